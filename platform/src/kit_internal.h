@@ -80,6 +80,9 @@ void ScreenLogDrawInternal(const std::vector<std::string>& lines);
 // Sound device and mixer.
 void SoundStartInternal();
 void SoundEndInternal();
+// The smoke screen's sound check, called once a frame (frame 0 first) and
+// with -1 when the screen ends.
+void SmokeScreenSound(int frame);
 // 3D state.
 void Draw3DStartInternal();
 void Draw3DEndInternal();

@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/kit.h"
+#include "platform/src/kit_internal.h"
 
 int PlatformSmokeScreen() {
   WindowSetTitle("platform test");
@@ -25,9 +26,11 @@ int PlatformSmokeScreen() {
     int mx = 0, my = 0;
     MouseGetPosition(&mx, &my);
     BoxDraw(mx - 4, my - 4, mx + 4, my + 4, MouseGetButtons() ? 0xFFFF0000 : 0xFF00FF00, 1);
+    SmokeScreenSound(frame);
     ScreenPresent();
     frame++;
   }
+  SmokeScreenSound(-1);
   KitEnd();
   return 0;
 }

@@ -18,3 +18,4 @@ int TrackSetVolume(int) { return 0; }
 
 void SoundStartInternal() {}
 void SoundEndInternal() {}
+void SmokeScreenSound(int) {}
