@@ -1,0 +1,111 @@
+// LZ block decoding. Every limit of the block is checked: a block may come
+// from a damaged file, and the caller sees the failure instead of a crash.
+
+#include "archive/lz.h"
+
+#include <cstring>
+
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Copies length bytes from dist bytes back, the same bytes a byte-by-byte
+// copy from the front would give. Overlapping copies double their run each
+// pass so that a long repeat costs a handful of memcpy calls.
+inline void CopyBack(uint8_t* op, size_t dist, size_t length) {
+  const uint8_t* from = op - dist;
+  if (dist >= length) {
+    std::memcpy(op, from, length);
+  } else if (dist == 1) {
+    std::memset(op, *from, length);
+  } else {
+    size_t run = dist;
+    while (length > run) {
+      std::memcpy(op, from, run);
+      op += run;
+      length -= run;
+      run *= 2;  // everything from `from` up to op now repeats the pattern
+    }
+    std::memcpy(op, from, length);
+  }
+}
+
+}  // namespace
+
+int64_t LzDecodedSize(const uint8_t* block, size_t blockLen) {
+  if (!block || blockLen < kLzHeaderSize) return -1;
+  uint32_t blockSize = ReadU32(block + 4);
+  if (blockSize < kLzHeaderSize || blockSize > blockLen) return -1;
+  return ReadU32(block);
+}
+
+int64_t LzDecode(const uint8_t* block, size_t blockLen, uint8_t* out, size_t outCapacity) {
+  int64_t size = LzDecodedSize(block, blockLen);
+  if (size < 0 || !out) return size;
+  const size_t want = static_cast<size_t>(size);
+  if (outCapacity < want) {
+    std::memset(out, 0, outCapacity);
+    return -1;
+  }
+  const uint8_t escape = block[8];
+  const uint8_t* ip = block + kLzHeaderSize;
+  const uint8_t* const iend = block + ReadU32(block + 4);
+  uint8_t* op = out;
+  uint8_t* const oend = out + want;
+  size_t lastDist = 0;  // 0 until the first back-reference
+
+  while (ip < iend) {
+    // A run of literals up to the next escape byte goes across in one copy.
+    const uint8_t* esc = static_cast<const uint8_t*>(std::memchr(ip, escape, static_cast<size_t>(iend - ip)));
+    const uint8_t* runEnd = esc ? esc : iend;
+    size_t run = static_cast<size_t>(runEnd - ip);
+    if (run > static_cast<size_t>(oend - op)) goto corrupt;
+    std::memcpy(op, ip, run);
+    op += run;
+    ip = runEnd;
+    if (!esc) break;
+
+    if (++ip >= iend) goto corrupt;  // the escape byte was the last one
+    const uint8_t c = *ip++;
+    if (c == escape) {
+      if (op == oend) goto corrupt;
+      *op++ = escape;
+      continue;
+    }
+    // The code skips the escape's own value, so c never has to be E.
+    const unsigned code = c > escape ? c - 1u : c;
+    size_t lengthField = code >> 3;
+    if (code & 4) {
+      if (ip >= iend) goto corrupt;
+      lengthField |= static_cast<size_t>(*ip++) << 5;
+    }
+    const size_t length = lengthField + 4;
+    size_t dist;
+    const unsigned kind = code & 3;
+    if (kind == 3) {
+      if (lastDist == 0) goto corrupt;
+      dist = lastDist + 1;
+    } else {
+      const size_t bytes = kind + 1;
+      if (static_cast<size_t>(iend - ip) < bytes) goto corrupt;
+      dist = ip[0];
+      if (bytes > 1) dist |= static_cast<size_t>(ip[1]) << 8;
+      if (bytes > 2) dist |= static_cast<size_t>(ip[2]) << 16;
+      ip += bytes;
+      dist += 1;
+    }
+    lastDist = dist;
+    if (dist > static_cast<size_t>(op - out) || length > static_cast<size_t>(oend - op)) goto corrupt;
+    CopyBack(op, dist, length);
+    op += length;
+  }
+  if (op != oend) goto corrupt;
+  return size;
+
+corrupt:
+  std::memset(op, 0, static_cast<size_t>(oend - op));
+  return -1;
+}
