@@ -114,6 +114,7 @@ TEST_F(FileScanTest, AFailedOpenIsAnEmptyFile) {
   FileScan(record);
   EXPECT_EQ(FileScanNext(FileOpen("status\\missing.csv"), record), 1);
   EXPECT_EQ(FileScanNext(0, record), 1);
+  EXPECT_EQ(FileScanNext(-1, record), 1);
 }
 
 // Damaged files: whatever the bytes, each cell is what lies between two
