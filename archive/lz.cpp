@@ -3,6 +3,7 @@
 
 #include "archive/lz.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -57,6 +58,74 @@ int64_t LzDecode(const uint8_t* block, size_t blockLen, uint8_t* out, size_t out
   uint8_t* const oend = out + want;
   size_t lastDist = 0;  // 0 until the first back-reference
 
+  // Fast loop, while a whole token and some slack fit in both buffers:
+  // literals go across eight at a time (bytes past the escape are written
+  // too and overwritten later), short copies in eight-byte chunks.
+  const uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  const uint64_t escapes = kOnes * escape;
+  while (iend - ip >= 16 && oend - op >= 32) {
+    uint64_t v;
+    std::memcpy(&v, ip, 8);
+    std::memcpy(op, &v, 8);
+    const uint64_t x = v ^ escapes;
+    const uint64_t found = (x - kOnes) & ~x & kHighs;  // lowest set bit: the first escape byte
+    if (!found) {
+      ip += 8;
+      op += 8;
+      // Sixteen literals in a row: a long run (noise, packed images) is
+      // likely; memchr finds its end faster.
+      std::memcpy(&v, ip, 8);
+      const uint64_t y = v ^ escapes;
+      if ((y - kOnes) & ~y & kHighs) continue;
+      const size_t span = std::min(static_cast<size_t>(iend - ip) - 8, static_cast<size_t>(oend - op) - 32);
+      if (span >= 32) {
+        const void* esc = std::memchr(ip, escape, span);
+        const size_t run = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - ip) : span;
+        std::memcpy(op, ip, run);
+        ip += run;
+        op += run;
+      }
+      continue;
+    }
+    const size_t n = static_cast<size_t>(__builtin_ctzll(found) >> 3);
+    ip += n;
+    op += n;
+    const uint8_t c = ip[1];
+    if (c == escape) {
+      *op++ = escape;
+      ip += 2;
+      continue;
+    }
+    const unsigned code = c > escape ? c - 1u : c;
+    ip += 2;
+    size_t lengthField = code >> 3;
+    if (code & 4) lengthField |= static_cast<size_t>(*ip++) << 5;
+    const size_t length = lengthField + 4;
+    size_t dist;
+    const unsigned kind = code & 3;
+    if (kind == 3) {
+      if (lastDist == 0) goto corrupt;
+      dist = lastDist + 1;
+    } else {
+      dist = ip[0];
+      if (kind >= 1) dist |= static_cast<size_t>(ip[1]) << 8;
+      if (kind == 2) dist |= static_cast<size_t>(ip[2]) << 16;
+      ip += kind + 1;
+      dist += 1;
+    }
+    lastDist = dist;
+    const size_t room = static_cast<size_t>(oend - op);
+    if (dist > static_cast<size_t>(op - out) || length > room) goto corrupt;
+    if (dist >= 8 && length <= 64 && length + 8 <= room) {
+      const uint8_t* from = op - dist;
+      for (size_t i = 0; i < length; i += 8) std::memcpy(op + i, from + i, 8);
+    } else {
+      CopyBack(op, dist, length);
+    }
+    op += length;
+  }
+
+  // The careful loop takes the last tokens, checking every byte.
   while (ip < iend) {
     // A run of literals up to the next escape byte goes across in one copy.
     const uint8_t* esc = static_cast<const uint8_t*>(std::memchr(ip, escape, static_cast<size_t>(iend - ip)));

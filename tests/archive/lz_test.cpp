@@ -159,6 +159,15 @@ TEST(LzDecode, TwoByteDistance) {
   EXPECT_EQ(DecodeOk(Block(static_cast<uint32_t>(expect.size()), E, tokens)), expect);
 }
 
+// Tokens between 20 and 40 literals (none of them the escape 0x10).
+Bytes Padded(const Bytes& middle) {
+  Bytes t;
+  for (int i = 0; i < 20; i++) t.push_back(static_cast<uint8_t>(0x40 + i));
+  t.insert(t.end(), middle.begin(), middle.end());
+  for (int i = 0; i < 40; i++) t.push_back(static_cast<uint8_t>(0x60 + i % 16));
+  return t;
+}
+
 TEST(LzDecode, CorruptBlocksFailWithinTheirBuffers) {
   const uint8_t E = 0x10;
   struct Case {
@@ -180,6 +189,13 @@ TEST(LzDecode, CorruptBlocksFailWithinTheirBuffers) {
       {"copy past the decoded size", Block(4, E, {0x41, E, CodeByte(0, E), 0x00}), SIZE_MAX},
       {"tokens end before the decoded size", Block(10, E, {0x41, E, CodeByte(0, E), 0x00}), SIZE_MAX},
       {"distance far beyond the output", Block(9, E, {1, 2, 3, 4, 5, E, CodeByte(2, E), 0xFF, 0xFF, 0xFF}), SIZE_MAX},
+      // The same faults amid long runs of literals, where the decoder takes
+      // its fast path.
+      {"long: repeated distance first", Block(200, E, Padded({E, CodeByte(3, E)})), SIZE_MAX},
+      {"long: reference before the start", Block(200, E, Padded({E, CodeByte(0, E), 0x30})), SIZE_MAX},
+      {"long: copy past the decoded size", Block(100, E, Padded({E, CodeByte(31 << 3 | 4, E), 0xFF, 0x00})), SIZE_MAX},
+      {"long: literals past the decoded size", Block(50, E, Padded({})), SIZE_MAX},
+      {"long: tokens end before the decoded size", Block(500, E, Padded({E, CodeByte(8, E), 0x00})), SIZE_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
