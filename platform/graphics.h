@@ -5,6 +5,7 @@
 // share a texture and state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // --- colours ----------------------------------------------------------------
@@ -57,6 +58,8 @@ int ImageDeleteAll();
 bool ImageReadPixels(int image, int* w, int* h, uint32_t* argb, int capacity);
 // An image from 32-bit ARGB pixels.
 int ImageFromPixels(int w, int h, const uint32_t* argb);
+// An image from a picture file held in memory (any format ImageLoad reads).
+int ImageFromMemory(const void* data, size_t size);
 
 // --- image drawing ------------------------------------------------------------
 // `trans` 1: the image's alpha is used; 0: drawn opaque.

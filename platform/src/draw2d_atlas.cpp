@@ -1,0 +1,132 @@
+// The shared atlas: pages of glyph bitmaps, and on page 0 a white block
+// that shapes draw with, so shapes and text fall into the same batch.
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "platform/src/draw2d_internal.h"
+#include "platform/src/kit_internal.h"
+
+namespace {
+
+constexpr int kMaxPages = 8;
+constexpr int kWhite = 4;  // the white block's side, at (0, 0) of page 0
+constexpr int kPad = 1;    // empty texels between bitmaps, against bilinear bleeding
+
+struct Shelf {
+  int y, h, x;
+};
+
+struct Page {
+  GLuint tex = 0;
+  std::vector<Shelf> shelves;
+  int nextY = 0;
+};
+
+std::vector<Page> gPages;
+int gGeneration = 1;
+
+void StartPage(Page& p, bool first) {
+  p.shelves.clear();
+  p.nextY = 0;
+  if (first) {
+    p.shelves.push_back(Shelf{0, kWhite, kWhite + kPad});
+    p.nextY = kWhite + kPad;
+  }
+}
+
+GLuint MakeTexture(bool withWhite) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  std::vector<uint32_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0x00FFFFFFu);
+  if (withWhite) {
+    for (int y = 0; y < kWhite; y++) {
+      for (int x = 0; x < kWhite; x++) clear[static_cast<size_t>(y) * kAtlasSize + x] = 0xFFFFFFFFu;
+    }
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+               clear.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  return t;
+}
+
+Page* PageAt(int page) {
+  if (!Kit().hasGl || page < 0 || page >= kMaxPages) return nullptr;
+  while (static_cast<int>(gPages.size()) <= page) {
+    gPages.emplace_back();
+    StartPage(gPages.back(), gPages.size() == 1);
+  }
+  Page& p = gPages[page];
+  if (!p.tex) p.tex = MakeTexture(page == 0);
+  return &p;
+}
+
+bool AllocIn(Page& p, int w, int h, int* x, int* y) {
+  for (Shelf& s : p.shelves) {
+    if (h <= s.h && s.h <= h + h / 2 + 2 && s.x + w <= kAtlasSize) {
+      *x = s.x;
+      *y = s.y;
+      s.x += w + kPad;
+      return true;
+    }
+  }
+  if (p.nextY + h > kAtlasSize || w > kAtlasSize) return false;
+  p.shelves.push_back(Shelf{p.nextY, h, w + kPad});
+  *x = 0;
+  *y = p.nextY;
+  p.nextY += h + kPad;
+  return true;
+}
+
+}  // namespace
+
+unsigned AtlasTexture(int page) {
+  Page* p = PageAt(page);
+  return p ? p->tex : 0;
+}
+
+float AtlasWhiteU() { return (kWhite / 2.0f) / kAtlasSize; }
+float AtlasWhiteV() { return (kWhite / 2.0f) / kAtlasSize; }
+
+bool AtlasAlloc(int w, int h, int* page, int* x, int* y) {
+  if (!Kit().hasGl || w <= 0 || h <= 0) return false;
+  for (int i = 0; i < kMaxPages; i++) {
+    Page* p = PageAt(i);
+    if (p && AllocIn(*p, w, h, x, y)) {
+      *page = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+void AtlasUpload(int page, int x, int y, int w, int h, const uint8_t* coverage) {
+  Page* p = PageAt(page);
+  if (!p || w <= 0 || h <= 0) return;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < px.size(); i++) px[i] = (static_cast<uint32_t>(coverage[i]) << 24) | 0xFFFFFFu;
+  glBindTexture(GL_TEXTURE_2D, p->tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
+}
+
+void AtlasReset() {
+  Graphics2DFlushInternal();
+  for (size_t i = 0; i < gPages.size(); i++) StartPage(gPages[i], i == 0);
+  gGeneration++;
+}
+
+int AtlasGeneration() { return gGeneration; }
+
+void AtlasReleaseGl() {
+  for (Page& p : gPages) {
+    if (p.tex && Kit().hasGl) glDeleteTextures(1, &p.tex);
+  }
+  gPages.clear();
+  gGeneration++;
+}

@@ -1,0 +1,67 @@
+// What the parts of the 2D layer (images, shapes, text) share. Not for game
+// code.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+// One corner of a batched triangle: screen position, texture position,
+// colour (tint and blend alpha applied) and whether the texture's alpha counts.
+struct Vertex2D {
+  float x, y, u, v;
+  uint8_t r, g, b, a;
+  float trans;
+};
+static_assert(sizeof(Vertex2D) == 24, "the vertex layout of the 2D shader");
+
+struct Draw2DState {
+  int blendMode = 0, blendParam = 255;
+  int tint[3] = {255, 255, 255};
+  int clip[4] = {0, 0, 800, 600};
+  int filter = 0;
+  int target = -2;
+};
+Draw2DState& Draw2D();
+// Back to the state of a fresh kit (KitStart).
+void Draw2DResetState();
+
+// The vertex colour of an RGB colour under the tint and blend in force.
+void Draw2DColor(unsigned rgb, uint8_t out[4]);
+// Room for n vertices (whole triangles) sampling GL texture `glTexture`
+// with the state in force; the batch goes to the GPU when the texture or
+// state changes, or at a flush. Null when nothing is drawn (no context, an
+// empty clip, a lost target).
+Vertex2D* Draw2DAdd(unsigned glTexture, int n);
+// Two triangles of a quad given corner by corner (top-left, top-right,
+// bottom-right, bottom-left) with their texture positions.
+void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4], const float v[4],
+                const uint8_t color[4], float trans);
+// A solid quad (the atlas's white texel).
+void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4]);
+void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const uint8_t color[4]);
+
+// --- the shared atlas: glyphs, and a white texel for shapes --------------------
+
+constexpr int kAtlasSize = 1024;
+// The GL texture of an atlas page (page 0 also holds the white texel).
+unsigned AtlasTexture(int page);
+// The white texel's texture position.
+float AtlasWhiteU();
+float AtlasWhiteV();
+// Room for a w x h coverage bitmap. False when no context, or when it does
+// not fit anywhere (the caller then resets the atlas and tries again).
+bool AtlasAlloc(int w, int h, int* page, int* x, int* y);
+// Writes coverage (one byte a pixel, w bytes a row) as white with that alpha.
+void AtlasUpload(int page, int x, int y, int w, int h, const uint8_t* coverage);
+// Forgets every allocation (after a flush); the generation counts resets so
+// that glyph caches know their places are gone.
+void AtlasReset();
+int AtlasGeneration();
+void AtlasReleaseGl();
+
+// --- the draw recorder -----------------------------------------------------------------
+
+// Appends a call with the state in force when recording is on.
+void DrawRecordAdd(const char* name, int handle, std::initializer_list<double> args, unsigned color = 0,
+                   const char* text = nullptr, unsigned edgeColor = 0);
