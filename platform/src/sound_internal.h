@@ -25,6 +25,8 @@ constexpr int kSoundMaxRate = 192000;
 // A damaged length field must not make us allocate gigabytes: nothing the
 // game plays as a whole sound is anywhere near this many samples.
 constexpr int64_t kSoundMaxSamples = int64_t{64} << 20;
+// The mixer's rate while no device sets one (1/60 s is a whole 800 frames).
+constexpr int kSoundClockedRate = 48000;
 
 // --- byte sources ---------------------------------------------------------------
 

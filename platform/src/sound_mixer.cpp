@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kClockedRate = 48000;
 constexpr int kMaxCopies = 16;
 constexpr size_t kMaxSlots = 0x10000;
 constexpr int kMixChunk = 2048;
@@ -57,7 +56,7 @@ struct TrackSlot {
 struct Mixer {
   std::mutex lock;
   MixerClock clock = MixerClock::Clocked;
-  int rate = kClockedRate;
+  int rate = kSoundClockedRate;
   bool clockStarted = false;
   int64_t clockBaseUs = 0;
   int64_t clockFrames = 0;
@@ -414,7 +413,7 @@ void SoundMixerRender(int16_t* out, int frames) { MixerRender(out, frames); }
 void SoundMixerManualEnd() {
   TrackStop();
   SoundDeleteAll();
-  MixerSetClock(MixerClock::Clocked, kClockedRate);
+  MixerSetClock(MixerClock::Clocked, kSoundClockedRate);
 }
 
 int SoundMixerRate() {
