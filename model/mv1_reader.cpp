@@ -48,7 +48,8 @@ bool Chain(Mv1Read& r, uint32_t firstField, uint32_t countField, uint32_t record
   out->reserve(count);
   uint32_t off = first;
   for (uint32_t i = 0; i < count; i++) {
-    if (off == 0 || !r.Has(off, recordSize)) return r.Fail("record outside the body");
+    if (off == 0) return r.Fail("chain shorter than its count");
+    if (!r.Has(off, recordSize)) return r.Fail("record outside the body");
     if (indexOffset >= 0 && r.U32(uint64_t{off} + indexOffset) != i) return r.Fail("index word not its place");
     out->push_back(off);
     off = r.U32(uint64_t{off} + kNext);

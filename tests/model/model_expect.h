@@ -1,0 +1,15 @@
+// Reading written fixtures back and comparing a ModelBase with the
+// description it was written from.
+#pragma once
+
+#include <string>
+
+#include "model/model_base.h"
+#include "model/mv1_writer.h"
+
+// ModelFileRead over a file held in a string.
+int ReadModelFile(const std::string& file, const char* folder = nullptr);
+
+// Every record of the base against the description, within the precision
+// of the options' encodings; change bits against the writer's numbering.
+void ExpectModelMatches(const Mv1ModelSpec& spec, const Mv1WriteOptions& options, const ModelBase& base);
