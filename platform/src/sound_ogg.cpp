@@ -63,7 +63,9 @@ class VorbisFile {
       }
     }
     frames_ = ov_pcm_total(&vf_, -1);
-    return channels_ > 0 && frames_ > 0;
+    // The mixer counts positions in 32.32 fixed point; no real track is
+    // anywhere near 2^31 frames (half a day).
+    return channels_ > 0 && frames_ > 0 && frames_ < (int64_t{1} << 31);
   }
 
   // Appends the next block of decoded samples. Frames added; 0 at the end,
@@ -75,6 +77,7 @@ class VorbisFile {
     if (n <= 0) return n == 0 ? 0 : -1;
     long count = n / 2;
     count -= count % channels_;
+    if (count == 0) return -1;  // less than a frame: not what a sound decoder gives
     for (long i = 0; i < count; i++) samples->push_back(SampleLe(buf + 2 * i));
     return count / channels_;
   }
@@ -214,7 +217,8 @@ bool SoundDecodeOgg(SoundSource* source, SoundPcm* out) {
   out->channels = file.channels();
   out->rate = file.rate();
   out->samples.clear();
-  out->samples.reserve(static_cast<size_t>(total));
+  // A damaged length is found out by decoding, not by a huge allocation.
+  out->samples.reserve(static_cast<size_t>(std::min<int64_t>(total, int64_t{1} << 20)));
   for (;;) {
     int64_t n = file.ReadInto(&out->samples);
     if (n < 0) return false;  // a hole: part of the sound is missing

@@ -152,9 +152,11 @@ TEST_F(OggLoad, DamagedFilesGiveMinusOne) {
   std::vector<int16_t> tone = Tone(4 * rate_, rate_, {440});
   std::string wav = Wav(tone, 1, rate_);
   std::string ogg = Ogg(tone, 1, rate_);
+  // Two header pages, then the audio: at least two audio pages, so that
+  // one can go missing before the last.
   std::vector<size_t> pages = PageStarts(ogg);
   ASSERT_GE(pages.size(), 4u);
-  size_t middlePage = pages[pages.size() / 2];
+  size_t lastPage = pages.back(), audioPage = pages[pages.size() - 2];
   auto flipped = [](std::string s, size_t at) {
     s[at] = static_cast<char>(s[at] ^ 0x55);
     return s;
@@ -183,7 +185,7 @@ TEST_F(OggLoad, DamagedFilesGiveMinusOne) {
       {"WAV short format chunk", Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16).substr(0, 10)) + Chunk("data", pcm)), false},
       {"Ogg of 100 bytes", ogg.substr(0, 100), true},
       {"Ogg cut in half", ogg.substr(0, ogg.size() / 2), true},
-      {"Ogg cut at a page boundary", ogg.substr(0, middlePage), true},
+      {"Ogg without its last page", ogg.substr(0, lastPage), true},
       {"Ogg without its last byte", ogg.substr(0, ogg.size() - 1), true},
       {"Ogg with a damaged header page", flipped(ogg, 40), true},
       {"Ogg with a damaged last page", flipped(ogg, ogg.size() - 10), true},
@@ -203,7 +205,7 @@ TEST_F(OggLoad, DamagedFilesGiveMinusOne) {
   EXPECT_EQ(SoundLoad(nullptr, 3, -1), -1);
   EXPECT_EQ(TrackPlay(nullptr, SOUND_PLAY_LOOP), -1);
   // A page lost in the middle makes a whole sound incomplete.
-  dir_.Write("hole.ogg", flipped(ogg, middlePage + 40));
+  dir_.Write("hole.ogg", flipped(ogg, audioPage + 40));
   EXPECT_EQ(SoundLoad("hole.ogg", 3, -1), -1);
 }
 
