@@ -20,7 +20,8 @@ int FontDeleteAll();
 // The default font that TextDraw uses.
 int FontSetDefaultSize(int size);
 int FontSetDefaultType(int type);
-// Line height of a font in pixels (the size it was made with).
+// Line height of a font in pixels (the size it was made with); -1 asks for
+// the default font's. -1 for a bad handle.
 int FontGetSize(int font);
 
 int TextDraw(int x, int y, const char* text, unsigned int color, unsigned int edgeColor = 0);

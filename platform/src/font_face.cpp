@@ -20,7 +20,7 @@ struct OpenFace {
   FT_Face face = nullptr;
   int users = 0;
 };
-std::map<std::pair<std::string, int>, OpenFace> gFaces;
+std::map<std::pair<std::string, int>, OpenFace>& gFaces = *new std::map<std::pair<std::string, int>, OpenFace>;  // never destroyed, see font_text.cpp
 
 FT_Library Library() {
   if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) gLibrary = nullptr;
@@ -63,6 +63,8 @@ std::vector<FontFaceFile> ListFaces() {
   if (fs) FcFontSetDestroy(fs);
   FcObjectSetDestroy(os);
   FcPatternDestroy(pat);
+  // The list is all we need of fontconfig; its configuration would otherwise outlive us.
+  FcFini();
   // fontconfig's order depends on the cache; names in order make runs alike.
   std::sort(out.begin(), out.end(), [](const FontFaceFile& a, const FontFaceFile& b) {
     if (a.displayName != b.displayName) return a.displayName < b.displayName;

@@ -42,7 +42,9 @@ struct Font {
 constexpr int kHandleTag = 0x20000000;
 constexpr int kMaxFonts = 4096;
 
-std::vector<Font> gFonts;
+// Never destroyed: fonts still open at exit keep their faces reachable, and
+// no static destructor runs after the faces' own.
+std::vector<Font>& gFonts = *new std::vector<Font>;
 int gDefaultSize = 16, gDefaultType = FONT_TYPE_NORMAL;
 int gDefaultFont = -1, gLogFont = -1;
 
@@ -279,6 +281,7 @@ int FontSetDefaultType(int type) {
 }
 
 int FontGetSize(int font) {
+  if (font == -1) return gDefaultSize;
   Font* f = FontOf(font);
   return f ? f->size : -1;
 }

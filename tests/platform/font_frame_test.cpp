@@ -1,0 +1,106 @@
+// Text on a real context: an outlined Japanese line against its golden, the
+// drawn ink within the measured width, and the screen-log overlay.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/kit.h"
+#include "platform/script_driver.h"
+#include "tests/platform/draw2d_frame.h"
+#include "tests/platform/draw2d_golden.h"
+
+namespace {
+
+using TextFrame = FrameTest;
+
+// Columns and rows where a pixel differs from the background colour.
+struct Ink {
+  int left = 10000, right = -1, top = 10000, bottom = -1;
+};
+Ink InkIn(const std::vector<uint32_t>& px, int x0, int y0, int x1, int y1, uint32_t background) {
+  Ink ink;
+  for (int y = y0; y < y1; y++) {
+    for (int x = x0; x < x1; x++) {
+      if ((px[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF) != (background & 0xFFFFFF)) {
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+        ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+      }
+    }
+  }
+  return ink;
+}
+
+TEST_F(TextFrame, OutlinedJapaneseLineMatchesItsGolden) {
+  const uint32_t blue = ColorToScreen(0, 60, 160);
+  BoxDraw(0, 0, 200, 24, blue, 1);
+  int font = FontCreate("IPAGothic", 16, 6, FONT_TYPE_EDGE, -1, -1, 0, -1);
+  ASSERT_NE(font, -1);
+  const char* line = "蒼鉄演舞 テスト Aa1";
+  TextDrawFont(2, 2, line, ColorToScreen(255, 255, 255), font, 0);
+  const int width = TextWidthFont(line, static_cast<int>(std::strlen(line)), font);
+  std::vector<uint32_t> px = ScreenPixels();
+  // Black edge around white letters: both colours are on screen.
+  int white = 0, black = 0;
+  for (int y = 0; y < 24; y++) {
+    for (int x = 0; x < 200; x++) {
+      uint32_t c = px[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF;
+      white += c == 0xFFFFFF;
+      black += c == 0;
+    }
+  }
+  EXPECT_GT(white, 100);
+  EXPECT_GT(black, 50);
+  Ink ink = InkIn(px, 0, 0, 200, 24, blue);
+  EXPECT_GE(ink.left, 2);                  // the edge starts at the given corner
+  EXPECT_LE(ink.right, 2 + width + 2);     // and ends within the measured width plus the edge
+  EXPECT_GT(ink.right, 2 + width - 8);
+  EXPECT_GE(ink.top, 2);
+  EXPECT_LE(ink.bottom, 2 + 16 + 2);
+  EXPECT_TRUE(MatchesGolden("japanese_outlined", {0, 0, 160, 22}, 8, 12));
+  FontDelete(font);
+}
+
+TEST_F(TextFrame, InkStaysWithinTheMeasuredWidthForEverySize) {
+  const char* samples[] = {"WWWW", "iiii", "ＭＳ明朝テスト", "ｶﾀｶﾅ123", "A B  C"};
+  for (int size : {12, 16, 32}) {
+    int font = FontCreate("IPAGothic", size, size == 12 ? 1 : 6, FONT_TYPE_EDGE);
+    for (const char* s : samples) {
+      SCOPED_TRACE(std::string(s) + " at " + std::to_string(size));
+      ScreenClear();
+      TextDrawFont(10, 10, s, ColorToScreen(255, 255, 255), font);
+      int width = TextWidthFont(s, static_cast<int>(std::strlen(s)), font);
+      Ink ink = InkIn(ScreenPixels(), 0, 0, 400, 80, 0);
+      ASSERT_GE(ink.right, 0) << "nothing drawn";
+      EXPECT_GE(ink.left, 10);
+      EXPECT_LE(ink.right, 10 + width + 2);
+      EXPECT_GT(ink.right, 10 + width - size);
+    }
+    FontDelete(font);
+  }
+}
+
+TEST_F(TextFrame, ScreenLogIsDrawnPlainlyOverTheFrame) {
+  // A faint blend and a dark tint left behind by the game do not reach the overlay.
+  DrawSetBlend(BLEND_ALPHA, 10);
+  DrawSetTint(10, 10, 10);
+  DrawSetClip(300, 300, 310, 310);
+  ScreenLogPrint("LOG %d", 42);
+  ScreenPresent();
+  std::vector<uint32_t> px = ScreenPixels();
+  int white = 0;
+  for (int y = 0; y < 20; y++)
+    for (int x = 0; x < 80; x++) white += (px[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_GT(white, 20);
+  ScreenLogClear();
+  // The game's own state is kept.
+  ScreenClear();
+  BoxDraw(300, 300, 320, 320, ColorToScreen(255, 255, 255), 1);
+  EXPECT_COLOUR_NEAR(ScreenPixel(305, 305), ColorToScreen(0, 0, 0), 2);  // 10% of dark grey over black
+  EXPECT_EQ(ScreenPixel(312, 305) & 0xFFFFFF, 0u);                        // outside the clip
+}
+
+}  // namespace
