@@ -333,12 +333,10 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
   uint32_t firstBone = r.Header(h::kFirstSkinBone);
   if (ok && boneUseCount > 0 && !r.Has(boneUseAt, boneUseCount * 4)) ok = r.Fail("table outside the body");
   for (uint64_t i = 0; ok && i < boneUseCount; i++) {
-    uint32_t at = r.U32(boneUseAt + 4 * i);
-    if (at < firstBone || (at - firstBone) % skin_bone::kSize != 0 || (at - firstBone) / skin_bone::kSize >= skinBoneCount) {
-      ok = r.Fail("bone-use entry not a skin bone");
-    } else {
-      base->boneUseList[i] = &base->skinBones[(at - firstBone) / skin_bone::kSize];
-    }
+    int bone = r.Span(r.U32(boneUseAt + 4 * i), firstBone, skin_bone::kSize, 1, skinBoneCount,
+                      "bone-use entry not a skin bone");
+    ok = r.ok;
+    if (ok) base->boneUseList[i] = &base->skinBones[bone];
   }
 
   ok = ok && Mv1ReadFrames(r) && Mv1ReadTextures(r) && Mv1ReadMaterialsAndLights(r) && Mv1ReadMeshes(r) &&

@@ -229,15 +229,10 @@ bool Mv1ReadAnimations(Mv1Read& r) {
     if (a->animSet->firstAnim == nullptr || index < 0 || index >= a->animSet->animCount) {
       return r.Fail("anim outside its set's run");
     }
-    if (keySets > 0) {
-      uint64_t rel = uint64_t{keySetAt} - firstKeySet;
-      if (keySetAt < firstKeySet || rel % key_set::kSize != 0 ||
-          rel / key_set::kSize + keySets > uint64_t(base->keySetCount)) {
-        return r.Fail("anim key set run");
-      }
-      a->keySetCount = static_cast<int>(keySets);
-      a->firstKeySet = &base->keySets[rel / key_set::kSize];
-    }
+    a->keySetCount = static_cast<int>(keySets);
+    int first = r.Span(keySetAt, firstKeySet, key_set::kSize, keySets, base->keySetCount, "anim key set run");
+    if (!r.ok) return false;
+    a->firstKeySet = first < 0 ? nullptr : &base->keySets[first];
     for (int k = 0; k < a->keySetCount; k++) {
       const AnimKeySet& ks = a->firstKeySet[k];
       if (ks.target == ANIM_TARGET_SHAPE && ks.shapeIndex >= a->frame->shapeCount) {

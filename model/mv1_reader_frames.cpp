@@ -192,24 +192,15 @@ bool Mv1ReadFrames(Mv1Read& r) {
     int firstMesh = r.Run(r.meshes, mesh::kIndex, r.U32(rec + frame::kFirstMesh), f->meshCount, "frame mesh run");
     f->firstMesh = firstMesh < 0 ? nullptr : &base->meshes[firstMesh];
 
-    uint32_t bones = r.U32(rec + frame::kSkinBoneCount), bonesAt = r.U32(rec + frame::kFirstSkinBone);
-    if (bones > 0) {
-      uint64_t rel = uint64_t{bonesAt} - firstBone;
-      if (bonesAt < firstBone || rel % skin_bone::kSize != 0 || rel / skin_bone::kSize + bones > uint64_t(base->skinBoneCount)) {
-        return r.Fail("frame skin bone run");
-      }
-      f->skinBoneCount = static_cast<int>(bones);
-      f->firstSkinBone = &base->skinBones[rel / skin_bone::kSize];
-    }
-    uint32_t uses = r.U32(rec + frame::kBoneUseCount), usesAt = r.U32(rec + frame::kBoneUse);
-    if (uses > 0) {
-      uint64_t rel = uint64_t{usesAt} - boneUseAt;
-      if (usesAt < boneUseAt || rel % 4 != 0 || rel / 4 + uses > uint64_t(base->boneUseCount)) {
-        return r.Fail("frame bone-use run");
-      }
-      f->boneUseCount = static_cast<int>(uses);
-      f->boneUse = &base->boneUseList[rel / 4];
-    }
+    f->skinBoneCount = static_cast<int>(r.U32(rec + frame::kSkinBoneCount));
+    int bone = r.Span(r.U32(rec + frame::kFirstSkinBone), firstBone, skin_bone::kSize, f->skinBoneCount,
+                      base->skinBoneCount, "frame skin bone run");
+    f->firstSkinBone = bone < 0 ? nullptr : &base->skinBones[bone];
+    f->boneUseCount = static_cast<int>(r.U32(rec + frame::kBoneUseCount));
+    int use = r.Span(r.U32(rec + frame::kBoneUse), boneUseAt, 4, f->boneUseCount, base->boneUseCount,
+                     "frame bone-use run");
+    f->boneUse = use < 0 ? nullptr : &base->boneUseList[use];
+    if (!r.ok) return false;
     int light = r.Ref(r.lights, light::kIndex, r.U32(rec + frame::kLight), true, "frame light");
     f->light = light < 0 ? nullptr : &base->lights[light];
     f->weightsPerVertex = r.U16(rec + frame::kWeightsPerVertex);
@@ -344,16 +335,11 @@ bool Mv1ReadSkinBones(Mv1Read& r) {
     b->word = r.U32(rec + skin_bone::kWord);
     for (int k = 0; k < 12; k++) b->matrix.m[k / 4][k % 4] = r.F32(rec + skin_bone::kMatrix + 4 * k);
     b->translateOnly = static_cast<int>(r.U32(rec + skin_bone::kTranslateOnly));
-    uint32_t refs = r.U32(rec + skin_bone::kFrameRefCount), at = r.U32(rec + skin_bone::kFrameRefs);
-    if (refs > 0) {
-      uint64_t rel = uint64_t{at} - refsAt;
-      if (at < refsAt || rel % skin_bone::kFrameRefSize != 0 ||
-          rel / skin_bone::kFrameRefSize + refs > uint64_t(base->boneFrameRefCount)) {
-        return r.Fail("skin bone frame-reference run");
-      }
-      b->frameRefCount = static_cast<int>(refs);
-      b->frameRefs = &base->boneFrameRefs[rel / skin_bone::kFrameRefSize];
-    }
+    b->frameRefCount = static_cast<int>(r.U32(rec + skin_bone::kFrameRefCount));
+    int ref = r.Span(r.U32(rec + skin_bone::kFrameRefs), refsAt, skin_bone::kFrameRefSize, b->frameRefCount,
+                     base->boneFrameRefCount, "skin bone frame-reference run");
+    b->frameRefs = ref < 0 ? nullptr : &base->boneFrameRefs[ref];
+    if (!r.ok) return false;
   }
   return r.ok;
 }

@@ -145,6 +145,19 @@ struct Mv1Read {
     Fail("offset outside the body");
     return 0;
   }
+  // The index of the first of count records that lie one after another
+  // (stride bytes each, total of them from first), named by the offset at;
+  // -1 for an empty run; fails when at is not on a record or the run goes
+  // past the last.
+  int Span(uint32_t at, uint32_t first, uint32_t stride, uint32_t count, uint64_t total, const char* check) {
+    if (count == 0) return -1;
+    uint64_t rel = uint64_t{at} - first;
+    if (at < first || rel % stride != 0 || rel / stride + count > total) {
+      Fail(check);
+      return -1;
+    }
+    return static_cast<int>(rel / stride);
+  }
   // A name inside the name table, ending there; offset 0 is none when allowed.
   const char* Name(uint32_t offset, bool allowNone = false);
 };

@@ -95,6 +95,17 @@ const std::vector<Damage>& Damages() {
          Put32(s, L.meshes[1] + mesh::kTriangleListCount, 4);
          Put32(s, L.meshes[1] + mesh::kFirstTriangleList, L.lists[0]);
        }, "mesh list run holds another mesh's list"},
+      {"list owned by no mesh", Arm, [](auto& s, auto& L) {
+         Add32(s, L.meshes[1] + mesh::kTriangleListCount, -1);
+         Add32(s, L.meshes[1] + mesh::kTriangleCount, -16);
+         Add32(s, header::kTriangleCount, -16);
+       }, "lists outside every mesh's run"},
+      {"shape mesh on another frame's mesh", Animated, [](auto& s, auto& L) {
+         s[L.meshes[0] + mesh::kHasShape] = 1;
+         Put32(s, L.shapeMeshes[0] + shape_mesh::kMesh, L.meshes[0]);
+         Put32(s, L.shapeVertexData[0], 0);
+         Put32(s, L.shapeVertexData[0] + 32, 24);
+       }, "shape mesh of another frame"},
       {"mesh triangle count", Cube, [](auto& s, auto& L) {
          Add32(s, L.meshes[0] + mesh::kTriangleCount, 1);
          Add32(s, header::kTriangleCount, 1);
