@@ -22,7 +22,7 @@ void ChainRecords(Mv1ImageBuilder& img, const std::vector<uint32_t>& records) {
 
 uint32_t At(const std::vector<uint32_t>& records, int i) { return i < 0 ? 0 : records.at(i); }
 
-std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout* L) {
+std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout* L) {
   Mv1ImageBuilder img;
   img.Reserve(header::kEnd - kBodyStart);
   Mv1NameTable names;
@@ -65,13 +65,13 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
   reserveAll(model.lights.size(), light::kSize, &L->lights);
   reserveAll(model.meshes.size(), mesh::kSize, &L->meshes);
   size_t listCount = 0, keySetCount = 0, animCount = 0, refCount = 0, boneUseCount = 0;
-  for (const Mv1MeshSpec& m : model.meshes) listCount += m.lists.size();
-  for (const Mv1AnimSetSpec& s : model.animSets) {
+  for (const Mv1MeshDesc& m : model.meshes) listCount += m.lists.size();
+  for (const Mv1AnimSetDesc& s : model.animSets) {
     animCount += s.anims.size();
-    for (const Mv1AnimSpec& a : s.anims) keySetCount += a.keySets.size();
+    for (const Mv1AnimDesc& a : s.anims) keySetCount += a.keySets.size();
   }
-  for (const Mv1SkinBoneSpec& b : model.skinBones) refCount += b.frameRefs.size();
-  for (const Mv1FrameSpec& f : model.frames) boneUseCount += f.boneUse.size();
+  for (const Mv1SkinBoneDesc& b : model.skinBones) refCount += b.frameRefs.size();
+  for (const Mv1FrameDesc& f : model.frames) boneUseCount += f.boneUse.size();
   reserveAll(listCount, triangle_list::kSize, &L->lists);
   uint32_t bones = img.Reserve(model.skinBones.size() * skin_bone::kSize);
   for (size_t i = 0; i < model.skinBones.size(); i++) L->skinBones.push_back(bones + static_cast<uint32_t>(i) * skin_bone::kSize);
@@ -88,10 +88,10 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
   std::vector<int> shapeCount(F, 0), firstShape(F, -1);
   size_t shapeMeshCount = 0;
   for (size_t s = 0; s < model.shapes.size(); s++) {
-    const Mv1ShapeSpec& shape = model.shapes[s];
+    const Mv1ShapeDesc& shape = model.shapes[s];
     if (firstShape.at(shape.frame) < 0) firstShape[shape.frame] = static_cast<int>(s);
     shapeCount[shape.frame]++;
-    for (const Mv1ShapeMeshSpec& sm : shape.meshes) hasShape.at(sm.mesh) = 1;
+    for (const Mv1ShapeMeshDesc& sm : shape.meshes) hasShape.at(sm.mesh) = 1;
     shapeMeshCount += shape.meshes.size();
   }
   if (!model.shapes.empty()) {
@@ -139,7 +139,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
   uint64_t positionBytes = 0, normalTotal = 0;
   uint32_t boneUseAt = 0;
   for (size_t i = 0; i < F; i++) {
-    const Mv1FrameSpec& f = model.frames[i];
+    const Mv1FrameDesc& f = model.frames[i];
     uint32_t rec = L->frames[i];
     img.Put32(rec + frame::kName, names.Add(f.name));
     img.Put32(rec + frame::kIndex, static_cast<uint32_t>(i));
@@ -195,7 +195,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
 
   // Materials and their shading records.
   for (size_t i = 0; i < model.materials.size(); i++) {
-    const Mv1MaterialSpec& m = model.materials[i];
+    const Mv1MaterialDesc& m = model.materials[i];
     uint32_t rec = L->materials[i];
     img.Put32(rec + material::kName, names.Add(m.name));
     img.Put32(rec + material::kIndex, static_cast<uint32_t>(i));
@@ -204,7 +204,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
     img.PutColour(rec + material::kSpecular, m.specular);
     img.PutColour(rec + material::kEmissive, m.emissive);
     img.PutF(rec + material::kPower, m.power);
-    const std::vector<Mv1LayerSpec>* lists[3] = {&m.diffuseLayers, &m.specularLayers, &m.normalLayers};
+    const std::vector<Mv1LayerDesc>* lists[3] = {&m.diffuseLayers, &m.specularLayers, &m.normalLayers};
     const uint32_t at[3] = {material::kDiffuseLayers, material::kSpecularLayers, material::kNormalLayers};
     for (int k = 0; k < 3; k++) {
       if (lists[k]->size() > 8) Mv1WriteError("more than 8 layers");
@@ -229,7 +229,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
     L->shadings.push_back(shading);
   }
   for (size_t i = 0; i < model.textures.size(); i++) {
-    const Mv1TextureSpec& t = model.textures[i];
+    const Mv1TextureDesc& t = model.textures[i];
     uint32_t rec = L->textures[i];
     img.Put32(rec + texture::kName, names.Add(t.name));
     img.Put32(rec + texture::kIndex, static_cast<uint32_t>(i));
@@ -243,7 +243,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
     img.Put8(rec + texture::kFlags, t.flags);
   }
   for (size_t i = 0; i < model.lights.size(); i++) {
-    const Mv1LightSpec& l = model.lights[i];
+    const Mv1LightDesc& l = model.lights[i];
     uint32_t rec = L->lights[i];
     img.Put32(rec + light::kName, names.Add(l.name));
     img.Put32(rec + light::kIndex, static_cast<uint32_t>(i));
@@ -258,7 +258,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
   uint64_t shapeMeshVertices = 0, shapeKind[3] = {0, 0, 0}, shapeFreeBytes = 0;
   size_t list = 0;
   for (size_t i = 0; i < model.meshes.size(); i++) {
-    const Mv1MeshSpec& m = model.meshes[i];
+    const Mv1MeshDesc& m = model.meshes[i];
     uint32_t rec = L->meshes[i];
     img.Put32(rec + mesh::kIndex, static_cast<uint32_t>(i));
     img.Put32(rec + mesh::kFrame, L->frames.at(m.frame));
@@ -291,7 +291,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
     if (hasShape[i]) shapeMeshVertices += m.vertices.size();
     uint32_t triangles = 0;
     for (size_t k = 0; k < m.lists.size(); k++, list++) {
-      const Mv1TriangleListSpec& l = m.lists[k];
+      const Mv1TriangleListDesc& l = m.lists[k];
       uint32_t lrec = L->lists[list];
       if (l.kind < 0 || l.kind > 3) Mv1WriteError("list kind");
       uint16_t lflags;
@@ -326,7 +326,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
   // Skin bones and their frame references.
   uint32_t refAt = 0;
   for (size_t i = 0; i < model.skinBones.size(); i++) {
-    const Mv1SkinBoneSpec& b = model.skinBones[i];
+    const Mv1SkinBoneDesc& b = model.skinBones[i];
     uint32_t rec = L->skinBones[i];
     img.Put32(rec + skin_bone::kIndex, static_cast<uint32_t>(i));
     for (int k = 0; k < 12; k++) img.PutF(rec + skin_bone::kMatrix + 4 * k, b.matrix.m[k / 4][k % 4]);
@@ -344,7 +344,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
   uint64_t keyBytes = 0;
   size_t anim = 0, keySet = 0;
   for (size_t s = 0; s < model.animSets.size(); s++) {
-    const Mv1AnimSetSpec& set = model.animSets[s];
+    const Mv1AnimSetDesc& set = model.animSets[s];
     uint32_t rec = L->animSets[s];
     img.Put32(rec + anim_set::kName, names.Add(set.name));
     img.Put32(rec + anim_set::kIndex, static_cast<uint32_t>(s));
@@ -352,7 +352,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
     img.Put32(rec + anim_set::kAnimCount, static_cast<uint32_t>(set.anims.size()));
     img.Put32(rec + anim_set::kFirstAnim, set.anims.empty() ? 0 : L->anims.at(anim));
     img.Put8(rec + anim_set::kFlags, (set.additive ? 1 : 0) | (set.matrixBlend ? 2 : 0));
-    for (const Mv1AnimSpec& a : set.anims) {
+    for (const Mv1AnimDesc& a : set.anims) {
       uint32_t arec = L->anims[anim];
       if (a.frame < 0 || a.frame >= static_cast<int>(F)) Mv1WriteError("anim frame");
       img.Put32(arec + anim::kIndex, static_cast<uint32_t>(anim));
@@ -360,7 +360,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
       img.Put32(arec + anim::kFrameIndex, a.frame);
       img.Put32(arec + anim::kKeySetCount, static_cast<uint32_t>(a.keySets.size()));
       img.Put32(arec + anim::kFirstKeySet, a.keySets.empty() ? 0 : L->keySets.at(keySet));
-      for (const Mv1KeySetSpec& k : a.keySets) {
+      for (const Mv1KeySetDesc& k : a.keySets) {
         uint32_t krec = L->keySets[keySet++];
         uint8_t tf, vf;
         uint32_t stored;
@@ -382,14 +382,14 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
   uint64_t shapeVertices = 0;
   size_t shapeMesh = 0;
   for (size_t s = 0; s < model.shapes.size(); s++) {
-    const Mv1ShapeSpec& shape = model.shapes[s];
+    const Mv1ShapeDesc& shape = model.shapes[s];
     uint32_t rec = L->shapeFrames[s];
     img.Put32(rec + shape_frame::kName, names.Add(shape.name));
     img.Put32(rec + shape_frame::kIndex, static_cast<uint32_t>(s));
     img.Put32(rec + shape_frame::kFrame, L->frames.at(shape.frame));
     img.Put32(rec + shape_frame::kMeshCount, static_cast<uint32_t>(shape.meshes.size()));
     img.Put32(rec + shape_frame::kFirstMesh, shape.meshes.empty() ? 0 : L->shapeMeshes.at(shapeMesh));
-    for (const Mv1ShapeMeshSpec& sm : shape.meshes) {
+    for (const Mv1ShapeMeshDesc& sm : shape.meshes) {
       uint32_t mrec = L->shapeMeshes[shapeMesh];
       img.Put32(mrec + shape_mesh::kIndex, static_cast<uint32_t>(shapeMesh));
       img.Put32(mrec + shape_mesh::kMesh, L->meshes.at(sm.mesh));
@@ -503,7 +503,7 @@ std::string Build(const Mv1ModelSpec& model, const Mv1WriteOptions& o, Mv1Layout
 
 }  // namespace
 
-std::string Mv1WriteImage(const Mv1ModelSpec& model, const Mv1WriteOptions& options, Mv1Layout* layout,
+std::string Mv1WriteImage(const Mv1ModelDesc& model, const Mv1WriteOptions& options, Mv1Layout* layout,
                           std::string* error) {
   Mv1Layout scratch;
   Mv1Layout* L = layout ? layout : &scratch;
@@ -525,7 +525,7 @@ std::string Mv1PackImage(const std::string& image) {
   return image.substr(0, kBodyStart) + std::string(block.begin(), block.end());
 }
 
-std::string Mv1Write(const Mv1ModelSpec& model, const Mv1WriteOptions& options) {
+std::string Mv1Write(const Mv1ModelDesc& model, const Mv1WriteOptions& options) {
   std::string error;
   std::string image = Mv1WriteImage(model, options, nullptr, &error);
   return image.empty() ? image : Mv1PackImage(image);

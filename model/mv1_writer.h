@@ -15,12 +15,12 @@
 
 // --- what a model is made of ---------------------------------------------------
 
-struct Mv1WeightSpec {
+struct Mv1WeightDesc {
   int bone;  // a number in the frame's boneUse
   float weight;
 };
 
-struct Mv1FrameSpec {
+struct Mv1FrameDesc {
   std::string name;
   int parent = -1;  // an earlier frame, or -1 for a top frame
   Vec3 translate{0, 0, 0};
@@ -34,33 +34,33 @@ struct Mv1FrameSpec {
   std::vector<Vec3> positions;
   int weightsPerVertex = 0;
   // Per position, at most weightsPerVertex; fewer end the position's list.
-  std::vector<std::vector<Mv1WeightSpec>> weights;
+  std::vector<std::vector<Mv1WeightDesc>> weights;
   std::vector<Vec3> normals;
   bool normalsFromTriangles = false;
-  std::vector<int> boneUse;  // skin bones (numbers in Mv1ModelSpec::skinBones)
+  std::vector<int> boneUse;  // skin bones (numbers in Mv1ModelDesc::skinBones)
 };
 
 // Skin bones are listed in the order of their frames.
-struct Mv1SkinBoneSpec {
+struct Mv1SkinBoneDesc {
   int frame;  // the frame whose matrix the bone follows
   Matrix4x3 matrix;
   int translateOnly = 0;
   std::vector<std::array<uint32_t, 2>> frameRefs;
 };
 
-struct Mv1LayerSpec {
+struct Mv1LayerDesc {
   int texture;
   int blendKind = 0;
 };
 
-struct Mv1MaterialSpec {
+struct Mv1MaterialDesc {
   std::string name;
   ColorF diffuse{1, 1, 1, 1};
   ColorF ambient{0.5f, 0.5f, 0.5f, 1};
   ColorF specular{0, 0, 0, 1};
   ColorF emissive{0, 0, 0, 1};
   float power = 10.0f;
-  std::vector<Mv1LayerSpec> diffuseLayers, specularLayers, normalLayers;
+  std::vector<Mv1LayerDesc> diffuseLayers, specularLayers, normalLayers;
   int blendMode = 1;
   int blendParam = 255;
   bool shading = false;  // writes the extra shading record
@@ -69,7 +69,7 @@ struct Mv1MaterialSpec {
   ColorF shadeColour{0, 0, 0, 1};
 };
 
-struct Mv1TextureSpec {
+struct Mv1TextureDesc {
   std::string name;
   std::string colourPath;  // empty: none
   std::string alphaPath;
@@ -79,14 +79,14 @@ struct Mv1TextureSpec {
   uint8_t flags = 0;  // bit 0 flip vertically, bit 1 all-zero alpha counts as none
 };
 
-struct Mv1LightSpec {
+struct Mv1LightDesc {
   std::string name;
   std::array<uint32_t, 2> words{0, 0};
   std::array<ColorF, 3> colours{};
   std::array<uint32_t, 7> moreWords{};
 };
 
-struct Mv1MeshVertexSpec {
+struct Mv1MeshVertexDesc {
   int position;  // in the mesh's frame
   int normal;
   uint32_t diffuse = 0xFFFFFFFF;
@@ -95,7 +95,7 @@ struct Mv1MeshVertexSpec {
   std::vector<float> uv;   // u, v per UV set
 };
 
-struct Mv1TriangleListSpec {
+struct Mv1TriangleListDesc {
   int kind = 0;             // 0 rigid, 1 up to 4 bones, 2 up to 8, 3 free bones
   std::vector<int> bones;   // kinds 1 and 2: numbers in the frame's boneUse
   int maxBonesPerVertex = 0;  // kind 3
@@ -104,7 +104,7 @@ struct Mv1TriangleListSpec {
 };
 
 // Meshes are listed in the order of their frames.
-struct Mv1MeshSpec {
+struct Mv1MeshDesc {
   int frame;
   int material;
   int uvSetCount = 0;
@@ -112,8 +112,8 @@ struct Mv1MeshSpec {
   bool visible = true;
   uint8_t cullMode = 1;
   bool useVertexDiffuse = false, useVertexSpecular = false, vertexAlphaTranslucent = false;
-  std::vector<Mv1MeshVertexSpec> vertices;
-  std::vector<Mv1TriangleListSpec> lists;
+  std::vector<Mv1MeshVertexDesc> vertices;
+  std::vector<Mv1TriangleListDesc> lists;
 };
 
 enum class Mv1Times {
@@ -131,7 +131,7 @@ enum class Mv1Values {
   AngleUnsigned,  // u16 over 0 .. 2 pi
 };
 
-struct Mv1KeySetSpec {
+struct Mv1KeySetDesc {
   int keyType = 5;  // 0, 7 quaternion, 1 vector, 5 scalar
   int target = 0;
   int shapeIndex = 0;  // target 18: the shape's number in its frame's shapes
@@ -142,63 +142,63 @@ struct Mv1KeySetSpec {
   int countBytes = 4;  // 1, 2 or 4
 };
 
-struct Mv1AnimSpec {
+struct Mv1AnimDesc {
   int frame;
-  std::vector<Mv1KeySetSpec> keySets;
+  std::vector<Mv1KeySetDesc> keySets;
 };
 
-struct Mv1AnimSetSpec {
+struct Mv1AnimSetDesc {
   std::string name;
   float totalTime = 0.0f;
   bool additive = false, matrixBlend = false;
-  std::vector<Mv1AnimSpec> anims;
+  std::vector<Mv1AnimDesc> anims;
 };
 
-struct Mv1ShapeVertexSpec {
+struct Mv1ShapeVertexDesc {
   int vertex;  // mesh vertex number
   Vec3 position;
   Vec3 normal{0, 0, 0};
 };
 
-struct Mv1ShapeMeshSpec {
+struct Mv1ShapeMeshDesc {
   int mesh;  // a mesh of the shape's frame
-  std::vector<Mv1ShapeVertexSpec> vertices;
+  std::vector<Mv1ShapeVertexDesc> vertices;
 };
 
 // Shapes are listed in the order of their frames; a shape's number is its
 // place among its frame's shapes.
-struct Mv1ShapeSpec {
+struct Mv1ShapeDesc {
   std::string name;
   int frame;
-  std::vector<Mv1ShapeMeshSpec> meshes;
+  std::vector<Mv1ShapeMeshDesc> meshes;
 };
 
-struct Mv1PhysicsBodySpec {
+struct Mv1PhysicsBodyDesc {
   std::string name;
   int frame;
   std::array<uint32_t, 19> words{};
 };
 
-struct Mv1PhysicsJointSpec {
+struct Mv1PhysicsJointDesc {
   std::string name;
   std::array<int, 2> bodies{0, 0};
   std::array<uint32_t, 24> words{};
 };
 
-struct Mv1ModelSpec {
+struct Mv1ModelDesc {
   uint32_t fileFlags = 0;
-  std::vector<Mv1FrameSpec> frames;
-  std::vector<Mv1SkinBoneSpec> skinBones;
-  std::vector<Mv1MaterialSpec> materials;
-  std::vector<Mv1TextureSpec> textures;
-  std::vector<Mv1LightSpec> lights;
-  std::vector<Mv1MeshSpec> meshes;
-  std::vector<Mv1AnimSetSpec> animSets;
-  std::vector<Mv1ShapeSpec> shapes;
+  std::vector<Mv1FrameDesc> frames;
+  std::vector<Mv1SkinBoneDesc> skinBones;
+  std::vector<Mv1MaterialDesc> materials;
+  std::vector<Mv1TextureDesc> textures;
+  std::vector<Mv1LightDesc> lights;
+  std::vector<Mv1MeshDesc> meshes;
+  std::vector<Mv1AnimSetDesc> animSets;
+  std::vector<Mv1ShapeDesc> shapes;
   bool physics = false;
   int physicsMode = 0;
-  std::vector<Mv1PhysicsBodySpec> bodies;
-  std::vector<Mv1PhysicsJointSpec> joints;
+  std::vector<Mv1PhysicsBodyDesc> bodies;
+  std::vector<Mv1PhysicsJointDesc> joints;
 };
 
 // --- how it is encoded -----------------------------------------------------------
@@ -231,12 +231,12 @@ struct Mv1Layout {
 // The file image unpacked: "MV11" and the body, so that a record at image
 // offset o is at image[o]. Empty, with the reason in error, for a
 // description it cannot write (a number out of range, records out of order).
-std::string Mv1WriteImage(const Mv1ModelSpec& model, const Mv1WriteOptions& options, Mv1Layout* layout,
+std::string Mv1WriteImage(const Mv1ModelDesc& model, const Mv1WriteOptions& options, Mv1Layout* layout,
                           std::string* error);
 // The file of an unpacked image: the magic and one LzBlock of the body.
 std::string Mv1PackImage(const std::string& image);
 // Both at once; empty on failure.
-std::string Mv1Write(const Mv1ModelSpec& model, const Mv1WriteOptions& options = {});
+std::string Mv1Write(const Mv1ModelDesc& model, const Mv1WriteOptions& options = {});
 
 // The packed forms the writer picks for a range of values (so tests know
 // the precision): the offset byte (0 or a negative power of ten below the

@@ -64,7 +64,7 @@ uint32_t Mv1NameTable::Add(const std::string& name) {
   return offset;
 }
 
-Mv1ChangeBits Mv1NumberChangeBits(const Mv1ModelSpec& model) {
+Mv1ChangeBits Mv1NumberChangeBits(const Mv1ModelDesc& model) {
   size_t frames = model.frames.size();
   Mv1ChangeBits bits;
   bits.drawBit.assign(frames, 0);
@@ -172,7 +172,7 @@ void PackedU16s(Mv1Bytes& b, const std::vector<float>& values) {
 
 }  // namespace
 
-std::string Mv1FrameVertexData(const Mv1FrameSpec& f, const Mv1WriteOptions& o, uint16_t* flagsOut) {
+std::string Mv1FrameVertexData(const Mv1FrameDesc& f, const Mv1WriteOptions& o, uint16_t* flagsOut) {
   namespace fr = mv1::frame;
   Mv1Bytes b;
   if (o.normalFormat < 0 || o.normalFormat > 3) Mv1WriteError("normal format");
@@ -209,10 +209,10 @@ std::string Mv1FrameVertexData(const Mv1FrameSpec& f, const Mv1WriteOptions& o, 
   if (f.weightsPerVertex > 0) {
     uint32_t end = o.wideBones ? 0xFFFF : 0xFF;
     for (size_t i = 0; i < f.positions.size(); i++) {
-      static const std::vector<Mv1WeightSpec> kNone;
-      const std::vector<Mv1WeightSpec>& list = i < f.weights.size() ? f.weights[i] : kNone;
+      static const std::vector<Mv1WeightDesc> kNone;
+      const std::vector<Mv1WeightDesc>& list = i < f.weights.size() ? f.weights[i] : kNone;
       if (static_cast<int>(list.size()) > f.weightsPerVertex) Mv1WriteError("more weights than weightsPerVertex");
-      for (const Mv1WeightSpec& w : list) {
+      for (const Mv1WeightDesc& w : list) {
         if (w.bone < 0 || w.bone >= static_cast<int>(f.boneUse.size()) || static_cast<uint32_t>(w.bone) >= end) {
           Mv1WriteError("weight bone outside the frame's bones");
         }
@@ -237,12 +237,12 @@ std::string Mv1FrameVertexData(const Mv1FrameSpec& f, const Mv1WriteOptions& o, 
   return b.s;
 }
 
-std::string Mv1MeshVertexData(const Mv1MeshSpec& m, const Mv1WriteOptions& o, uint32_t* flagsOut) {
+std::string Mv1MeshVertexData(const Mv1MeshDesc& m, const Mv1WriteOptions& o, uint32_t* flagsOut) {
   static const uint32_t kLimits[4] = {0, 0xFF, 0xFFFF, 0xFFFFFFFF};
   static const int kBytes[4] = {0, 1, 2, 4};
   uint32_t maxPosition = 0, maxNormal = 0;
   bool shared = o.sharedColours && !m.vertices.empty();
-  for (const Mv1MeshVertexSpec& v : m.vertices) {
+  for (const Mv1MeshVertexDesc& v : m.vertices) {
     if (v.position < 0 || v.normal < 0) Mv1WriteError("negative vertex number");
     maxPosition = std::max(maxPosition, static_cast<uint32_t>(v.position));
     maxNormal = std::max(maxNormal, static_cast<uint32_t>(v.normal));
@@ -261,19 +261,19 @@ std::string Mv1MeshVertexData(const Mv1MeshSpec& m, const Mv1WriteOptions& o, ui
     b.U32(m.vertices[0].diffuse);
     b.U32(m.vertices[0].specular);
   }
-  for (const Mv1MeshVertexSpec& v : m.vertices) {
+  for (const Mv1MeshVertexDesc& v : m.vertices) {
     if (kBytes[pc]) b.Number(kBytes[pc], v.position);
   }
-  for (const Mv1MeshVertexSpec& v : m.vertices) {
+  for (const Mv1MeshVertexDesc& v : m.vertices) {
     if (kBytes[nc]) b.Number(kBytes[nc], v.normal);
   }
   if (!shared) {
-    for (const Mv1MeshVertexSpec& v : m.vertices) {
+    for (const Mv1MeshVertexDesc& v : m.vertices) {
       b.U32(v.diffuse);
       b.U32(v.specular);
     }
   }
-  for (const Mv1MeshVertexSpec& v : m.vertices) {
+  for (const Mv1MeshVertexDesc& v : m.vertices) {
     for (float c : v.uv) {
       if (o.uvU16 && !(c >= 0.0f && c <= 1.0f)) Mv1WriteError("UV outside 0..1 for u16 UVs");
       o.uvU16 ? b.U16(Round(c * 65535.0, 0, 65535)) : b.F32(c);
@@ -290,7 +290,7 @@ std::string Mv1MeshVertexData(const Mv1MeshSpec& m, const Mv1WriteOptions& o, ui
   return b.s;
 }
 
-std::string Mv1ListData(const Mv1TriangleListSpec& l, const Mv1WriteOptions& o, uint16_t* flagsOut) {
+std::string Mv1ListData(const Mv1TriangleListDesc& l, const Mv1WriteOptions& o, uint16_t* flagsOut) {
   static const uint32_t kLimits[3] = {0xFF, 0xFFFF, 0xFFFFFFFF};
   static const int kBytes[3] = {1, 2, 4};
   if (l.vertices.size() > 0xFFFF || l.indices.size() > 0xFFFF) Mv1WriteError("list too long");
@@ -315,7 +315,7 @@ std::string Mv1ListData(const Mv1TriangleListSpec& l, const Mv1WriteOptions& o, 
   return b.s;
 }
 
-std::string Mv1KeyData(const Mv1KeySetSpec& k, uint8_t* timeFlagsOut, uint8_t* valueFlagsOut, uint32_t* stored) {
+std::string Mv1KeyData(const Mv1KeySetDesc& k, uint8_t* timeFlagsOut, uint8_t* valueFlagsOut, uint32_t* stored) {
   namespace ks = mv1::key_set;
   size_t n = k.times.size();
   int components = Mv1KeyComponents(k.keyType);

@@ -51,7 +51,7 @@ double PackedStep(const std::vector<float>& v) {
   return PackedScaleDecode(scale);
 }
 
-void ExpectKeySet(const Mv1KeySetSpec& k, const AnimKeySet& ks, const std::string& what) {
+void ExpectKeySet(const Mv1KeySetDesc& k, const AnimKeySet& ks, const std::string& what) {
   EXPECT_EQ(ks.keyType, k.keyType) << what;
   EXPECT_EQ(ks.target, k.target) << what;
   EXPECT_EQ(ks.shapeIndex, k.target == 18 ? k.shapeIndex : -1) << what;
@@ -93,13 +93,13 @@ void ExpectKeySet(const Mv1KeySetSpec& k, const AnimKeySet& ks, const std::strin
 }
 
 // The change bits the writer's note promises.
-void ExpectChangeBits(const Mv1ModelSpec& spec, const ModelBase& base) {
-  size_t F = spec.frames.size();
+void ExpectChangeBits(const Mv1ModelDesc& desc, const ModelBase& base) {
+  size_t F = desc.frames.size();
   std::vector<std::vector<int>> children(F), meshes(F);
   std::vector<int> tops;
-  for (size_t i = 0; i < F; i++) (spec.frames[i].parent < 0 ? tops : children[spec.frames[i].parent]).push_back(int(i));
-  for (size_t m = 0; m < spec.meshes.size(); m++) meshes[spec.meshes[m].frame].push_back(int(m));
-  std::vector<uint32_t> drawBit(F), drawEnd(F), matrixBit(F), matrixEnd(F), meshBit(spec.meshes.size());
+  for (size_t i = 0; i < F; i++) (desc.frames[i].parent < 0 ? tops : children[desc.frames[i].parent]).push_back(int(i));
+  for (size_t m = 0; m < desc.meshes.size(); m++) meshes[desc.meshes[m].frame].push_back(int(m));
+  std::vector<uint32_t> drawBit(F), drawEnd(F), matrixBit(F), matrixEnd(F), meshBit(desc.meshes.size());
   uint32_t d = 1, x = 1;
   std::function<void(int)> visit = [&](int f) {
     drawBit[f] = d++;
@@ -128,20 +128,20 @@ void ExpectChangeBits(const Mv1ModelSpec& spec, const ModelBase& base) {
     expectRun(base.frames[i].drawBits, drawBit[i], drawEnd[i], "draw bits of frame " + std::to_string(i));
     expectRun(base.frames[i].matrixBits, matrixBit[i], matrixEnd[i], "matrix bits of frame " + std::to_string(i));
   }
-  for (size_t m = 0; m < spec.meshes.size(); m++) {
+  for (size_t m = 0; m < desc.meshes.size(); m++) {
     EXPECT_EQ(base.meshes[m].drawBits.wordIndex, int(meshBit[m] / 32));
     EXPECT_EQ(base.meshes[m].drawBits.ownMask, 1u << (meshBit[m] % 32));
     EXPECT_EQ(base.meshes[m].drawBits.masks, nullptr);
   }
 }
 
-void ExpectFrames(const Mv1ModelSpec& spec, const Tolerance& tol, const ModelBase& base) {
-  ASSERT_EQ(base.frameCount, int(spec.frames.size()));
+void ExpectFrames(const Mv1ModelDesc& desc, const Tolerance& tol, const ModelBase& base) {
+  ASSERT_EQ(base.frameCount, int(desc.frames.size()));
   int tops = 0;
-  std::vector<int> lastChild(spec.frames.size(), -1);
+  std::vector<int> lastChild(desc.frames.size(), -1);
   int lastTop = -1;
-  for (size_t i = 0; i < spec.frames.size(); i++) {
-    const Mv1FrameSpec& s = spec.frames[i];
+  for (size_t i = 0; i < desc.frames.size(); i++) {
+    const Mv1FrameDesc& s = desc.frames[i];
     const ModelFrame& f = base.frames[i];
     std::string what = "frame " + std::to_string(i);
     EXPECT_EQ(f.base, &base);
@@ -169,13 +169,13 @@ void ExpectFrames(const Mv1ModelSpec& spec, const Tolerance& tol, const ModelBas
     ASSERT_EQ(f.boneUseCount, int(s.boneUse.size())) << what;
     for (size_t b = 0; b < s.boneUse.size(); b++) EXPECT_EQ(f.boneUse[b] - base.skinBones, s.boneUse[b]) << what;
     int meshes = 0, firstMesh = -1, bones = 0, firstBone = -1;
-    for (size_t m = 0; m < spec.meshes.size(); m++) {
-      if (spec.meshes[m].frame != int(i)) continue;
+    for (size_t m = 0; m < desc.meshes.size(); m++) {
+      if (desc.meshes[m].frame != int(i)) continue;
       if (firstMesh < 0) firstMesh = int(m);
       meshes++;
     }
-    for (size_t b = 0; b < spec.skinBones.size(); b++) {
-      if (spec.skinBones[b].frame != int(i)) continue;
+    for (size_t b = 0; b < desc.skinBones.size(); b++) {
+      if (desc.skinBones[b].frame != int(i)) continue;
       if (firstBone < 0) firstBone = int(b);
       bones++;
     }
@@ -195,8 +195,8 @@ void ExpectFrames(const Mv1ModelSpec& spec, const Tolerance& tol, const ModelBas
     for (size_t p = 0; p < s.positions.size(); p++) {
       ExpectNear3(s.positions[p], *ModelFramePosition(f, int(p)), tol.position, what + " position " + std::to_string(p));
       const ModelWeight* w = ModelFrameWeights(f, int(p));
-      const std::vector<Mv1WeightSpec> none;
-      const std::vector<Mv1WeightSpec>& sw = p < s.weights.size() ? s.weights[p] : none;
+      const std::vector<Mv1WeightDesc> none;
+      const std::vector<Mv1WeightDesc>& sw = p < s.weights.size() ? s.weights[p] : none;
       for (int k = 0; k < s.weightsPerVertex; k++) {
         std::string wk = what + " weight " + std::to_string(p) + "." + std::to_string(k);
         if (k < int(sw.size())) {
@@ -213,12 +213,12 @@ void ExpectFrames(const Mv1ModelSpec& spec, const Tolerance& tol, const ModelBas
       ExpectNear3(s.normals[n], f.normals[n].normal, tol.normal, what + " normal " + std::to_string(n));
     }
     int shapes = 0;
-    for (const Mv1ShapeSpec& sh : spec.shapes) shapes += sh.frame == int(i);
+    for (const Mv1ShapeDesc& sh : desc.shapes) shapes += sh.frame == int(i);
     EXPECT_EQ(f.shapeCount, shapes) << what;
   }
   EXPECT_EQ(base.topFrameCount, tops);
   EXPECT_EQ(base.lastTopFrame ? base.lastTopFrame->index : -1, lastTop);
-  for (size_t i = 0; i < spec.frames.size(); i++) {
+  for (size_t i = 0; i < desc.frames.size(); i++) {
     const ModelFrame& f = base.frames[i];
     EXPECT_EQ(f.lastChild ? f.lastChild->index : -1, lastChild[i]);
     if (f.nextSibling) {
@@ -230,10 +230,10 @@ void ExpectFrames(const Mv1ModelSpec& spec, const Tolerance& tol, const ModelBas
   }
 }
 
-void ExpectMaterials(const Mv1ModelSpec& spec, const ModelBase& base) {
-  ASSERT_EQ(base.materialCount, int(spec.materials.size()));
-  for (size_t i = 0; i < spec.materials.size(); i++) {
-    const Mv1MaterialSpec& s = spec.materials[i];
+void ExpectMaterials(const Mv1ModelDesc& desc, const ModelBase& base) {
+  ASSERT_EQ(base.materialCount, int(desc.materials.size()));
+  for (size_t i = 0; i < desc.materials.size(); i++) {
+    const Mv1MaterialDesc& s = desc.materials[i];
     const ModelMaterial& m = base.materials[i];
     std::string what = "material " + std::to_string(i);
     EXPECT_EQ(Str(m.name), s.name) << what;
@@ -242,7 +242,7 @@ void ExpectMaterials(const Mv1ModelSpec& spec, const ModelBase& base) {
     ExpectColour(s.specular, m.specular, what);
     ExpectColour(s.emissive, m.emissive, what);
     EXPECT_EQ(m.power, s.power) << what;
-    const std::vector<Mv1LayerSpec>* lists[3] = {&s.diffuseLayers, &s.specularLayers, &s.normalLayers};
+    const std::vector<Mv1LayerDesc>* lists[3] = {&s.diffuseLayers, &s.specularLayers, &s.normalLayers};
     const int counts[3] = {m.diffuseLayerCount, m.specularLayerCount, m.normalLayerCount};
     const MaterialLayer* layers[3] = {m.diffuseLayers, m.specularLayers, m.normalLayers};
     for (int k = 0; k < 3; k++) {
@@ -260,9 +260,9 @@ void ExpectMaterials(const Mv1ModelSpec& spec, const ModelBase& base) {
     for (int k = 0; k < 6; k++) EXPECT_EQ(m.shadeWords[k], words[k]) << what << " word " << k;
     ExpectColour(s.shading ? s.shadeColour : ColorF{0, 0, 0, 1}, m.shadeColour, what);
   }
-  ASSERT_EQ(base.textureCount, int(spec.textures.size()));
-  for (size_t i = 0; i < spec.textures.size(); i++) {
-    const Mv1TextureSpec& s = spec.textures[i];
+  ASSERT_EQ(base.textureCount, int(desc.textures.size()));
+  for (size_t i = 0; i < desc.textures.size(); i++) {
+    const Mv1TextureDesc& s = desc.textures[i];
     const ModelTexture& t = base.textures[i];
     std::string what = "texture " + std::to_string(i);
     EXPECT_EQ(Str(t.name), s.name) << what;
@@ -278,22 +278,22 @@ void ExpectMaterials(const Mv1ModelSpec& spec, const ModelBase& base) {
     EXPECT_EQ(t.graph, -1) << what;
     EXPECT_EQ(t.nameOwned + t.colourPathOwned + t.alphaPathOwned, 0) << what;
   }
-  ASSERT_EQ(base.lightCount, int(spec.lights.size()));
-  for (size_t i = 0; i < spec.lights.size(); i++) {
+  ASSERT_EQ(base.lightCount, int(desc.lights.size()));
+  for (size_t i = 0; i < desc.lights.size(); i++) {
     const ModelLight& l = base.lights[i];
-    EXPECT_EQ(Str(l.name), spec.lights[i].name);
+    EXPECT_EQ(Str(l.name), desc.lights[i].name);
     EXPECT_EQ(l.index, int(i));
-    for (int k = 0; k < 2; k++) EXPECT_EQ(l.words[k], spec.lights[i].words[k]);
-    for (int k = 0; k < 3; k++) ExpectColour(spec.lights[i].colours[k], l.colours[k], "light");
-    for (int k = 0; k < 7; k++) EXPECT_EQ(l.moreWords[k], spec.lights[i].moreWords[k]);
+    for (int k = 0; k < 2; k++) EXPECT_EQ(l.words[k], desc.lights[i].words[k]);
+    for (int k = 0; k < 3; k++) ExpectColour(desc.lights[i].colours[k], l.colours[k], "light");
+    for (int k = 0; k < 7; k++) EXPECT_EQ(l.moreWords[k], desc.lights[i].moreWords[k]);
   }
 }
 
-void ExpectMeshes(const Mv1ModelSpec& spec, const Mv1WriteOptions& o, const Tolerance& tol, const ModelBase& base) {
-  ASSERT_EQ(base.meshCount, int(spec.meshes.size()));
+void ExpectMeshes(const Mv1ModelDesc& desc, const Mv1WriteOptions& o, const Tolerance& tol, const ModelBase& base) {
+  ASSERT_EQ(base.meshCount, int(desc.meshes.size()));
   int listIndex = 0;
-  for (size_t i = 0; i < spec.meshes.size(); i++) {
-    const Mv1MeshSpec& s = spec.meshes[i];
+  for (size_t i = 0; i < desc.meshes.size(); i++) {
+    const Mv1MeshDesc& s = desc.meshes[i];
     const ModelMesh& m = base.meshes[i];
     std::string what = "mesh " + std::to_string(i);
     EXPECT_EQ(m.frame, &base.frames[s.frame]) << what;
@@ -304,8 +304,8 @@ void ExpectMeshes(const Mv1ModelSpec& spec, const Mv1WriteOptions& o, const Tole
     EXPECT_EQ(m.useVertexSpecular, s.useVertexSpecular ? 1 : 0) << what;
     EXPECT_EQ(m.vertexAlphaTranslucent, s.vertexAlphaTranslucent ? 1 : 0) << what;
     bool shaped = false;
-    for (const Mv1ShapeSpec& sh : spec.shapes) {
-      for (const Mv1ShapeMeshSpec& sm : sh.meshes) shaped |= sm.mesh == int(i);
+    for (const Mv1ShapeDesc& sh : desc.shapes) {
+      for (const Mv1ShapeMeshDesc& sm : sh.meshes) shaped |= sm.mesh == int(i);
     }
     EXPECT_EQ(m.hasShape, shaped ? 1 : 0) << what;
     EXPECT_EQ(m.uvSetCount, s.uvSetCount) << what;
@@ -313,7 +313,7 @@ void ExpectMeshes(const Mv1ModelSpec& spec, const Mv1WriteOptions& o, const Tole
     EXPECT_EQ(m.vertexStride, 20 + 4 * s.uvSetCount * s.uvComponents) << what;
     ASSERT_EQ(m.vertexCount, int(s.vertices.size())) << what;
     for (size_t v = 0; v < s.vertices.size(); v++) {
-      const Mv1MeshVertexSpec& sv = s.vertices[v];
+      const Mv1MeshVertexDesc& sv = s.vertices[v];
       ModelMeshVertex* mv = ModelMeshVertexAt(m, int(v));
       std::string vw = what + " vertex " + std::to_string(v);
       EXPECT_EQ(mv->position, sv.position) << vw;
@@ -330,7 +330,7 @@ void ExpectMeshes(const Mv1ModelSpec& spec, const Mv1WriteOptions& o, const Tole
     ASSERT_EQ(m.triangleListCount, int(s.lists.size())) << what;
     int triangles = 0;
     for (size_t k = 0; k < s.lists.size(); k++, listIndex++) {
-      const Mv1TriangleListSpec& sl = s.lists[k];
+      const Mv1TriangleListDesc& sl = s.lists[k];
       const TriangleList& l = base.triangleLists[listIndex];
       std::string lw = what + " list " + std::to_string(k);
       EXPECT_EQ(&m.firstTriangleList[k], &l) << lw;
@@ -372,22 +372,22 @@ void ExpectMeshes(const Mv1ModelSpec& spec, const Mv1WriteOptions& o, const Tole
   EXPECT_EQ(base.triangleListCount, listIndex);
 }
 
-void ExpectBonesAnimsShapes(const Mv1ModelSpec& spec, const ModelBase& base) {
-  ASSERT_EQ(base.skinBoneCount, int(spec.skinBones.size()));
-  for (size_t i = 0; i < spec.skinBones.size(); i++) {
+void ExpectBonesAnimsShapes(const Mv1ModelDesc& desc, const ModelBase& base) {
+  ASSERT_EQ(base.skinBoneCount, int(desc.skinBones.size()));
+  for (size_t i = 0; i < desc.skinBones.size(); i++) {
     const SkinBone& b = base.skinBones[i];
-    for (int k = 0; k < 12; k++) EXPECT_EQ(b.matrix.m[k / 4][k % 4], spec.skinBones[i].matrix.m[k / 4][k % 4]);
-    EXPECT_EQ(b.translateOnly, spec.skinBones[i].translateOnly);
-    ASSERT_EQ(b.frameRefCount, int(spec.skinBones[i].frameRefs.size()));
+    for (int k = 0; k < 12; k++) EXPECT_EQ(b.matrix.m[k / 4][k % 4], desc.skinBones[i].matrix.m[k / 4][k % 4]);
+    EXPECT_EQ(b.translateOnly, desc.skinBones[i].translateOnly);
+    ASSERT_EQ(b.frameRefCount, int(desc.skinBones[i].frameRefs.size()));
     for (int r = 0; r < b.frameRefCount; r++) {
-      EXPECT_EQ(b.frameRefs[r].words[0], spec.skinBones[i].frameRefs[r][0]);
-      EXPECT_EQ(b.frameRefs[r].words[1], spec.skinBones[i].frameRefs[r][1]);
+      EXPECT_EQ(b.frameRefs[r].words[0], desc.skinBones[i].frameRefs[r][0]);
+      EXPECT_EQ(b.frameRefs[r].words[1], desc.skinBones[i].frameRefs[r][1]);
     }
   }
-  ASSERT_EQ(base.animSetCount, int(spec.animSets.size()));
+  ASSERT_EQ(base.animSetCount, int(desc.animSets.size()));
   int anim = 0, keySet = 0;
-  for (size_t s = 0; s < spec.animSets.size(); s++) {
-    const Mv1AnimSetSpec& ss = spec.animSets[s];
+  for (size_t s = 0; s < desc.animSets.size(); s++) {
+    const Mv1AnimSetDesc& ss = desc.animSets[s];
     const AnimSet& set = base.animSets[s];
     EXPECT_EQ(Str(set.name), ss.name);
     EXPECT_EQ(set.index, int(s));
@@ -419,10 +419,10 @@ void ExpectBonesAnimsShapes(const Mv1ModelSpec& spec, const ModelBase& base) {
   EXPECT_EQ(base.animCount, anim);
   EXPECT_EQ(base.keySetCount, keySet);
 
-  ASSERT_EQ(base.shapeFrameCount, int(spec.shapes.size()));
+  ASSERT_EQ(base.shapeFrameCount, int(desc.shapes.size()));
   int shapeMesh = 0, meshVertices = 0;
-  for (size_t s = 0; s < spec.shapes.size(); s++) {
-    const Mv1ShapeSpec& ss = spec.shapes[s];
+  for (size_t s = 0; s < desc.shapes.size(); s++) {
+    const Mv1ShapeDesc& ss = desc.shapes[s];
     const ShapeFrame& sf = base.shapeFrames[s];
     EXPECT_EQ(Str(sf.name), ss.name);
     EXPECT_EQ(sf.frame, &base.frames[ss.frame]);
@@ -442,24 +442,24 @@ void ExpectBonesAnimsShapes(const Mv1ModelSpec& spec, const ModelBase& base) {
   for (int m = 0; m < base.meshCount; m++) meshVertices += base.meshes[m].hasShape ? base.meshes[m].vertexCount : 0;
   EXPECT_EQ(base.shapeMeshCount, shapeMesh);
   EXPECT_EQ(base.shapeMeshVertexTotal, meshVertices);
-  if (spec.shapes.empty()) {
+  if (desc.shapes.empty()) {
     EXPECT_EQ(base.shapeFrames, nullptr);
     EXPECT_EQ(base.shapeMeshes, nullptr);
     EXPECT_EQ(base.shapeVertices, nullptr);
   }
 
-  ASSERT_EQ(base.physicsBodyCount, int(spec.bodies.size()));
-  ASSERT_EQ(base.physicsJointCount, int(spec.joints.size()));
-  EXPECT_EQ(base.physicsMode, spec.physics ? spec.physicsMode : 0);
-  for (size_t i = 0; i < spec.bodies.size(); i++) {
-    EXPECT_EQ(Str(base.physicsBodies[i].name), spec.bodies[i].name);
-    EXPECT_EQ(base.physicsBodies[i].frame, &base.frames[spec.bodies[i].frame]);
-    for (int k = 0; k < 19; k++) EXPECT_EQ(base.physicsBodies[i].words[k], spec.bodies[i].words[k]);
+  ASSERT_EQ(base.physicsBodyCount, int(desc.bodies.size()));
+  ASSERT_EQ(base.physicsJointCount, int(desc.joints.size()));
+  EXPECT_EQ(base.physicsMode, desc.physics ? desc.physicsMode : 0);
+  for (size_t i = 0; i < desc.bodies.size(); i++) {
+    EXPECT_EQ(Str(base.physicsBodies[i].name), desc.bodies[i].name);
+    EXPECT_EQ(base.physicsBodies[i].frame, &base.frames[desc.bodies[i].frame]);
+    for (int k = 0; k < 19; k++) EXPECT_EQ(base.physicsBodies[i].words[k], desc.bodies[i].words[k]);
   }
-  for (size_t i = 0; i < spec.joints.size(); i++) {
-    EXPECT_EQ(Str(base.physicsJoints[i].name), spec.joints[i].name);
-    for (int k = 0; k < 2; k++) EXPECT_EQ(base.physicsJoints[i].bodies[k], &base.physicsBodies[spec.joints[i].bodies[k]]);
-    for (int k = 0; k < 24; k++) EXPECT_EQ(base.physicsJoints[i].words[k], spec.joints[i].words[k]);
+  for (size_t i = 0; i < desc.joints.size(); i++) {
+    EXPECT_EQ(Str(base.physicsJoints[i].name), desc.joints[i].name);
+    for (int k = 0; k < 2; k++) EXPECT_EQ(base.physicsJoints[i].bodies[k], &base.physicsBodies[desc.joints[i].bodies[k]]);
+    for (int k = 0; k < 24; k++) EXPECT_EQ(base.physicsJoints[i].words[k], desc.joints[i].words[k]);
   }
 }
 
@@ -470,14 +470,14 @@ int ReadModelFile(const std::string& file, const char* folder) {
   return ModelFileRead(load);
 }
 
-void ExpectModelMatches(const Mv1ModelSpec& spec, const Mv1WriteOptions& options, const ModelBase& base) {
+void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options, const ModelBase& base) {
   Tolerance tol = ToleranceFor(options);
-  EXPECT_EQ(base.fileFlags, spec.fileFlags);
+  EXPECT_EQ(base.fileFlags, desc.fileFlags);
   EXPECT_EQ(base.refCount, 0);
   EXPECT_EQ(base.nameTable[0], '\0') << "offset 0 is the empty name";
-  ExpectFrames(spec, tol, base);
-  ExpectMaterials(spec, base);
-  ExpectMeshes(spec, options, tol, base);
-  ExpectBonesAnimsShapes(spec, base);
-  ExpectChangeBits(spec, base);
+  ExpectFrames(desc, tol, base);
+  ExpectMaterials(desc, base);
+  ExpectMeshes(desc, options, tol, base);
+  ExpectBonesAnimsShapes(desc, base);
+  ExpectChangeBits(desc, base);
 }

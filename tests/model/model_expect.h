@@ -12,4 +12,4 @@ int ReadModelFile(const std::string& file, const char* folder = nullptr);
 
 // Every record of the base against the description, within the precision
 // of the options' encodings; change bits against the writer's numbering.
-void ExpectModelMatches(const Mv1ModelSpec& spec, const Mv1WriteOptions& options, const ModelBase& base);
+void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options, const ModelBase& base);

@@ -14,21 +14,21 @@ Matrix4x3 Translation(float x, float y, float z) {
 }
 
 // The cube's frame: 8 corners, 6 face normals, 24 vertices, 12 triangles.
-void AddCube(Mv1ModelSpec* model, int frameIndex, int material) {
-  Mv1FrameSpec& f = model->frames[frameIndex];
+void AddCube(Mv1ModelDesc* model, int frameIndex, int material) {
+  Mv1FrameDesc& f = model->frames[frameIndex];
   for (int i = 0; i < 8; i++) f.positions.push_back(Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
   static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
-  Mv1MeshSpec mesh;
+  Mv1MeshDesc mesh;
   mesh.frame = frameIndex;
   mesh.material = material;
   mesh.uvSetCount = 1;
-  Mv1TriangleListSpec list;
+  Mv1TriangleListDesc list;
   for (int face = 0; face < 6; face++) {
     f.normals.push_back(Vec3{kNormals[face][0], kNormals[face][1], kNormals[face][2]});
     static const float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int c = 0; c < 4; c++) {
-      Mv1MeshVertexSpec v;
+      Mv1MeshVertexDesc v;
       v.position = kFaces[face][c];
       v.normal = face;
       v.uv = {kUv[c][0] * 0.5f + 0.25f * (face % 2), kUv[c][1] * 0.5f};
@@ -42,14 +42,14 @@ void AddCube(Mv1ModelSpec* model, int frameIndex, int material) {
   model->meshes.push_back(mesh);
 }
 
-Mv1MaterialSpec TexturedMaterial(const char* name) {
-  Mv1MaterialSpec m;
+Mv1MaterialDesc TexturedMaterial(const char* name) {
+  Mv1MaterialDesc m;
   m.name = name;
   m.diffuse = ColorF{0.8f, 0.7f, 0.6f, 1.0f};
   m.specular = ColorF{0.1f, 0.2f, 0.3f, 1.0f};
   m.power = 12.5f;
-  m.diffuseLayers.push_back(Mv1LayerSpec{0, 0});
-  m.specularLayers.push_back(Mv1LayerSpec{1, 2});
+  m.diffuseLayers.push_back(Mv1LayerDesc{0, 0});
+  m.specularLayers.push_back(Mv1LayerDesc{1, 2});
   m.shading = true;
   m.shadeKind = 1;
   m.shadeWords = {1, -2, 0, 1, 0x3F800000, 0x3FC00000};
@@ -59,8 +59,8 @@ Mv1MaterialSpec TexturedMaterial(const char* name) {
 
 }  // namespace
 
-Mv1ModelSpec FixtureTexturedCube() {
-  Mv1ModelSpec model;
+Mv1ModelDesc FixtureTexturedCube() {
+  Mv1ModelDesc model;
   model.fileFlags = 0x1234;
   model.frames.resize(2);
   model.frames[0].name = "車体";  // Shift-JIS in the game build: names are bytes
@@ -73,9 +73,9 @@ Mv1ModelSpec FixtureTexturedCube() {
   model.frames[1].noCulling = 1;
   model.frames[1].light = 0;
   model.materials.push_back(TexturedMaterial("paint"));
-  model.textures.push_back(Mv1TextureSpec{"paint", "tex\\paint.png", "tex\\paint_a.png", 0, 1.0f, 1, 2, 3, 1});
-  model.textures.push_back(Mv1TextureSpec{"shine", "shine.bmp", "", 1, 2.5f, 3, 3, 1, 2});
-  Mv1LightSpec light;
+  model.textures.push_back(Mv1TextureDesc{"paint", "tex\\paint.png", "tex\\paint_a.png", 0, 1.0f, 1, 2, 3, 1});
+  model.textures.push_back(Mv1TextureDesc{"shine", "shine.bmp", "", 1, 2.5f, 3, 3, 1, 2});
+  Mv1LightDesc light;
   light.name = "lamp light";
   light.words = {3, 7};
   light.colours = {ColorF{1, 1, 1, 1}, ColorF{0.5f, 0.5f, 0.5f, 1}, ColorF{0.1f, 0.2f, 0.3f, 0.4f}};
@@ -84,7 +84,7 @@ Mv1ModelSpec FixtureTexturedCube() {
   AddCube(&model, 0, 0);
   model.physics = true;
   model.physicsMode = 2;
-  Mv1PhysicsBodySpec body;
+  Mv1PhysicsBodyDesc body;
   body.name = "hull";
   body.frame = 0;
   for (int k = 0; k < 19; k++) body.words[k] = 100 + k;
@@ -92,7 +92,7 @@ Mv1ModelSpec FixtureTexturedCube() {
   body.name = "lamp body";
   body.frame = 1;
   model.bodies.push_back(body);
-  Mv1PhysicsJointSpec joint;
+  Mv1PhysicsJointDesc joint;
   joint.name = "hinge";
   joint.bodies = {0, 1};
   for (int k = 0; k < 24; k++) joint.words[k] = 200 + k;
@@ -100,8 +100,8 @@ Mv1ModelSpec FixtureTexturedCube() {
   return model;
 }
 
-Mv1ModelSpec FixtureTwoBoneArm() {
-  Mv1ModelSpec model;
+Mv1ModelDesc FixtureTwoBoneArm() {
+  Mv1ModelDesc model;
   model.frames.resize(4);
   model.frames[0].name = "root";
   model.frames[1].name = "upperarm";
@@ -112,14 +112,14 @@ Mv1ModelSpec FixtureTwoBoneArm() {
   model.frames[2].translate = Vec3{4, 0, 0};
   model.frames[3].name = "skin";
   model.frames[3].parent = 0;
-  model.skinBones.push_back(Mv1SkinBoneSpec{1, Matrix4x3Identity(), 0, {{1, 2}}});
-  model.skinBones.push_back(Mv1SkinBoneSpec{2, Translation(-4, 0, 0), 1, {{3, 4}, {5, 6}}});
-  Mv1MaterialSpec material;
+  model.skinBones.push_back(Mv1SkinBoneDesc{1, Matrix4x3Identity(), 0, {{1, 2}}});
+  model.skinBones.push_back(Mv1SkinBoneDesc{2, Translation(-4, 0, 0), 1, {{3, 4}, {5, 6}}});
+  Mv1MaterialDesc material;
   material.name = "skin";
   model.materials.push_back(material);
 
   // A tube of three rings of four along x; the middle ring is shared.
-  Mv1FrameSpec& skin = model.frames[3];
+  Mv1FrameDesc& skin = model.frames[3];
   skin.weightsPerVertex = 8;
   skin.boneUse = {0, 1};
   for (int ring = 0; ring < 3; ring++) {
@@ -137,12 +137,12 @@ Mv1ModelSpec FixtureTwoBoneArm() {
       }
     }
   }
-  Mv1MeshSpec mesh;
+  Mv1MeshDesc mesh;
   mesh.frame = 3;
   mesh.material = 0;
   mesh.useVertexDiffuse = true;
   for (int i = 0; i < 12; i++) {
-    Mv1MeshVertexSpec v;
+    Mv1MeshVertexDesc v;
     v.position = i;
     v.normal = i;
     v.diffuse = 0xFF000000u | static_cast<uint32_t>(i * 0x111111);
@@ -150,7 +150,7 @@ Mv1ModelSpec FixtureTwoBoneArm() {
   }
   // Segment 0 in a 4-bone list, segment 1 in an 8-bone list, and the same
   // two segments again in a free-bones list.
-  auto segment = [](int ring, Mv1TriangleListSpec* l) {
+  auto segment = [](int ring, Mv1TriangleListDesc* l) {
     int base = static_cast<int>(l->vertices.size());
     for (int k = 0; k < 4; k++) l->vertices.push_back(ring * 4 + k);
     for (int k = 0; k < 4; k++) l->vertices.push_back(ring * 4 + 4 + k);
@@ -159,15 +159,15 @@ Mv1ModelSpec FixtureTwoBoneArm() {
       for (int i : {a, b, d, a, d, c}) l->indices.push_back(i);
     }
   };
-  Mv1TriangleListSpec four;
+  Mv1TriangleListDesc four;
   four.kind = 1;
   four.bones = {0, 1};
   segment(0, &four);
-  Mv1TriangleListSpec eight;
+  Mv1TriangleListDesc eight;
   eight.kind = 2;
   eight.bones = {1, 0};
   segment(1, &eight);
-  Mv1TriangleListSpec loose;
+  Mv1TriangleListDesc loose;
   loose.kind = 3;
   loose.maxBonesPerVertex = 3;
   segment(0, &loose);
@@ -176,24 +176,24 @@ Mv1ModelSpec FixtureTwoBoneArm() {
   model.meshes.push_back(mesh);
 
   // A rigid marker on the forearm.
-  Mv1FrameSpec& forearm = model.frames[2];
+  Mv1FrameDesc& forearm = model.frames[2];
   forearm.positions = {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}};
   forearm.normalsFromTriangles = true;
   forearm.normals = {Vec3{0, 0, 0}};
-  Mv1MeshSpec marker;
+  Mv1MeshDesc marker;
   marker.frame = 2;
   marker.material = 0;
-  for (int i = 0; i < 3; i++) marker.vertices.push_back(Mv1MeshVertexSpec{i, 0, 0xFFFFFFFF, 0, false, {}});
-  marker.lists.push_back(Mv1TriangleListSpec{0, {}, 0, {0, 1, 2}, {0, 1, 2}});
+  for (int i = 0; i < 3; i++) marker.vertices.push_back(Mv1MeshVertexDesc{i, 0, 0xFFFFFFFF, 0, false, {}});
+  marker.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 1, 2}});
   model.meshes.insert(model.meshes.begin(), marker);
   return model;
 }
 
 namespace {
 
-Mv1KeySetSpec Keys(int type, int target, std::vector<float> times, std::vector<float> values, Mv1Times t = Mv1Times::Explicit,
+Mv1KeySetDesc Keys(int type, int target, std::vector<float> times, std::vector<float> values, Mv1Times t = Mv1Times::Explicit,
                    Mv1Values v = Mv1Values::Floats, int countBytes = 4) {
-  Mv1KeySetSpec k;
+  Mv1KeySetDesc k;
   k.keyType = type;
   k.target = target;
   k.times = std::move(times);
@@ -206,24 +206,24 @@ Mv1KeySetSpec Keys(int type, int target, std::vector<float> times, std::vector<f
 
 }  // namespace
 
-Mv1ModelSpec FixtureArmAnimated() {
-  Mv1ModelSpec model = FixtureTwoBoneArm();
-  Mv1ShapeSpec bulge;
+Mv1ModelDesc FixtureArmAnimated() {
+  Mv1ModelDesc model = FixtureTwoBoneArm();
+  Mv1ShapeDesc bulge;
   bulge.name = "bulge";
   bulge.frame = 3;
-  bulge.meshes.push_back(Mv1ShapeMeshSpec{1, {{4, Vec3{0, 0.5f, 0}, Vec3{0, 0.1f, 0}}, {6, Vec3{0, -0.5f, 0}, Vec3{0, 0, 0}}}});
+  bulge.meshes.push_back(Mv1ShapeMeshDesc{1, {{4, Vec3{0, 0.5f, 0}, Vec3{0, 0.1f, 0}}, {6, Vec3{0, -0.5f, 0}, Vec3{0, 0, 0}}}});
   model.shapes.push_back(bulge);
 
   const float pi = std::numbers::pi_v<float>;
-  Mv1AnimSetSpec wave;
+  Mv1AnimSetDesc wave;
   wave.name = "wave";
   wave.totalTime = 30.0f;
-  Mv1AnimSpec upper{1, {}};
+  Mv1AnimDesc upper{1, {}};
   upper.keySets.push_back(Keys(0, 0, {0, 10, 20, 30}, {0, 0, 0, 1, 0, 0, 0.5f, 0.8660254f, 0, 0, 1, 0, 0, 0, 0, 1},
                                Mv1Times::Explicit, Mv1Values::Floats, 1));
   upper.keySets.push_back(Keys(1, 10, {0, 15, 30}, {0, 0, 0, 1, 2, 3, -4, 5.5f, 0}, Mv1Times::Uniform, Mv1Values::Packed, 2));
   upper.keySets.push_back(Keys(1, 5, {0, 10, 20}, {1, 1, 1, 2, 2, 2, 0.5f, 1, 1}, Mv1Times::UniformU16, Mv1Values::Floats));
-  Mv1AnimSpec fore{2, {}};
+  Mv1AnimDesc fore{2, {}};
   fore.keySets.push_back(Keys(7, 0, {0, 30}, {0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f}, Mv1Times::UniformZeroStart,
                               Mv1Values::Packed));
   fore.keySets.push_back(Keys(1, 0, {0, 7.5f, 30}, {-pi, 0, pi, 0.5f, -0.5f, 1, 0, 0, 0}, Mv1Times::ExplicitPacked,
@@ -234,44 +234,44 @@ Mv1ModelSpec FixtureArmAnimated() {
     fore.keySets.push_back(Keys(5, 6 + axis, {0}, {1.5f}, Mv1Times::Single));
     fore.keySets.push_back(Keys(5, 11 + axis, {0, 5, 10}, {-10, 0, 100}, Mv1Times::Uniform, Mv1Values::Packed, 1));
   }
-  Mv1AnimSpec skin{3, {}};
-  Mv1KeySetSpec weight = Keys(5, 18, {0, 15, 30}, {0, 1, 0.25f}, Mv1Times::ExplicitPacked, Mv1Values::Packed);
+  Mv1AnimDesc skin{3, {}};
+  Mv1KeySetDesc weight = Keys(5, 18, {0, 15, 30}, {0, 1, 0.25f}, Mv1Times::ExplicitPacked, Mv1Values::Packed);
   weight.shapeIndex = 0;
   skin.keySets.push_back(weight);
   wave.anims = {upper, fore, skin};
   model.animSets.push_back(wave);
 
-  Mv1AnimSetSpec idle;
+  Mv1AnimSetDesc idle;
   idle.name = "待機";
   idle.totalTime = 1.0f;
   idle.additive = true;
   idle.matrixBlend = true;
-  Mv1AnimSpec root{0, {}};
+  Mv1AnimDesc root{0, {}};
   root.keySets.push_back(Keys(1, 10, {0, 1}, {0, 0, 0, 0, 0.25f, 0}, Mv1Times::Explicit, Mv1Values::Floats, 1));
   idle.anims = {root};
   model.animSets.push_back(idle);
 
-  Mv1AnimSetSpec still;  // moves no frame
+  Mv1AnimSetDesc still;  // moves no frame
   still.name = "still";
   model.animSets.push_back(still);
   return model;
 }
 
-Mv1ModelSpec FixtureShapedCube() {
-  Mv1ModelSpec model = FixtureTexturedCube();
-  Mv1ShapeSpec grow{"grow", 0, {}}, dent{"dent", 0, {}};
-  Mv1ShapeMeshSpec growMesh{0, {}}, dentMesh{0, {}};
-  for (int v = 0; v < 24; v++) growMesh.vertices.push_back(Mv1ShapeVertexSpec{v, Vec3{0.1f * v, 0, 0}, Vec3{0, 0, 0}});
-  dentMesh.vertices.push_back(Mv1ShapeVertexSpec{23, Vec3{0, -0.5f, 0}, Vec3{0, 1, 0}});
+Mv1ModelDesc FixtureShapedCube() {
+  Mv1ModelDesc model = FixtureTexturedCube();
+  Mv1ShapeDesc grow{"grow", 0, {}}, dent{"dent", 0, {}};
+  Mv1ShapeMeshDesc growMesh{0, {}}, dentMesh{0, {}};
+  for (int v = 0; v < 24; v++) growMesh.vertices.push_back(Mv1ShapeVertexDesc{v, Vec3{0.1f * v, 0, 0}, Vec3{0, 0, 0}});
+  dentMesh.vertices.push_back(Mv1ShapeVertexDesc{23, Vec3{0, -0.5f, 0}, Vec3{0, 1, 0}});
   grow.meshes.push_back(growMesh);
   dent.meshes.push_back(dentMesh);
   model.shapes = {grow, dent};
-  Mv1AnimSetSpec morph;
+  Mv1AnimSetDesc morph;
   morph.name = "morph";
   morph.totalTime = 4.0f;
-  Mv1AnimSpec a{0, {}};
+  Mv1AnimDesc a{0, {}};
   for (int s = 0; s < 2; s++) {
-    Mv1KeySetSpec k = Keys(5, 18, {0, 2, 4}, {0, 1, 0});
+    Mv1KeySetDesc k = Keys(5, 18, {0, 2, 4}, {0, 1, 0});
     k.shapeIndex = s;
     a.keySets.push_back(k);
   }
@@ -280,13 +280,13 @@ Mv1ModelSpec FixtureShapedCube() {
   return model;
 }
 
-Mv1ModelSpec FixtureDeepWide(int depth, int width) {
-  Mv1ModelSpec model;
-  Mv1MaterialSpec material;
+Mv1ModelDesc FixtureDeepWide(int depth, int width) {
+  Mv1ModelDesc model;
+  Mv1MaterialDesc material;
   material.name = "plain";
   model.materials.push_back(material);
   auto addFrame = [&](const std::string& name, int parent) {
-    Mv1FrameSpec f;
+    Mv1FrameDesc f;
     f.name = name;
     f.parent = parent;
     f.translate = Vec3{1, 0, 0};
@@ -294,14 +294,14 @@ Mv1ModelSpec FixtureDeepWide(int depth, int width) {
     return static_cast<int>(model.frames.size()) - 1;
   };
   auto addTriangle = [&](int frame) {
-    Mv1FrameSpec& f = model.frames[frame];
+    Mv1FrameDesc& f = model.frames[frame];
     f.positions = {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 1}};
     f.normals = {Vec3{0, 1, 0}};
-    Mv1MeshSpec m;
+    Mv1MeshDesc m;
     m.frame = frame;
     m.material = 0;
-    for (int i = 0; i < 3; i++) m.vertices.push_back(Mv1MeshVertexSpec{i, 0, 0xFFFFFFFF, 0, false, {}});
-    m.lists.push_back(Mv1TriangleListSpec{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
+    for (int i = 0; i < 3; i++) m.vertices.push_back(Mv1MeshVertexDesc{i, 0, 0xFFFFFFFF, 0, false, {}});
+    m.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
     model.meshes.push_back(m);
   };
   int chain = addFrame("chain0", -1);
@@ -319,8 +319,8 @@ Mv1ModelSpec FixtureDeepWide(int depth, int width) {
   return model;
 }
 
-Mv1ModelSpec FixtureSkinnedGrid(int triangles) {
-  Mv1ModelSpec model;
+Mv1ModelDesc FixtureSkinnedGrid(int triangles) {
+  Mv1ModelDesc model;
   model.frames.resize(3);
   model.frames[0].name = "body";
   model.frames[1].name = "bone0";
@@ -328,14 +328,14 @@ Mv1ModelSpec FixtureSkinnedGrid(int triangles) {
   model.frames[2].name = "bone1";
   model.frames[2].parent = 1;
   model.frames[2].translate = Vec3{50, 0, 0};
-  model.skinBones.push_back(Mv1SkinBoneSpec{1, Matrix4x3Identity(), 0, {}});
-  model.skinBones.push_back(Mv1SkinBoneSpec{2, Translation(-50, 0, 0), 1, {}});
-  Mv1MaterialSpec material;
+  model.skinBones.push_back(Mv1SkinBoneDesc{1, Matrix4x3Identity(), 0, {}});
+  model.skinBones.push_back(Mv1SkinBoneDesc{2, Translation(-50, 0, 0), 1, {}});
+  Mv1MaterialDesc material;
   material.name = "hull";
-  material.diffuseLayers.push_back(Mv1LayerSpec{0, 0});
+  material.diffuseLayers.push_back(Mv1LayerDesc{0, 0});
   model.materials.push_back(material);
-  model.textures.push_back(Mv1TextureSpec{"hull", "hull.png", "", 0, 1.0f, 1, 1, 2, 0});
-  Mv1FrameSpec& f = model.frames[0];
+  model.textures.push_back(Mv1TextureDesc{"hull", "hull.png", "", 0, 1.0f, 1, 1, 2, 0});
+  Mv1FrameDesc& f = model.frames[0];
   f.weightsPerVertex = 4;
   f.boneUse = {0, 1};
   // Lists hold at most 65535 indices and vertex numbers; cut the grid into strips.
@@ -348,12 +348,12 @@ Mv1ModelSpec FixtureSkinnedGrid(int triangles) {
       f.weights.push_back({{0, 1.0f - w}, {1, w}});
     }
   }
-  Mv1MeshSpec mesh;
+  Mv1MeshDesc mesh;
   mesh.frame = 0;
   mesh.material = 0;
   mesh.uvSetCount = 1;
   for (int i = 0; i < static_cast<int>(f.positions.size()); i++) {
-    Mv1MeshVertexSpec v;
+    Mv1MeshVertexDesc v;
     v.position = i;
     v.normal = i;
     v.uv = {static_cast<float>(i % (side + 1)) / side, static_cast<float>(i / (side + 1)) / side};
@@ -362,7 +362,7 @@ Mv1ModelSpec FixtureSkinnedGrid(int triangles) {
   int rowsPerList = std::max(1, 20000 / (side + 1));
   for (int y0 = 0; y0 < side; y0 += rowsPerList) {
     int y1 = std::min(side, y0 + rowsPerList);
-    Mv1TriangleListSpec list;
+    Mv1TriangleListDesc list;
     list.kind = 1;
     list.bones = {0, 1};
     for (int y = y0; y <= y1; y++) {
@@ -377,7 +377,7 @@ Mv1ModelSpec FixtureSkinnedGrid(int triangles) {
     mesh.lists.push_back(list);
   }
   model.meshes.push_back(mesh);
-  Mv1AnimSetSpec walk;
+  Mv1AnimSetDesc walk;
   walk.name = "walk";
   walk.totalTime = 60.0f;
   std::vector<float> times, angles;
@@ -385,7 +385,7 @@ Mv1ModelSpec FixtureSkinnedGrid(int triangles) {
     times.push_back(static_cast<float>(k));
     angles.push_back(0.5f * std::sin(k * 0.1f));
   }
-  Mv1AnimSpec bend{2, {}};
+  Mv1AnimDesc bend{2, {}};
   bend.keySets.push_back(Keys(5, 3, times, angles, Mv1Times::Uniform, Mv1Values::AngleSigned));
   walk.anims.push_back(bend);
   model.animSets.push_back(walk);

@@ -10,25 +10,25 @@
 // Two top frames: a textured cube (one mesh, 24 vertices, one material with
 // a texture layer and a shading record) and a lamp frame with a light;
 // physics bodies on both with a joint.
-Mv1ModelSpec FixtureTexturedCube();
+Mv1ModelDesc FixtureTexturedCube();
 // A root with an upper and a lower arm; the skin frame's positions carry up
 // to 8 weights over two skin bones, in lists of every kind.
-Mv1ModelSpec FixtureTwoBoneArm();
+Mv1ModelDesc FixtureTwoBoneArm();
 // The arm with a shape on its skin and animation sets whose key sets use
 // every key type, target, time encoding, value encoding and count size.
-Mv1ModelSpec FixtureArmAnimated();
+Mv1ModelDesc FixtureArmAnimated();
 // The cube with two shapes and an animation of their weights.
-Mv1ModelSpec FixtureShapedCube();
+Mv1ModelDesc FixtureShapedCube();
 // Three top frames: a chain `depth` frames deep and a fan of `width`
 // children, meshes on some of them, so change bits span many words.
-Mv1ModelSpec FixtureDeepWide(int depth = 200, int width = 100);
+Mv1ModelDesc FixtureDeepWide(int depth = 200, int width = 100);
 // About `triangles` skinned triangles in a grid over two bones and one
 // animation.
-Mv1ModelSpec FixtureSkinnedGrid(int triangles);
+Mv1ModelDesc FixtureSkinnedGrid(int triangles);
 
 struct NamedFixture {
   const char* name;
-  Mv1ModelSpec model;
+  Mv1ModelDesc model;
 };
 // The round-trip table.
 std::vector<NamedFixture> ModelFixtures();

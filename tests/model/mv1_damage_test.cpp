@@ -34,15 +34,15 @@ using Change = std::function<void(std::string& image, const Mv1Layout& L)>;
 
 struct Damage {
   const char* name;
-  Mv1ModelSpec (*fixture)();
+  Mv1ModelDesc (*fixture)();
   Change change;
   const char* check;  // what ModelFileReadLastError names
 };
 
-Mv1ModelSpec Cube() { return FixtureTexturedCube(); }
-Mv1ModelSpec Arm() { return FixtureTwoBoneArm(); }
-Mv1ModelSpec Animated() { return FixtureArmAnimated(); }
-Mv1ModelSpec Shaped() { return FixtureShapedCube(); }
+Mv1ModelDesc Cube() { return FixtureTexturedCube(); }
+Mv1ModelDesc Arm() { return FixtureTwoBoneArm(); }
+Mv1ModelDesc Animated() { return FixtureArmAnimated(); }
+Mv1ModelDesc Shaped() { return FixtureShapedCube(); }
 
 const std::vector<Damage>& Damages() {
   static const std::vector<Damage> kDamages = {
@@ -234,7 +234,7 @@ TEST_F(Mv1Damage, ATreeDeeperThanTheLimitIsRefused) {
 }
 
 TEST_F(Mv1Damage, ATruncationAtEveryRecordIsRefused) {
-  for (Mv1ModelSpec (*fixture)() : {Cube, Animated, Shaped}) {
+  for (Mv1ModelDesc (*fixture)() : {Cube, Animated, Shaped}) {
     Mv1Layout L;
     std::string error;
     std::string image = Mv1WriteImage(fixture(), {}, &L, &error);

@@ -76,7 +76,7 @@ std::vector<EncodingCase> Encodings() {
 }
 
 TEST_F(Mv1RoundTrip, TheSameGeometryFromEveryEncoding) {
-  for (Mv1ModelSpec model : {FixtureArmAnimated(), FixtureShapedCube()}) {
+  for (Mv1ModelDesc model : {FixtureArmAnimated(), FixtureShapedCube()}) {
     for (const EncodingCase& c : Encodings()) {
       SCOPED_TRACE(c.name);
       std::string file = Mv1Write(model, c.options);
@@ -104,7 +104,7 @@ TEST_F(Mv1RoundTrip, AMemoryImageHasNoFolder) {
 }
 
 // Reads a fixture back, changing its unpacked image first.
-int ReadChanged(const Mv1ModelSpec& model, const Mv1WriteOptions& options,
+int ReadChanged(const Mv1ModelDesc& model, const Mv1WriteOptions& options,
                 const std::function<void(std::string&, const Mv1Layout&)>& change) {
   Mv1Layout layout;
   std::string error;
@@ -118,7 +118,7 @@ void Put32(std::string& image, uint32_t at, uint32_t v) { std::memcpy(&image[at]
 
 TEST_F(Mv1RoundTrip, PackedPositionsSpanTheirBoxExactly) {
   // 60000 gives minimum + width and 0 the minimum, whatever the rounding between.
-  Mv1ModelSpec model = FixtureTwoBoneArm();
+  Mv1ModelDesc model = FixtureTwoBoneArm();
   Mv1WriteOptions o;
   o.packedPositions = true;
   int handle = ReadChanged(model, o, [](std::string&, const Mv1Layout&) {});
@@ -157,7 +157,7 @@ TEST_F(Mv1RoundTrip, WithoutFilterBitsTheMeshPoolGrowsAndFilteredListsAreEmpty) 
 }
 
 TEST_F(Mv1RoundTrip, FrameMatricesFollowTheirParts) {
-  Mv1ModelSpec model = FixtureTwoBoneArm();
+  Mv1ModelDesc model = FixtureTwoBoneArm();
   model.frames[0].translate = Vec3{1, 2, 3};
   model.frames[1].rotation = Vec3{0.3f, 0.2f, 0.1f};
   model.frames[1].rotationOrder = 4;
@@ -246,7 +246,7 @@ TEST_F(Mv1RoundTrip, ListVerticesCarryPositionsWeightsAndBoneNumbers) {
 }
 
 TEST_F(Mv1RoundTrip, AModelWithoutAnimationShapeOrPhysicsHasNoneOfThem) {
-  Mv1ModelSpec model = FixtureTwoBoneArm();
+  Mv1ModelDesc model = FixtureTwoBoneArm();
   int handle = ReadModelFile(Mv1Write(model));
   ASSERT_NE(handle, -1);
   const ModelBase& base = *ModelBaseGet(handle);
