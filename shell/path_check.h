@@ -1,0 +1,9 @@
+// Paths that the game builds from data cells (scripts, reference texts,
+// pictures, voices) must stay inside the game folder: a cell is refused when
+// it could climb out of the folder its pattern puts it in, or name another
+// drive or the root.
+#pragma once
+
+// False for a cell holding "..", a ':' (a drive letter or a stream name) or
+// a leading '\' or '/'. An empty cell is safe (it names nothing outside).
+bool PathCellIsSafe(const char* cell);
