@@ -16,3 +16,11 @@ bool PngWritePaletteFile(const char* hostPath, int w, int h, const uint8_t* indi
 
 // A baseline JPEG of w x h pixels (alpha is dropped), quality 1..100.
 bool JpegWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, int quality);
+
+// A 32-bit TGA (alpha kept), bottom-up, raw or run-length coded.
+bool TgaWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, bool rle);
+
+// A DDS of one level: fourCc null writes uncompressed A8R8G8B8; "DXT1"
+// (alpha below 128 becomes transparent) and "DXT5" compress with a simple
+// end-point fit per 4 x 4 block.
+bool DdsWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, const char* fourCc);

@@ -1,6 +1,14 @@
-// DDS files: the first level of a 2D texture, uncompressed (by channel
-// masks) or block-compressed DXT1, DXT2/3 and DXT4/5.
+// DDS files: the reader takes the first level of a 2D texture, uncompressed
+// (by channel masks) or block-compressed DXT1, DXT2/3 and DXT4/5; the writer
+// makes uncompressed, DXT1 and DXT5 files for the sample data and tests.
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/image_write.h"
 #include "platform/src/image_codec.h"
 
 namespace {
@@ -29,11 +37,11 @@ uint32_t Mix(uint32_t a, uint32_t b, unsigned wa, unsigned wb) {
   return Argb(255, ch(16), ch(8), ch(0));
 }
 
-// The 16 colours of a colour block; threeColour allows the DXT1 mode with
-// transparent black.
-void ColourBlock(const uint8_t* p, bool threeColour, uint32_t out[16]) {
-  unsigned c0 = Le16(p), c1 = Le16(p + 2);
-  uint32_t pal[4] = {From565(c0), From565(c1), 0, 0};
+// The four colours of a block's end points; threeColour allows the DXT1 mode
+// with transparent black.
+void ColourPalette(unsigned c0, unsigned c1, bool threeColour, uint32_t pal[4]) {
+  pal[0] = From565(c0);
+  pal[1] = From565(c1);
   if (c0 > c1 || !threeColour) {
     pal[2] = Mix(pal[0], pal[1], 2, 1);
     pal[3] = Mix(pal[0], pal[1], 1, 2);
@@ -41,6 +49,12 @@ void ColourBlock(const uint8_t* p, bool threeColour, uint32_t out[16]) {
     pal[2] = Mix(pal[0], pal[1], 1, 1);
     pal[3] = 0;  // transparent black
   }
+}
+
+// The 16 colours of a colour block.
+void ColourBlock(const uint8_t* p, bool threeColour, uint32_t out[16]) {
+  uint32_t pal[4];
+  ColourPalette(Le16(p), Le16(p + 2), threeColour, pal);
   uint32_t bits = Le32(p + 4);
   for (int i = 0; i < 16; i++) out[i] = pal[(bits >> (2 * i)) & 3];
 }
@@ -159,4 +173,135 @@ bool DecodeDds(const uint8_t* d, size_t size, DecodedImage* out) {
   }
   out->hasAlpha = a.mask != 0;
   return true;
+}
+
+// --- writer ----------------------------------------------------------------------
+
+namespace {
+
+unsigned To565(uint32_t c) { return ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F); }
+
+int Distance(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int s = 0; s < 24; s += 8) {
+    int k = static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255);
+    d += k * k;
+  }
+  return d;
+}
+
+void Put32(std::vector<uint8_t>& f, uint32_t v) {
+  for (int s = 0; s < 32; s += 8) f.push_back(static_cast<uint8_t>(v >> s));
+}
+
+// A colour block whose end points are the two pixels farthest apart.
+void EncodeColour(const uint32_t px[16], bool allowTransparent, std::vector<uint8_t>& f) {
+  bool transparent = false, any = false;
+  uint32_t lo = 0, hi = 0;
+  int far = -1;
+  for (int i = 0; i < 16; i++) {
+    if (allowTransparent && (px[i] >> 24) < 128) {
+      transparent = true;
+      continue;
+    }
+    if (!any) lo = hi = px[i], any = true;
+    for (int k = i + 1; k < 16; k++) {
+      if (allowTransparent && (px[k] >> 24) < 128) continue;
+      int d = Distance(px[i], px[k]);
+      if (d > far) far = d, hi = px[i], lo = px[k];
+    }
+  }
+  unsigned c0 = To565(hi), c1 = To565(lo);
+  // Four colours want c0 > c1; three and transparent want c0 <= c1.
+  if (transparent ? c0 > c1 : c0 < c1) std::swap(c0, c1);
+  if (!transparent && c0 == c1) c1 = 0, c0 = c0 ? c0 : 1;
+  uint32_t pal[4];
+  ColourPalette(c0, c1, true, pal);  // as a reader will make it
+  uint32_t bits = 0;
+  for (int i = 0; i < 16; i++) {
+    int best = 0, bestD = 1 << 30;
+    for (int k = 0; k < 4; k++) {
+      bool isClear = transparent && k == 3;
+      if (isClear != (transparent && (px[i] >> 24) < 128)) continue;
+      int d = Distance(px[i], pal[k]);
+      if (d < bestD) bestD = d, best = k;
+    }
+    bits |= static_cast<uint32_t>(best) << (2 * i);
+  }
+  Put32(f, c0 | (c1 << 16));
+  Put32(f, bits);
+}
+
+void EncodeAlpha(const uint32_t px[16], std::vector<uint8_t>& f) {
+  unsigned a0 = 0, a1 = 255;
+  for (int i = 0; i < 16; i++) a0 = std::max(a0, px[i] >> 24), a1 = std::min(a1, px[i] >> 24);
+  if (a0 == a1) a1 = a0 > 0 ? a0 - 1 : 0, a0 = a0 > 0 ? a0 : 1;
+  // Eight levels from a0 down to a1, as a reader interpolates them.
+  unsigned levels[8] = {a0, a1};
+  for (int i = 1; i < 7; i++) levels[i + 1] = ((7 - i) * a0 + i * a1) / 7;
+  uint64_t bits = 0;
+  for (int i = 0; i < 16; i++) {
+    int a = static_cast<int>(px[i] >> 24), best = 0, bestD = 1 << 30;
+    for (int k = 0; k < 8; k++) {
+      int d = std::abs(a - static_cast<int>(levels[k]));
+      if (d < bestD) bestD = d, best = k;
+    }
+    bits |= static_cast<uint64_t>(best) << (3 * i);
+  }
+  f.push_back(static_cast<uint8_t>(a0));
+  f.push_back(static_cast<uint8_t>(a1));
+  for (int i = 0; i < 6; i++) f.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+}
+
+}  // namespace
+
+bool DdsWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, const char* fourCc) {
+  if (!hostPath || !argb || !ImageSizeAllowed(w, h)) return false;
+  const bool dxt1 = fourCc && std::strcmp(fourCc, "DXT1") == 0, dxt5 = fourCc && std::strcmp(fourCc, "DXT5") == 0;
+  if (fourCc && !dxt1 && !dxt5) return false;
+  std::vector<uint8_t> f = {'D', 'D', 'S', ' '};
+  Put32(f, 124);
+  Put32(f, 0x1 | 0x2 | 0x4 | 0x1000 | (fourCc ? 0x80000 : 0x8));
+  Put32(f, static_cast<uint32_t>(h));
+  Put32(f, static_cast<uint32_t>(w));
+  const uint32_t blocks = static_cast<uint32_t>((w + 3) / 4) * static_cast<uint32_t>((h + 3) / 4);
+  Put32(f, fourCc ? blocks * (dxt1 ? 8 : 16) : static_cast<uint32_t>(w) * 4);
+  Put32(f, 0);
+  Put32(f, 1);
+  for (int i = 0; i < 11; i++) Put32(f, 0);
+  Put32(f, 32);
+  if (fourCc) {
+    Put32(f, kFourCc);
+    Put32(f, FourCc(fourCc[0], fourCc[1], fourCc[2], fourCc[3]));
+    for (int i = 0; i < 5; i++) Put32(f, 0);
+  } else {
+    Put32(f, kRgb | kAlphaPixels);
+    Put32(f, 0);
+    Put32(f, 32);
+    Put32(f, 0xFF0000);
+    Put32(f, 0xFF00);
+    Put32(f, 0xFF);
+    Put32(f, 0xFF000000u);
+  }
+  Put32(f, 0x1000);
+  for (int i = 0; i < 4; i++) Put32(f, 0);
+  if (!fourCc) {
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; i++) Put32(f, argb[i]);
+  } else {
+    for (int by = 0; by < h; by += 4) {
+      for (int bx = 0; bx < w; bx += 4) {
+        uint32_t px[16];
+        for (int i = 0; i < 16; i++) {
+          int x = std::min(bx + (i & 3), w - 1), y = std::min(by + (i >> 2), h - 1);  // edges repeat
+          px[i] = argb[static_cast<size_t>(y) * w + x];
+        }
+        if (dxt5) EncodeAlpha(px, f);
+        EncodeColour(px, dxt1, f);
+      }
+    }
+  }
+  FILE* out = std::fopen(hostPath, "wb");
+  if (!out) return false;
+  bool ok = std::fwrite(f.data(), 1, f.size(), out) == f.size();
+  return std::fclose(out) == 0 && ok;
 }

@@ -1,8 +1,10 @@
-// TGA files: true colour, grey and colour-mapped, raw or run-length coded,
-// any corner as origin.
+// TGA files: the reader takes true colour, grey and colour-mapped pictures,
+// raw or run-length coded, from any corner; the writer makes 32-bit ones.
 
+#include <cstdio>
 #include <vector>
 
+#include "platform/image_write.h"
 #include "platform/src/image_codec.h"
 
 namespace {
@@ -94,4 +96,32 @@ bool DecodeTga(const uint8_t* d, size_t size, DecodedImage* out) {
     for (uint32_t& px : out->argb) px |= 0xFF000000u;
   }
   return true;
+}
+
+// --- writer ----------------------------------------------------------------------
+
+bool TgaWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, bool rle) {
+  if (!hostPath || !argb || !ImageSizeAllowed(w, h) || w > 0xFFFF || h > 0xFFFF) return false;
+  std::vector<uint8_t> f = {0, 0, static_cast<uint8_t>(rle ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                            static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(h),
+                            static_cast<uint8_t>(h >> 8), 32, 8};
+  auto pixel = [&f](uint32_t c) {
+    for (int s = 0; s < 32; s += 8) f.push_back(static_cast<uint8_t>(c >> s));  // B, G, R, A
+  };
+  for (int y = h - 1; y >= 0; y--) {
+    const uint32_t* row = argb + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w;) {
+      int n = 1;
+      if (rle) {
+        while (x + n < w && n < 128 && row[x + n] == row[x]) n++;
+        f.push_back(static_cast<uint8_t>((n > 1 ? 0x80 : 0) | (n - 1)));
+      }
+      pixel(row[x]);
+      x += n;
+    }
+  }
+  FILE* out = std::fopen(hostPath, "wb");
+  if (!out) return false;
+  bool ok = std::fwrite(f.data(), 1, f.size(), out) == f.size();
+  return std::fclose(out) == 0 && ok;
 }

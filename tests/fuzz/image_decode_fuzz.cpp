@@ -60,6 +60,8 @@ extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
   four.bits = 4, four.rle8 = false, four.topDown = true;
   seeds->push_back(BuildBmp(four));
   seeds->push_back(BuildTga({6, 4, 32, true, false, FixturePixels(6, 4)}));
-  seeds->push_back(BuildDdsArgb(4, 4, FixturePixels(4, 4)));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return DdsWriteFile(p, 12, 10, px.data(), nullptr); }));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return DdsWriteFile(p, 12, 10, px.data(), "DXT1"); }));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return TgaWriteFile(p, 12, 10, px.data(), false); }));
   seeds->push_back(BuildDdsBlocks(8, 4, "DXT5", std::string(32, '\x5A')));
 }

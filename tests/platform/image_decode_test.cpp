@@ -62,6 +62,22 @@ struct RoundTrip {
   int tolerance;
 };
 
+// Blocks of 4 x 4 in two colours that 5-6-5 holds exactly, so block
+// compression gives them back unchanged; with alpha, one level per block.
+std::vector<uint32_t> TwoColourBlocks(int w, int h, bool alpha) {
+  const uint32_t colours[] = {0xFF0000, 0x0000FF, 0x00FF00, 0xFFFFFF, 0x000000, 0xFF00FF};
+  std::vector<uint32_t> px;
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      int block = (y / 4) * ((w + 3) / 4) + x / 4;
+      uint32_t c = colours[(block + (x % 4 >= 2 ? 1 : 0)) % 6];
+      uint32_t a = alpha ? static_cast<uint32_t>(block * 40 % 256) : 255;
+      px.push_back(a << 24 | c);
+    }
+  }
+  return px;
+}
+
 std::string WriteWith(const char* file, bool ok) {
   EXPECT_TRUE(ok) << file;
   return file;
@@ -127,6 +143,40 @@ const RoundTrip kRoundTrips[] = {
        return WriteWith("a.jpg", JpegWriteFile((dir.path() + "/a.jpg").c_str(), w, h, want->data(), 95));
      },
      40},
+    {"tga32",
+     [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
+       *want = FixturePixels(w, h);
+       (*want)[5] = 0x40123456;
+       return WriteWith("a.tga", TgaWriteFile((dir.path() + "/a.tga").c_str(), w, h, want->data(), false));
+     },
+     0},
+    {"tga32 rle",
+     [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
+       want->assign(static_cast<size_t>(w) * h, 0x80FF8000);
+       for (int i = 0; i < w * h; i += 7) (*want)[i] = 0xFF0000FF;
+       return WriteWith("r.tga", TgaWriteFile((dir.path() + "/r.tga").c_str(), w, h, want->data(), true));
+     },
+     0},
+    {"dds uncompressed",
+     [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
+       *want = FixturePixels(w, h);
+       (*want)[0] = 0x00000000;
+       return WriteWith("u.dds", DdsWriteFile((dir.path() + "/u.dds").c_str(), w, h, want->data(), nullptr));
+     },
+     0},
+    {"dds dxt1 with a transparent pixel",
+     [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
+       *want = TwoColourBlocks(w, h, false);
+       (*want)[w + 1] = 0;  // transparent black
+       return WriteWith("d1.dds", DdsWriteFile((dir.path() + "/d1.dds").c_str(), w, h, want->data(), "DXT1"));
+     },
+     0},
+    {"dds dxt5",
+     [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
+       *want = TwoColourBlocks(w, h, true);
+       return WriteWith("d5.dds", DdsWriteFile((dir.path() + "/d5.dds").c_str(), w, h, want->data(), "DXT5"));
+     },
+     0},
 };
 
 class DecodeRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
@@ -140,6 +190,8 @@ TEST_P(DecodeRoundTrip, GivesBackThePixels) {
   ASSERT_TRUE(LoadFile(file, &got));
   ExpectPixels(got, w, h, want, GetParam().tolerance);
 }
+
+void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.name; }
 
 INSTANTIATE_TEST_SUITE_P(Writers, DecodeRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) {
@@ -208,7 +260,6 @@ std::vector<Layout> Layouts() {
   v.push_back({"tga24", BuildTga({w, h, 24, false, false, px}), w, h, px, false});
   v.push_back({"tga32 top-down", BuildTga({w, h, 32, false, true, alphaPx}), w, h, alphaPx, true});
   v.push_back({"tga24 rle", BuildTga({w, h, 24, true, false, runs}), w, h, runs, false});
-  v.push_back({"dds argb", BuildDdsArgb(w, h, alphaPx), w, h, alphaPx, true});
 
   // One DXT1 block, red and blue end points, index i % 4 in pixel i.
   auto block = [](uint16_t c0, uint16_t c1, uint32_t bits) {

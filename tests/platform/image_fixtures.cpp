@@ -155,13 +155,6 @@ std::string DdsHeader(int w, int h, uint32_t pfFlags, const char* fourCc, uint32
 
 }  // namespace
 
-std::string BuildDdsArgb(int w, int h, const std::vector<uint32_t>& pixels) {
-  const uint32_t masks[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000u};
-  std::string f = DdsHeader(w, h, 0x40 | 0x1, nullptr, 32, masks);
-  for (uint32_t c : pixels) Put32(f, c);
-  return f;
-}
-
 std::string BuildDdsBlocks(int w, int h, const char* fourCc, const std::string& blocks) {
   const uint32_t masks[4] = {0, 0, 0, 0};
   return DdsHeader(w, h, 0x4, fourCc, 0, masks) + blocks;

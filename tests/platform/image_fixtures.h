@@ -30,7 +30,5 @@ struct TgaSpec {
 };
 std::string BuildTga(const TgaSpec& spec);
 
-// An uncompressed 32-bit DDS (A8R8G8B8).
-std::string BuildDdsArgb(int w, int h, const std::vector<uint32_t>& pixels);
 // A block-compressed DDS ("DXT1", "DXT3", "DXT5") from raw blocks.
 std::string BuildDdsBlocks(int w, int h, const char* fourCc, const std::string& blocks);
