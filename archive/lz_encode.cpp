@@ -9,16 +9,16 @@
 namespace {
 
 constexpr size_t kMinMatch = 4;
-constexpr int kHashBits = 16;
+constexpr int kMaxHashBits = 16;
 // Chains remember this many earlier positions at most; farther matches are
 // still found through the repeated distance.
 constexpr size_t kMaxWindow = size_t{1} << 22;
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-uint32_t Hash4(const uint8_t* p) {
+uint32_t Hash4(const uint8_t* p, int bits) {
   uint32_t v;
   std::memcpy(&v, p, 4);
-  return (v * 2654435761u) >> (32 - kHashBits);
+  return (v * 2654435761u) >> (32 - bits);
 }
 
 size_t MatchLength(const uint8_t* a, const uint8_t* b, size_t limit) {
@@ -90,11 +90,15 @@ std::vector<uint8_t> LzEncode(const uint8_t* data, size_t size, const LzEncodeOp
   enc.out.resize(kLzHeaderSize);
 
   const size_t window = std::min(std::max<size_t>(size, 1), kMaxWindow);
-  std::vector<uint32_t> head(size_t{1} << kHashBits, kNone);
+  // A small input gets a small table: its clearing would cost more than
+  // the packing.
+  int hashBits = 8;
+  while (hashBits < kMaxHashBits && (size_t{1} << hashBits) < size) hashBits++;
+  std::vector<uint32_t> head(size_t{1} << hashBits, kNone);
   std::vector<uint32_t> chain(window, kNone);
   auto insert = [&](size_t pos) {
     if (pos + kMinMatch > size) return;
-    uint32_t h = Hash4(data + pos);
+    uint32_t h = Hash4(data + pos, hashBits);
     chain[pos % window] = head[h];
     head[h] = static_cast<uint32_t>(pos);
   };
@@ -123,7 +127,7 @@ std::vector<uint8_t> LzEncode(const uint8_t* data, size_t size, const LzEncodeOp
     };
     if (limit >= kMinMatch) {
       if (lastDist != 0 && lastDist + 1 <= pos) consider(lastDist + 1, true);
-      uint32_t cand = head[Hash4(data + pos)];
+      uint32_t cand = head[Hash4(data + pos, hashBits)];
       for (int tries = 0; tries < depth && cand != kNone; tries++) {
         size_t dist = pos - cand;
         if (dist == 0 || dist > window || dist > kLzMaxDistance) break;
