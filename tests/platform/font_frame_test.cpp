@@ -1,5 +1,6 @@
 // Text on a real context: an outlined Japanese line against its golden, the
-// drawn ink within the measured width, and the screen-log overlay.
+// drawn ink within the measured width, the screen-log overlay and the line
+// editor over its frozen screen.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include "platform/graphics.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
+#include "platform/text_entry.h"
 #include "tests/platform/draw2d_frame.h"
 #include "tests/platform/draw2d_golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -101,6 +104,39 @@ TEST_F(TextFrame, ScreenLogIsDrawnPlainlyOverTheFrame) {
   BoxDraw(300, 300, 320, 320, ColorToScreen(255, 255, 255), 1);
   EXPECT_COLOUR_NEAR(ScreenPixel(305, 305), ColorToScreen(0, 0, 0), 2);  // 10% of dark grey over black
   EXPECT_EQ(ScreenPixel(312, 305) & 0xFFFFFF, 0u);                        // outside the clip
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextEntryFrame, TheFieldIsDrawnOverAFrozenScreen) {
+  TempGameDir dir;
+  std::string shot = dir.path() + "/entry.png";
+  ASSERT_TRUE(ScriptDriverStartText(U8(u8"2 text 入力AB\n4 capture ") + shot +
+                                    "\n5 key down 28\n6 key up 28\n"));
+  ASSERT_EQ(KitStart(), 0);
+  ScreenClear();
+  BoxDraw(0, 0, 400, 200, ColorToScreen(200, 0, 0), 1);
+  ScreenPresent();
+  ASSERT_EQ(ClipboardSetText("クリップ"), 0);
+  char buf[64] = "";
+  EXPECT_EQ(TextEntryString(20, 20, 20, buf, 1), 1);
+  EXPECT_STREQ(buf, "入力AB");
+  char clip[32];
+  EXPECT_EQ(ClipboardGetText(clip, sizeof clip), 8);  // through SDL's clipboard here
+  EXPECT_STREQ(clip, "クリップ");
+  KitEnd();
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  ASSERT_TRUE(PngReadFile(shot.c_str(), &w, &h, &px));
+  auto at = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(300, 150), 0xC80000u);  // the screen behind the field
+  int white = 0;
+  for (int y = 20; y < 38; y++)
+    for (int x = 20; x < 120; x++) white += at(x, y) == 0xFFFFFF;
+  EXPECT_GT(white, 40);  // the typed text
+  EXPECT_EQ(at(200, 28), 0xC80000u);  // nothing past it
 }
 
 }  // namespace
