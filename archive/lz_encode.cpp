@@ -9,7 +9,7 @@
 namespace {
 
 constexpr size_t kMinMatch = 4;
-constexpr int kMaxHashBits = 16;
+constexpr int kMaxHashBits = 18;
 // Chains remember this many earlier positions at most; farther matches are
 // still found through the repeated distance.
 constexpr size_t kMaxWindow = size_t{1} << 22;
@@ -128,11 +128,14 @@ std::vector<uint8_t> LzEncode(const uint8_t* data, size_t size, const LzEncodeOp
     if (limit >= kMinMatch) {
       if (lastDist != 0 && lastDist + 1 <= pos) consider(lastDist + 1, true);
       uint32_t cand = head[Hash4(data + pos, hashBits)];
-      for (int tries = 0; tries < depth && cand != kNone; tries++) {
+      for (int tries = 0; tries < depth && cand != kNone && bestLen < limit; tries++) {
         size_t dist = pos - cand;
         if (dist == 0 || dist > window || dist > kLzMaxDistance) break;
-        if (!(bestRepeated && dist == bestDist)) consider(dist, false);
-        if (bestLen == limit) break;
+        // Hash neighbours that differ in the first bytes, or that cannot
+        // beat the best match so far, are passed over cheaply.
+        if (!(bestRepeated && dist == bestDist) && std::memcmp(data + pos, data + cand, kMinMatch) == 0 &&
+            (bestLen == 0 || data[pos + bestLen] == data[cand + bestLen]))
+          consider(dist, false);
         uint32_t next = chain[cand % window];
         if (next != kNone && next >= cand) break;  // the slot was reused by a later position
         cand = next;

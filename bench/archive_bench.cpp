@@ -2,12 +2,19 @@
 // through their archive beside the same files read plainly.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "archive/archive_key.h"
+#include "archive/archive_layer.h"
+#include "archive/archive_writer.h"
 #include "archive/lz.h"
 
 namespace {
@@ -90,5 +97,85 @@ void BM_LzEncode(benchmark::State& state) {
   state.SetLabel(kKindNames[state.range(0)]);
 }
 BENCHMARK(BM_LzEncode)->DenseRange(0, 3);
+
+// --- whole folders through the file layer ------------------------------------------
+
+// Three game folders with the same 300 files under data\: plain, packed
+// into data.vrx, and stored in data.vrx. Removed at exit.
+struct Folders {
+  std::string base;
+  std::vector<std::string> names;  // game paths
+  size_t bytes = 0;
+
+  Folders() {
+    char tmpl[] = "/tmp/archive-bench-XXXXXX";
+    base = mkdtemp(tmpl);
+    std::mt19937 gen(5);
+    std::vector<ArchiveTreeEntry> tree;
+    for (int i = 0; i < 300; i++) {
+      ArchiveTreeEntry e;
+      e.path = "sub" + std::to_string(i % 6) + "\\f" + std::to_string(i) + ".dat";
+      Bytes b = Sample(i % 4);
+      b.resize(1024 + gen() % 60000);
+      e.bytes.assign(b.begin(), b.end());
+      bytes += e.bytes.size();
+      names.push_back("data\\" + e.path);
+      std::string host = base + "/plain/data/sub" + std::to_string(i % 6);
+      std::filesystem::create_directories(host);
+      std::ofstream(host + "/f" + std::to_string(i) + ".dat", std::ios::binary) << e.bytes;
+      tree.push_back(std::move(e));
+    }
+    for (auto [folder, pack] : {std::pair{"packed", ArchivePack::kPackWhenSmaller}, std::pair{"stored", ArchivePack::kStore}}) {
+      ArchiveBuildOptions options;
+      options.key = kArchiveDefaultKey;
+      options.pack = pack;
+      std::vector<uint8_t> image;
+      std::string error;
+      ArchiveBuild(tree, options, &image, &error);
+      std::filesystem::create_directories(base + "/" + folder);
+      std::ofstream(base + "/" + folder + "/data.vrx", std::ios::binary)
+          .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    ArchiveSetExtension("vrx");
+    ArchiveSetKey(kArchiveDefaultKey);
+    ArchivePathLayerStart();
+    FileAccessSet(&ArchivePathTable());
+  }
+  ~Folders() {
+    FileAccessSet(nullptr);
+    ArchivePathLayerEnd();
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
+  }
+};
+
+Folders& TheFolders() {
+  static Folders f;
+  return f;
+}
+
+void ReadFolder(benchmark::State& state, const char* which) {
+  Folders& f = TheFolders();
+  if (chdir((f.base + "/" + which).c_str()) != 0) state.SkipWithError("no folder");
+  std::string contents;
+  size_t total = 0;
+  for (auto _ : state) {
+    for (const std::string& name : f.names) {
+      if (!FileReadAll(name.c_str(), &contents)) state.SkipWithError("a file did not open");
+      total += contents.size();
+    }
+  }
+  if (total != f.bytes * state.iterations()) state.SkipWithError("sizes differ");
+  state.SetBytesProcessed(static_cast<int64_t>(total));
+  state.counters["files/s"] = benchmark::Counter(static_cast<double>(f.names.size() * state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+
+void BM_ReadFolderPlain(benchmark::State& state) { ReadFolder(state, "plain"); }
+void BM_ReadFolderArchivePacked(benchmark::State& state) { ReadFolder(state, "packed"); }
+void BM_ReadFolderArchiveStored(benchmark::State& state) { ReadFolder(state, "stored"); }
+BENCHMARK(BM_ReadFolderPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFolderArchivePacked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFolderArchiveStored)->Unit(benchmark::kMillisecond);
 
 }  // namespace
