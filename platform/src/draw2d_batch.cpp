@@ -31,7 +31,8 @@ struct BatchKey {
 };
 
 struct Gl2D {
-  GLuint program = 0, vao = 0, vbo = 0;
+  GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+  size_t iboQuads = 0;  // quads the index pattern covers
   GLuint samplers[2] = {0, 0};  // nearest, bilinear
   GLint targetSizeLoc = -1;
   size_t vboBytes = 0;
@@ -112,6 +113,7 @@ void Graphics2DStartInternal() {
 
   glGenVertexArrays(1, &gGl.vao);
   glGenBuffers(1, &gGl.vbo);
+  glGenBuffers(1, &gGl.ibo);
   glBindVertexArray(gGl.vao);
   glBindBuffer(GL_ARRAY_BUFFER, gGl.vbo);
   const GLsizei stride = sizeof(Vertex2D);
@@ -134,7 +136,7 @@ void Graphics2DStartInternal() {
     glSamplerParameteri(gGl.samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
   gVerts.clear();
-  gVerts.reserve(6 * 4096);
+  gVerts.reserve(4 * 4096);
 }
 
 void Graphics2DEndInternal() {
@@ -143,6 +145,7 @@ void Graphics2DEndInternal() {
   AtlasReleaseGl();
   if (gGl.program) glDeleteProgram(gGl.program);
   if (gGl.vbo) glDeleteBuffers(1, &gGl.vbo);
+  if (gGl.ibo) glDeleteBuffers(1, &gGl.ibo);
   if (gGl.vao) glDeleteVertexArrays(1, &gGl.vao);
   if (gGl.samplers[0]) glDeleteSamplers(2, gGl.samplers);
   gGl = Gl2D{};
@@ -178,6 +181,21 @@ void Graphics2DFlushInternal() {
   glUseProgram(gGl.program);
   glUniform2f(gGl.targetSizeLoc, static_cast<float>(tw), static_cast<float>(th));
   glBindVertexArray(gGl.vao);
+  const size_t quads = gVerts.size() / 4;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gGl.ibo);
+  if (quads > gGl.iboQuads) {
+    // Every batch is quads: four corners each, two triangles of one pattern.
+    size_t n = gGl.iboQuads ? gGl.iboQuads : 4096;
+    while (n < quads) n *= 2;
+    std::vector<uint32_t> idx(n * 6);
+    for (size_t q = 0; q < n; q++) {
+      const uint32_t b = static_cast<uint32_t>(q * 4);
+      const uint32_t corners[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy(corners, corners + 6, &idx[q * 6]);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    gGl.iboQuads = n;
+  }
   glBindBuffer(GL_ARRAY_BUFFER, gGl.vbo);
   size_t bytes = gVerts.size() * sizeof(Vertex2D);
   // A fresh store each time, so the driver need not wait for the last draw.
@@ -185,7 +203,7 @@ void Graphics2DFlushInternal() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, gKey.tex);
   glBindSampler(0, gGl.samplers[gKey.filter ? 1 : 0]);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(gVerts.size()));
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   gStats.drawCalls++;
   gStats.vertices += static_cast<int64_t>(gVerts.size());
   glBindSampler(0, 0);
@@ -198,8 +216,8 @@ void Graphics2DFlushInternal() {
   gVerts.clear();
 }
 
-Vertex2D* Draw2DAdd(unsigned glTexture, int n) {
-  if (!Kit().hasGl || !gGl.program || n <= 0) return nullptr;
+Vertex2D* Draw2DAdd(unsigned glTexture, int quads) {
+  if (!Kit().hasGl || !gGl.program || quads <= 0) return nullptr;
   BatchKey key;
   key.tex = glTexture;
   key.additive = gState.blendMode == BLEND_ADD;
@@ -217,7 +235,7 @@ Vertex2D* Draw2DAdd(unsigned glTexture, int n) {
   if (!gVerts.empty() && !(key == gKey)) Graphics2DFlushInternal();
   gKey = key;
   size_t at = gVerts.size();
-  gVerts.resize(at + static_cast<size_t>(n));
+  gVerts.resize(at + static_cast<size_t>(quads) * 4);
   return &gVerts[at];
 }
 
@@ -230,13 +248,9 @@ void Draw2DColor(unsigned rgb, uint8_t out[4]) {
 
 void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4], const float v[4],
                 const uint8_t color[4], float trans) {
-  Vertex2D* p = Draw2DAdd(glTexture, 6);
+  Vertex2D* p = Draw2DAdd(glTexture, 1);
   if (!p) return;
-  static const int kCorners[6] = {0, 1, 2, 0, 2, 3};
-  for (int i = 0; i < 6; i++) {
-    int c = kCorners[i];
-    p[i] = Vertex2D{x[c], y[c], u[c], v[c], color[0], color[1], color[2], color[3], trans};
-  }
+  for (int c = 0; c < 4; c++) p[c] = Vertex2D{x[c], y[c], u[c], v[c], color[0], color[1], color[2], color[3], trans};
 }
 
 void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4]) {
@@ -246,12 +260,9 @@ void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4])
 }
 
 void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const uint8_t color[4]) {
-  Vertex2D* p = Draw2DAdd(AtlasTexture(0), 3);
-  if (!p) return;
-  const float u = AtlasWhiteU(), v = AtlasWhiteV();
-  p[0] = Vertex2D{x1, y1, u, v, color[0], color[1], color[2], color[3], 0.0f};
-  p[1] = Vertex2D{x2, y2, u, v, color[0], color[1], color[2], color[3], 0.0f};
-  p[2] = Vertex2D{x3, y3, u, v, color[0], color[1], color[2], color[3], 0.0f};
+  // A quad whose last corner repeats the third: its second triangle is empty.
+  const float xs[4] = {x1, x2, x3, x3}, ys[4] = {y1, y2, y3, y3};
+  Draw2DSolidQuad(xs, ys, color);
 }
 
 DrawStats DrawStatsGet() { return gStats; }

@@ -28,11 +28,11 @@ void Draw2DResetState();
 
 // The vertex colour of an RGB colour under the tint and blend in force.
 void Draw2DColor(unsigned rgb, uint8_t out[4]);
-// Room for n vertices (whole triangles) sampling GL texture `glTexture`
-// with the state in force; the batch goes to the GPU when the texture or
+// Room for the four corners (top-left, top-right, bottom-right, bottom-left)
+// of each of `quads` quads sampling GL texture `glTexture` with the state in force; the batch goes to the GPU when the texture or
 // state changes, or at a flush. Null when nothing is drawn (no context, an
 // empty clip, a lost target).
-Vertex2D* Draw2DAdd(unsigned glTexture, int n);
+Vertex2D* Draw2DAdd(unsigned glTexture, int quads);
 // Two triangles of a quad given corner by corner (top-left, top-right,
 // bottom-right, bottom-left) with their texture positions.
 void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4], const float v[4],
