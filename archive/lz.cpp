@@ -34,6 +34,38 @@ inline void CopyBack(uint8_t* op, size_t dist, size_t length) {
   }
 }
 
+// The code skips the escape's own value, so c never has to be E.
+inline unsigned CodeOf(uint8_t c, uint8_t escape) { return c > escape ? c - 1u : c; }
+
+// Reads what follows a back-reference's code byte (ip moves past it): the
+// extra length byte and the distance bytes. False when the block ends
+// inside it (checked only with kCheckEnd: the fast loop knows six bytes are
+// at hand) or a repeated distance has no reference before it.
+template <bool kCheckEnd>
+inline bool ReadReference(unsigned code, const uint8_t** ipp, const uint8_t* iend, size_t* lastDist, size_t* length,
+                          size_t* dist) {
+  const uint8_t* ip = *ipp;
+  const unsigned kind = code & 3;
+  const size_t bytes = (code & 4 ? 1 : 0) + (kind == 3 ? 0 : kind + 1);
+  if (kCheckEnd && static_cast<size_t>(iend - ip) < bytes) return false;
+  size_t lengthField = code >> 3;
+  if (code & 4) lengthField |= static_cast<size_t>(*ip++) << 5;
+  *length = lengthField + 4;
+  if (kind == 3) {
+    if (*lastDist == 0) return false;
+    *dist = *lastDist + 1;
+  } else {
+    size_t d = ip[0];
+    if (kind >= 1) d |= static_cast<size_t>(ip[1]) << 8;
+    if (kind == 2) d |= static_cast<size_t>(ip[2]) << 16;
+    ip += kind + 1;
+    *dist = d + 1;
+  }
+  *lastDist = *dist;
+  *ipp = ip;
+  return true;
+}
+
 }  // namespace
 
 int64_t LzDecodedSize(const uint8_t* block, size_t blockLen) {
@@ -96,24 +128,9 @@ int64_t LzDecode(const uint8_t* block, size_t blockLen, uint8_t* out, size_t out
       ip += 2;
       continue;
     }
-    const unsigned code = c > escape ? c - 1u : c;
     ip += 2;
-    size_t lengthField = code >> 3;
-    if (code & 4) lengthField |= static_cast<size_t>(*ip++) << 5;
-    const size_t length = lengthField + 4;
-    size_t dist;
-    const unsigned kind = code & 3;
-    if (kind == 3) {
-      if (lastDist == 0) goto corrupt;
-      dist = lastDist + 1;
-    } else {
-      dist = ip[0];
-      if (kind >= 1) dist |= static_cast<size_t>(ip[1]) << 8;
-      if (kind == 2) dist |= static_cast<size_t>(ip[2]) << 16;
-      ip += kind + 1;
-      dist += 1;
-    }
-    lastDist = dist;
+    size_t length, dist;
+    if (!ReadReference<false>(CodeOf(c, escape), &ip, iend, &lastDist, &length, &dist)) goto corrupt;
     const size_t room = static_cast<size_t>(oend - op);
     if (dist > static_cast<size_t>(op - out) || length > room) goto corrupt;
     if (dist >= 8 && length <= 64 && length + 8 <= room) {
@@ -144,29 +161,8 @@ int64_t LzDecode(const uint8_t* block, size_t blockLen, uint8_t* out, size_t out
       *op++ = escape;
       continue;
     }
-    // The code skips the escape's own value, so c never has to be E.
-    const unsigned code = c > escape ? c - 1u : c;
-    size_t lengthField = code >> 3;
-    if (code & 4) {
-      if (ip >= iend) goto corrupt;
-      lengthField |= static_cast<size_t>(*ip++) << 5;
-    }
-    const size_t length = lengthField + 4;
-    size_t dist;
-    const unsigned kind = code & 3;
-    if (kind == 3) {
-      if (lastDist == 0) goto corrupt;
-      dist = lastDist + 1;
-    } else {
-      const size_t bytes = kind + 1;
-      if (static_cast<size_t>(iend - ip) < bytes) goto corrupt;
-      dist = ip[0];
-      if (bytes > 1) dist |= static_cast<size_t>(ip[1]) << 8;
-      if (bytes > 2) dist |= static_cast<size_t>(ip[2]) << 16;
-      ip += bytes;
-      dist += 1;
-    }
-    lastDist = dist;
+    size_t length, dist;
+    if (!ReadReference<true>(CodeOf(c, escape), &ip, iend, &lastDist, &length, &dist)) goto corrupt;
     if (dist > static_cast<size_t>(op - out) || length > static_cast<size_t>(oend - op)) goto corrupt;
     CopyBack(op, dist, length);
     op += length;

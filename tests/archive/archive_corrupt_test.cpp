@@ -173,34 +173,24 @@ TEST(ArchiveCorrupt, DamagedFieldsFailCleanly) {
     k.edit(&damaged);
     ArchiveScramble(damaged.data(), damaged.size(), key, 0);
 
-    // In memory, in a heap buffer of its exact size.
+    auto check = [&](ArchiveContext* c, int opened) {
+      EXPECT_EQ(opened == 0, k.opens);
+      if (opened != 0) return;
+      if (k.refused) {
+        EXPECT_FALSE(Opens(c, k.refused));
+      }
+      Exercise(c);
+      ArchiveClose(c);
+    };
+    // In memory, in a heap buffer of its exact size; given back unchanged.
     Bytes image = damaged;
     ArchiveContext c{};
-    int opened = ArchiveOpenImage(&c, image.data(), image.size(), kArchiveDefaultKey);
-    EXPECT_EQ(opened == 0, k.opens);
-    if (opened == 0) {
-      if (k.refused) {
-        EXPECT_FALSE(Opens(&c, k.refused));
-      }
-      Exercise(&c);
-      ArchiveClose(&c);
-      EXPECT_EQ(image, damaged);
-    } else {
-      EXPECT_EQ(image, damaged);
-    }
-
+    check(&c, ArchiveOpenImage(&c, image.data(), image.size(), kArchiveDefaultKey));
+    EXPECT_EQ(image, damaged);
     // And as a file.
     dir.Write("bad.vrx", std::string(damaged.begin(), damaged.end()));
     ArchiveContext f{};
-    opened = ArchiveOpenFile(&f, "bad.vrx", kArchiveDefaultKey);
-    EXPECT_EQ(opened == 0, k.opens);
-    if (opened == 0) {
-      if (k.refused) {
-        EXPECT_FALSE(Opens(&f, k.refused));
-      }
-      Exercise(&f);
-      ArchiveClose(&f);
-    }
+    check(&f, ArchiveOpenFile(&f, "bad.vrx", kArchiveDefaultKey));
   }
 
   // The good archive passes the same checks.
