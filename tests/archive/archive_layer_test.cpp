@@ -8,6 +8,8 @@
 
 #include "archive/archive_key.h"
 #include "archive/archive_layer.h"
+#include "platform/kit.h"
+#include "platform/script_driver.h"
 #include "tests/archive/archive_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -316,6 +318,36 @@ TEST_F(ArchiveLayer, OverlongPathsAreRefused) {
   EXPECT_EQ(FileOpen(longPath.c_str()), 0);
   FileFindInfo info;
   EXPECT_EQ(FileAccess().findFirst(longPath.c_str(), &info), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArchiveFileLayer, KitStartInstallsItAndKitEndRemovesIt) {
+  TempGameDir dir;
+  ArchiveBuildOptions options;
+  options.key = kArchiveDefaultKey;
+  WriteArchive("status.vrx", {FileEntry("a.csv", "from the archive")}, options);
+  ArchiveFileLayerRegister();
+  KitOptions o;
+  o.headless = true;
+  o.noAudio = true;
+  KitSetOptions(o);
+  ASSERT_EQ(KitStart(), 0);
+  EXPECT_EQ(FileAccess().open, ArchivePathTable().open);
+  EXPECT_EQ(ArchivePathLayerStart(), -1);  // already started by the kit
+  // What the game's start-up does right after KitStart.
+  ArchiveSetExtension("vrx");
+  ArchiveSetKey(kArchiveDefaultKey);
+  std::string s;
+  EXPECT_TRUE(FileReadAll("status\\a.csv", &s));
+  EXPECT_EQ(s, "from the archive");
+  KitEnd();
+  EXPECT_EQ(FileAccess().open, FileAccessPlain().open);
+  EXPECT_EQ(ArchiveTableCount(), 0);  // ended: unused archives closed
+  EXPECT_EQ(ArchivePathLayerEnd(), -1);
+  FileLayerRegister(nullptr);
 }
 
 }  // namespace
