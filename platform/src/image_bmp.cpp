@@ -173,8 +173,11 @@ bool DecodeBmp(const uint8_t* d, size_t size, DecodedImage* out) {
   if (offBits < 14 + hdr || offBits >= size) return false;
   const uint8_t* pixels = d + offBits;
   const uint8_t* end = d + size;
-  ImageOutStart(out, static_cast<int>(bi.w), static_cast<int>(bi.h));
   if (bi.compression == 1 || bi.compression == 2) {
+    // Two bytes run at most 255 pixels, four bytes skip at most 255 rows:
+    // far more pixels than that is a damaged header.
+    if (static_cast<uint64_t>(bi.w) * bi.h > static_cast<uint64_t>(end - pixels) * 64 * bi.w + (1u << 20)) return false;
+    ImageOutStart(out, static_cast<int>(bi.w), static_cast<int>(bi.h));
     uint32_t first = PaletteAt(bi, 0);
     for (uint32_t& px : out->argb) px = first;
     if (!DecodeRle(pixels, end, bi, out)) return false;
@@ -182,6 +185,7 @@ bool DecodeBmp(const uint8_t* d, size_t size, DecodedImage* out) {
     uint64_t rowBytes = (static_cast<uint64_t>(bi.w) * bi.bpp + 7) / 8;
     uint64_t stride = (static_cast<uint64_t>(bi.w) * bi.bpp + 31) / 32 * 4;
     if (stride * static_cast<uint64_t>(bi.h - 1) + rowBytes > static_cast<uint64_t>(end - pixels)) return false;
+    ImageOutStart(out, static_cast<int>(bi.w), static_cast<int>(bi.h));
     DecodeRows(pixels, static_cast<size_t>(stride), bi, out);
   }
 

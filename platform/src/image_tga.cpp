@@ -59,9 +59,12 @@ bool DecodeTga(const uint8_t* d, size_t size, DecodedImage* out) {
     return index < map.size() ? map[index] : 0xFF000000u;
   };
 
+  const size_t total = static_cast<size_t>(w) * h;
+  // Raw data must all be there; a run packet covers at most 128 pixels.
+  if (!rle && pos + total * bytes > size) return false;
+  if (rle && (pos >= size || total > (size - pos) * 128)) return false;
   ImageOutStart(out, w, h);
   const bool topDown = (desc & 0x20) != 0, rightToLeft = (desc & 0x10) != 0;
-  const size_t total = static_cast<size_t>(w) * h;
   auto store = [&](size_t i, uint32_t c) {
     size_t y = i / w, x = i % w;
     if (!topDown) y = h - 1 - y;
@@ -69,7 +72,6 @@ bool DecodeTga(const uint8_t* d, size_t size, DecodedImage* out) {
     out->argb[y * w + x] = c;
   };
   if (!rle) {
-    if (pos + total * bytes > size) return false;
     for (size_t i = 0; i < total; i++) store(i, decodeOne(d + pos + i * bytes));
   } else {
     size_t i = 0;
