@@ -125,6 +125,8 @@ void Graphics2DStartInternal() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, r)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, trans)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, area)));
   glBindVertexArray(0);
 
   glGenSamplers(2, gGl.samplers);
@@ -247,16 +249,20 @@ void Draw2DColor(unsigned rgb, uint8_t out[4]) {
 }
 
 void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4], const float v[4],
-                const uint8_t color[4], float trans) {
+                const uint8_t color[4], float trans, const float area[4]) {
   Vertex2D* p = Draw2DAdd(glTexture, 1);
   if (!p) return;
-  for (int c = 0; c < 4; c++) p[c] = Vertex2D{x[c], y[c], u[c], v[c], color[0], color[1], color[2], color[3], trans};
+  for (int c = 0; c < 4; c++) {
+    p[c] = Vertex2D{x[c], y[c], u[c], v[c], color[0], color[1], color[2], color[3], trans,
+                    {area[0], area[1], area[2], area[3]}};
+  }
 }
 
 void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4]) {
   const float u = AtlasWhiteU(), v = AtlasWhiteV();
   const float us[4] = {u, u, u, u}, vs[4] = {v, v, v, v};
-  Draw2DQuad(AtlasTexture(0), x, y, us, vs, color, 0.0f);
+  const float area[4] = {u, v, u, v};
+  Draw2DQuad(AtlasTexture(0), x, y, us, vs, color, 0.0f, area);
 }
 
 void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const uint8_t color[4]) {

@@ -26,7 +26,10 @@ int DrawCorners(int image, const float x[4], const float y[4], float sx0, float 
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   uint8_t color[4];
   Draw2DColor(0xFFFFFF, color);
-  Draw2DQuad(tex, x, y, us, vs, color, trans && !v.tex->ignoreAlpha ? 1.0f : 0.0f);
+  // Sampling stays inside the source rectangle, never in the texels around it.
+  const float area[4] = {(v.x + sx0 + 0.5f) / tw, (v.y + sy0 + 0.5f) / th, (v.x + sx1 - 0.5f) / tw,
+                         (v.y + sy1 - 0.5f) / th};
+  Draw2DQuad(tex, x, y, us, vs, color, trans && !v.tex->ignoreAlpha ? 1.0f : 0.0f, area);
   return 0;
 }
 

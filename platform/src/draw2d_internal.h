@@ -6,14 +6,26 @@
 #include <initializer_list>
 #include <string>
 
-// One corner of a batched triangle: screen position, texture position,
-// colour (tint and blend alpha applied) and whether the texture's alpha counts.
+// One corner of a batched quad: screen position, texture position, colour
+// (tint and blend alpha applied), whether the texture's alpha counts, and
+// the texture area that sampling stays in (so a cell of a sheet never shows
+// its neighbours' edges when turned, scaled or filtered).
 struct Vertex2D {
   float x, y, u, v;
   uint8_t r, g, b, a;
   float trans;
+  float area[4];  // u0, v0, u1, v1
 };
-static_assert(sizeof(Vertex2D) == 24, "the vertex layout of the 2D shader");
+static_assert(sizeof(Vertex2D) == 40, "the vertex layout of the 2D shader");
+
+// The area of texels (x, y, w, h) of a tw x th texture, from the first
+// texel's centre to the last one's.
+inline void TexelArea(int x, int y, int w, int h, int tw, int th, float area[4]) {
+  area[0] = (x + 0.5f) / tw;
+  area[1] = (y + 0.5f) / th;
+  area[2] = (x + w - 0.5f) / tw;
+  area[3] = (y + h - 0.5f) / th;
+}
 
 struct Draw2DState {
   int blendMode = 0, blendParam = 255;
@@ -33,10 +45,10 @@ void Draw2DColor(unsigned rgb, uint8_t out[4]);
 // state changes, or at a flush. Null when nothing is drawn (no context, an
 // empty clip, a lost target).
 Vertex2D* Draw2DAdd(unsigned glTexture, int quads);
-// Two triangles of a quad given corner by corner (top-left, top-right,
-// bottom-right, bottom-left) with their texture positions.
+// A quad given corner by corner (top-left, top-right, bottom-right,
+// bottom-left) with their texture positions, sampled within `area`.
 void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4], const float v[4],
-                const uint8_t color[4], float trans);
+                const uint8_t color[4], float trans, const float area[4]);
 // A solid quad (the atlas's white texel).
 void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4]);
 void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const uint8_t color[4]);

@@ -132,7 +132,9 @@ void GlyphQuad(const GlyphPlace& p, int penX, int baseline, const uint8_t color[
   const float u0 = static_cast<float>(p.x) / kAtlasSize, u1 = static_cast<float>(p.x + p.w) / kAtlasSize;
   const float v0 = static_cast<float>(p.y) / kAtlasSize, v1 = static_cast<float>(p.y + p.h) / kAtlasSize;
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
-  Draw2DQuad(AtlasTexture(p.page), xs, ys, us, vs, color, 1.0f);
+  float area[4];
+  TexelArea(p.x, p.y, p.w, p.h, kAtlasSize, kAtlasSize, area);
+  Draw2DQuad(AtlasTexture(p.page), xs, ys, us, vs, color, 1.0f, area);
 }
 
 int WidthOf(Font& f, const char* text, int n) {

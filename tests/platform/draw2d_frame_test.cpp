@@ -11,8 +11,10 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/kit.h"
+#include "platform/script_driver.h"
 #include "tests/platform/draw2d_frame.h"
 #include "tests/platform/draw2d_golden.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -142,6 +144,29 @@ TEST_F(Draw2D, QuadsPartsAndStretchesPlaceTheRightTexels) {
   EXPECT_COLOUR_NEAR(ScreenPixel(80, 2), kGreen, 0);
   EXPECT_TRUE(MatchesGolden("quad_part", {0, 0, 96, 16}));
   ImageDelete(marker);
+}
+
+TEST_F(Draw2D, CellsOfASheetNeverShowTheirNeighbours) {
+  TempGameDir dir;
+  // Two 4 x 4 cells side by side: red, then blue.
+  std::vector<uint32_t> sheet(8 * 4);
+  for (int i = 0; i < 32; i++) sheet[i] = i % 8 < 4 ? kRed : kBlue;
+  ASSERT_TRUE(PngWriteFile((dir.path() + "/sheet.png").c_str(), 8, 4, sheet.data()));
+  int cells[2];
+  ASSERT_EQ(ImageLoadDiv("sheet.png", 2, 2, 1, 4, 4, cells), 0);
+  DrawSetFilter(1);
+  // Stretched, turned and at a fraction of a pixel, with bilinear filtering.
+  ImageDrawStretch(0, 0, 40, 40, cells[0], 0);
+  ImageDrawRotatedF(70.5f, 20.25f, 7.0, 0.3, cells[0], 0);
+  ImageDrawPart(100, 0, 0, 0, 2, 4, cells[1], 0);
+  ImageDrawStretch(110, 0, 150, 40, cells[1], 0);
+  std::vector<uint32_t> px = ScreenPixels();
+  for (int y = 0; y < 40; y++) {
+    for (int x = 0; x < 100; x++) EXPECT_EQ(px[static_cast<size_t>(y) * 800 + x] & 0xFF, 0u) << x << "," << y;
+    for (int x = 110; x < 150; x++) EXPECT_EQ(px[static_cast<size_t>(y) * 800 + x] & 0xFF0000, 0u) << x << "," << y;
+  }
+  ImageDelete(cells[0]);
+  ImageDelete(cells[1]);
 }
 
 TEST_F(Draw2D, ShapesLeaveOutTheirFarEdge) {
