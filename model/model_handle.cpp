@@ -234,6 +234,20 @@ int ModelBaseMaterialCount(int handle) {
   return base == nullptr ? -1 : base->materialCount;
 }
 
+void ModelBaseForEach(void (*visit)(ModelBase* base, void* context), void* context) {
+  if (!g_model.started) return;
+  for (ModelHandleHeader* record : g_model.bases.slots) {
+    if (record != nullptr) visit(reinterpret_cast<ModelBase*>(record), context);
+  }
+}
+
+void ModelInstanceForEach(void (*visit)(ModelInstance* instance, void* context), void* context) {
+  if (!g_model.started) return;
+  for (ModelHandleHeader* record : g_model.instances.slots) {
+    if (record != nullptr) visit(reinterpret_cast<ModelInstance*>(record), context);
+  }
+}
+
 const float* ModelSineTable() { return g_model.started ? g_model.sineTable.data() : nullptr; }
 const ModelLoadDefaults& ModelLoadDefaultsGet() { return g_model.loadDefaults; }
 

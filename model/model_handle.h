@@ -59,6 +59,11 @@ int ModelInstanceHandleCount();
 // materialCount of the base, -1 for a bad handle or a stopped module.
 int ModelBaseMaterialCount(int handle);
 
+// Visits every live record of the kind in slot order. The visit must not
+// make or delete handles. Nothing when the module is not started.
+void ModelBaseForEach(void (*visit)(ModelBase* base, void* context), void* context);
+void ModelInstanceForEach(void (*visit)(ModelInstance* instance, void* context), void* context);
+
 // --- module state -----------------------------------------------------------
 
 // 65536 entries, entry i = sin(i x 2 pi / 65536); null before the start.

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "model/mv1_reader.h"
+#include "platform/graphics.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ void ExpectFrames(const Mv1ModelDesc& desc, const Tolerance& tol, const ModelBas
   }
 }
 
-void ExpectMaterials(const Mv1ModelDesc& desc, const ModelBase& base) {
+void ExpectMaterials(const Mv1ModelDesc& desc, const ModelBase& base, bool loaded) {
   ASSERT_EQ(base.materialCount, int(desc.materials.size()));
   for (size_t i = 0; i < desc.materials.size(); i++) {
     const Mv1MaterialDesc& s = desc.materials[i];
@@ -275,7 +276,11 @@ void ExpectMaterials(const Mv1ModelDesc& desc, const ModelBase& base) {
     EXPECT_EQ(t.filterMode, s.filterMode) << what;
     EXPECT_EQ(t.flipVertical, s.flags & 1) << what;
     EXPECT_EQ(t.zeroAlphaAsOpaque, (s.flags >> 1) & 1) << what;
-    EXPECT_EQ(t.graph, -1) << what;
+    if (loaded) {
+      EXPECT_EQ(ImageGetSize(t.graph, nullptr, nullptr), 0) << what << ": an image";
+    } else {
+      EXPECT_EQ(t.graph, -1) << what;
+    }
     EXPECT_EQ(t.nameOwned + t.colourPathOwned + t.alphaPathOwned, 0) << what;
   }
   ASSERT_EQ(base.lightCount, int(desc.lights.size()));
@@ -470,13 +475,14 @@ int ReadModelFile(const std::string& file, const char* folder) {
   return ModelFileRead(load);
 }
 
-void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options, const ModelBase& base) {
+void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options, const ModelBase& base,
+                        int instances) {
   Tolerance tol = ToleranceFor(options);
   EXPECT_EQ(base.fileFlags, desc.fileFlags);
-  EXPECT_EQ(base.refCount, 0);
+  EXPECT_EQ(base.refCount, instances);
   EXPECT_EQ(base.nameTable[0], '\0') << "offset 0 is the empty name";
   ExpectFrames(desc, tol, base);
-  ExpectMaterials(desc, base);
+  ExpectMaterials(desc, base, instances > 0);
   ExpectMeshes(desc, options, tol, base);
   ExpectBonesAnimsShapes(desc, base);
   ExpectChangeBits(desc, base);

@@ -12,4 +12,7 @@ int ReadModelFile(const std::string& file, const char* folder = nullptr);
 
 // Every record of the base against the description, within the precision
 // of the options' encodings; change bits against the writer's numbering.
-void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options, const ModelBase& base);
+// A base the reader alone made has no instance and no texture images; a
+// loaded one has its instances and an image per texture.
+void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options, const ModelBase& base,
+                        int instances = 0);

@@ -392,10 +392,54 @@ Mv1ModelDesc FixtureSkinnedGrid(int triangles) {
   return model;
 }
 
+Mv1ModelDesc FixtureFrameTree() {
+  Mv1ModelDesc model;
+  for (const char* name : {"hull", "gun"}) {
+    Mv1MaterialDesc m;
+    m.name = name;
+    model.materials.push_back(m);
+  }
+  struct Node {
+    const char* name;
+    int parent;
+    Vec3 translate;
+    uint32_t flags;
+    int material;  // -1: no mesh
+  };
+  const Node nodes[] = {
+      {"root", -1, {10, 0, 0}, 1, 0},  {"turret", 0, {0, 5, 0}, 1, -1},      {"gun", 1, {3, 0, 0}, 1, 1},
+      {"hidden", 0, {0, -1, 0}, 0, 0}, {"underHidden", 3, {1, 0, 0}, 1, 1}, {"fixed", 1, {0, 0, 7}, 3, -1},
+      {"second", -1, {0, 0, -4}, 1, 1}, {"secondChild", 6, {2, 0, 0}, 1, -1},
+  };
+  for (const Node& n : nodes) {
+    Mv1FrameDesc f;
+    f.name = n.name;
+    f.parent = n.parent;
+    f.translate = n.translate;
+    f.flags = n.flags;
+    if (n.material >= 0) {
+      f.positions = {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 1}};
+      f.normals = {Vec3{0, 1, 0}};
+    }
+    model.frames.push_back(f);
+  }
+  model.frames[6].rotation = Vec3{0, std::numbers::pi_v<float> / 2, 0};
+  for (int i = 0; i < static_cast<int>(std::size(nodes)); i++) {
+    if (nodes[i].material < 0) continue;
+    Mv1MeshDesc m;
+    m.frame = i;
+    m.material = nodes[i].material;
+    for (int v = 0; v < 3; v++) m.vertices.push_back(Mv1MeshVertexDesc{v, 0, 0xFFFFFFFF, 0, false, {}});
+    m.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
+    model.meshes.push_back(m);
+  }
+  return model;
+}
+
 std::vector<NamedFixture> ModelFixtures() {
   return {
       {"TexturedCube", FixtureTexturedCube()}, {"TwoBoneArm", FixtureTwoBoneArm()},
       {"ArmAnimated", FixtureArmAnimated()},   {"ShapedCube", FixtureShapedCube()},
-      {"DeepWide", FixtureDeepWide()},
+      {"DeepWide", FixtureDeepWide()},         {"FrameTree", FixtureFrameTree()},
   };
 }

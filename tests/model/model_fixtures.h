@@ -26,6 +26,18 @@ Mv1ModelDesc FixtureDeepWide(int depth = 200, int width = 100);
 // animation.
 Mv1ModelDesc FixtureSkinnedGrid(int triangles);
 
+// A tree of seven frames over three levels with a triangle on most of them
+// and two materials, for the runtime's matrices and draw state:
+//   0 root (10, 0, 0), mesh "hull"
+//     1 turret (0, 5, 0)
+//       2 gun (3, 0, 0), mesh "gun"
+//       5 fixed (0, 0, 7), ignores its parent's matrix
+//     3 hidden (0, -1, 0), hidden in the file, mesh "hull"
+//       4 underHidden (1, 0, 0), mesh "gun"
+//   6 second (0, 0, -4) turned a quarter about y, mesh "gun"
+//     7 secondChild (2, 0, 0)
+Mv1ModelDesc FixtureFrameTree();
+
 struct NamedFixture {
   const char* name;
   Mv1ModelDesc model;

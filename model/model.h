@@ -1,0 +1,92 @@
+// Models as game code sees them: instance handles.
+//
+// ModelFileLoad reads an MV1 file into shared model data and returns the
+// first instance on it; ModelDuplicate makes a further instance on the same
+// data without reading the file again; the data lives as long as one of its
+// instances does. Game code keeps one loaded instance per model number and
+// duplicates it for every unit, squad, fort and object.
+//
+// Every operation takes the instance handle first and checks it (module
+// started, instance handle, live and current), and checks any material,
+// texture or frame index against the model's count. On a failed check it
+// changes nothing, reports nothing and returns its failure value: -1 (int
+// results), -1.0 (float), null (texts), the point (0, 0, 0) (positions) or
+// the identity matrix (matrices).
+//
+// Setters compare the new value with the stored one bit for bit and change
+// nothing when it is equal, so setting the same world matrix before every
+// draw costs nothing; what changed is recomputed at the next draw or frame
+// query.
+//
+// The module is started with ModelSystemInit and ended with ModelSystemTerm
+// (model/model_handle.h), which deletes everything left.
+#pragma once
+
+#include "model/model_handle.h"
+#include "platform/draw3d.h"
+#include "platform/graphics.h"
+
+// --- instances ----------------------------------------------------------------------
+
+// A path relative to the working folder (or absolute), read through the file
+// layer; the model's textures are found relative to its folder. The new
+// instance, or -1 (a missing, unreadable or damaged file, or one that is
+// not MV1).
+int ModelFileLoad(const char* path);
+// A new instance on the same model, with every setting at its default. -1
+// when no instance can be made.
+int ModelDuplicate(int handle);
+// Deletes the instance; the model's data goes with its last instance. 0, or -1.
+int ModelDelete(int handle);
+// The handle of the shared model data, or -1.
+int ModelGetBase(int handle);
+
+// The world matrix (row vectors, translation in the fourth row) the
+// instance is drawn with; the identity returns it to its own placement.
+// 0, or -1.
+int ModelSetMatrix(int handle, const Matrix& matrix);
+// Colour scales (r, g, b, a) of the whole instance. 0, or -1.
+int ModelSetDiffuseScale(int handle, ColorF scale);
+int ModelSetAmbientScale(int handle, ColorF scale);
+int ModelSetEmissiveScale(int handle, ColorF scale);
+// Opacity of the whole instance, kept within 0..1 (not a number: 0). 0, or -1.
+int ModelSetOpacity(int handle, float opacity);
+// The stored opacity, or -1.0.
+float ModelGetOpacity(int handle);
+// Depth test and depth write flags of the instance's draw (1 at first),
+// stored as given. 0, or -1.
+int ModelSetDepthTest(int handle, int flag);
+int ModelSetDepthWrite(int handle, int flag);
+
+// --- materials and textures (index 0 .. count - 1) ---------------------------------
+
+// The model's material count, or -1.
+int ModelMaterialCount(int handle);
+// The instance's own copy of a material's colours. 0, or -1.
+int ModelMaterialSetDiffuse(int handle, int index, ColorF colour);
+int ModelMaterialSetSpecular(int handle, int index, ColorF colour);
+int ModelMaterialSetEmissive(int handle, int index, ColorF colour);
+int ModelMaterialSetAmbient(int handle, int index, ColorF colour);
+// The material's draw-blend mode (0 opaque, 1 alpha, 2 additive) and its
+// parameter 0..255, stored as given. 0, or -1.
+int ModelMaterialSetBlendMode(int handle, int index, int mode);
+int ModelMaterialSetBlendParam(int handle, int index, int param);
+// Draws texture `index` of the instance with an image of the caller's
+// (which must stay alive while bound), or with the model's own again for
+// -1; semiTransparent tells whether the image has see-through pixels. 0, or -1.
+int ModelTextureSetGraph(int handle, int index, int image, int semiTransparent);
+
+// --- frames (index 0 .. count - 1) ----------------------------------------------------
+
+// The model's frame count, or -1.
+int ModelFrameCount(int handle);
+// The frame's name (Shift-JIS, owned by the model), or null.
+const char* ModelFrameName(int handle, int index);
+// The frame's world position, or (0, 0, 0).
+Vec3 ModelFramePosition(int handle, int index);
+// The frame's local matrix (its user matrix while one is set), or the identity.
+Matrix ModelFrameLocalMatrix(int handle, int index);
+// Gives the frame a local matrix of the caller's in place of its own and of
+// any animation, and drops it again. 0, or -1.
+int ModelFrameSetUserMatrix(int handle, int index, const Matrix& matrix);
+int ModelFrameClearUserMatrix(int handle, int index);

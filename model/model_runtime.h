@@ -1,0 +1,130 @@
+// The model runtime's inner operations: building and releasing instances,
+// the matrices of the frame tree, change bits and the combined draw state.
+// Game code uses model/model.h; this header is for the runtime's own files
+// and its tests.
+//
+// Derived state is lazy. Setters only mark what they touch in the
+// instance's two change-bit areas (and clear matricesValid); matrices are
+// recomputed by ModelUpdateMatrices at the next draw or frame query, the
+// draw state by ModelDrawStatePropagate before the next draw, each only
+// where a bit is set.
+#pragma once
+
+#include <cstdint>
+
+#include "model/model_instance.h"
+
+// --- build and release ----------------------------------------------------------
+
+// Builds a fresh instance record on a base: one zero-filled block for every
+// per-instance array, the build defaults, links to the base's frames,
+// meshes, materials and textures, every change bit set, then the matrices
+// and (at a base's first build) the bounding boxes. Adds one reference to
+// the base. 0, or -1 for a bad handle, an instance built already, or a
+// failed allocation (the record then stays empty; the caller deletes it).
+int ModelInstanceBuild(int instanceHandle, int baseHandle);
+
+// The model's bounding box in its default pose, computed once per base (the
+// frame and mesh boxes with it); either out pointer may be null.
+void ModelBoxCompute(ModelInstance* instance, Vec3* boxMax, Vec3* boxMin);
+
+// Installs the runtime's part of the handle layer (texture images, releasing
+// what the runtime made for bases and instances). The load and the build
+// call it, so nothing else has to.
+void ModelRuntimeHooksInstall();
+
+// --- matrices (model_frame_matrix.cpp) ---------------------------------------------
+
+// Makes the instance's world matrix and every frame and skin matrix current,
+// recomputing only the frames whose matrix bit is set; then clears every
+// matrix bit and sets matricesValid. Nothing while matricesValid is set.
+void ModelUpdateMatrices(ModelInstance* instance);
+
+// The skin matrices of the bones that follow the frame, from its worldMatrix.
+void FrameSkinMatricesUpdate(ModelInstance* instance, InstanceFrame* frame);
+
+// What AnimMatrixCompose is told about its values; the first rotation flag
+// set wins (Euler, then quaternion, then unit quaternion).
+enum : int {
+  ANIM_COMPOSE_TRANSLATE = 0x01,
+  ANIM_COMPOSE_SCALE = 0x02,
+  ANIM_COMPOSE_EULER = 0x04,
+  ANIM_COMPOSE_QUATERNION = 0x08,       // product form: turns as key type 0 does
+  ANIM_COMPOSE_MATRIX = 0x10,           // the values are a whole matrix (not composed here)
+  ANIM_COMPOSE_UNIT_QUATERNION = 0x20,  // closed form: the opposite sense
+};
+
+// A local matrix T o R o S from animated values: scale first, then the
+// rotation, then the translation. Euler angles use the rotation order (0 XYZ
+// .. 5 ZYX, the first named axis turned first) and the sine table, so they
+// are quantised to 65536 steps a turn. The quaternion is (x, y, z, w).
+void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 translate, Vec3 scale, int order, Vec3 angles,
+                       const float quaternion[4]);
+
+// The sine-table index of an angle: the nearest integer to angle x 65536 /
+// 2 pi, modulo 65536 (negative angles wrap); exact for angles up to about
+// 400 radians either way. Sine = table[i], cosine = table[(i + 16384) & 0xFFFF].
+int ModelSineIndex(float angle);
+
+// --- change bits and draw state (model_draw_state.cpp) -----------------------------
+
+// Where one element's bits live in one instance's area.
+struct ChangeBitHandle {
+  uint32_t* word;  // the word holding the element's own bit
+  const ChangeBitDescriptor* descriptor;
+};
+inline ChangeBitHandle FrameMatrixBits(const InstanceFrame& f) {
+  return ChangeBitHandle{f.matrixBitsWord, &f.baseFrame->matrixBits};
+}
+inline ChangeBitHandle FrameDrawBits(const InstanceFrame& f) {
+  return ChangeBitHandle{f.drawBitsWord, &f.baseFrame->drawBits};
+}
+inline ChangeBitHandle MeshDrawBits(const InstanceMesh& m) {
+  return ChangeBitHandle{m.drawBitsWord, &m.baseMesh->drawBits};
+}
+// The instance's own bit: bit 0 of the area's first word.
+inline bool InstanceBitIsSet(const uint32_t* area) { return (area[0] & 1u) != 0; }
+
+bool ChangeBitIsSet(const ChangeBitHandle& bits);
+// Sets the element's bits and those of everything below it; nothing when
+// its own bit is set already (everything below is then taken as set too).
+void ChangeBitsSet(const ChangeBitHandle& bits);
+// Clears the element's bits and those of everything below it.
+void ChangeBitsClear(const ChangeBitHandle& bits);
+
+// Colour-scale and opacity setters of a draw state. The new values are
+// compared bit for bit with the stored ones (0.0 and -0.0 differ): 1 when
+// they changed (and then the handle's bits are set, when one is given), 0
+// when they were equal. anyScale follows the colour scales: 0 only while all
+// four scales are exactly 1.0.
+int DrawStateSetDiffuseScale(ModelDrawState* state, const ChangeBitHandle* bits, ColorF scale);
+int DrawStateSetAmbientScale(ModelDrawState* state, const ChangeBitHandle* bits, ColorF scale);
+int DrawStateSetEmissiveScale(ModelDrawState* state, const ChangeBitHandle* bits, ColorF scale);
+int DrawStateSetOpacity(ModelDrawState* state, const ChangeBitHandle* bits, float opacity);
+
+// Brings the effective draw state of the frame (or of the mesh's frame) and
+// of everything dirty at or above it up to date: visibility, colour scales
+// and opacity combined from the instance down to every frame and mesh; each
+// mesh reached is judged again for translucency. With a clean frame and a
+// dirty mesh only that mesh is updated. Either argument may be null, not both.
+void ModelDrawStatePropagate(InstanceFrame* frame, InstanceMesh* mesh);
+
+// --- what the animation and the draw add (model_runtime_seams.cpp) -----------------
+
+// Evaluates every attachment whose time changed, then sets animEvaluated.
+void ModelAnimEvaluateAll(ModelInstance* instance);
+// The frame's local matrix from the attachments that drive it: false when
+// none drives it with a rate other than 0 (the caller then keeps the frame's
+// own local matrix). componentBlend allows the blend of separate values that
+// ModelFrameLocalMatrix reports; the matrices the draw uses never take it.
+bool AnimFrameLocalMatrix(ModelInstance* instance, InstanceFrame* frame, bool componentBlend, Matrix4x3* out);
+// Detaches every attachment and frees the attachment block.
+void ModelAnimReleaseAll(ModelInstance* instance);
+// Device buffers of a base's triangle lists and of an instance's lists with
+// shapes, and their release.
+void ModelBaseBuffers(ModelBase* base);
+void ModelBaseBuffersFree(ModelBase* base);
+void InstanceBuffers(ModelInstance* instance);
+void InstanceBuffersFree(ModelInstance* instance);
+// What the draw keeps for the whole module, freed at the module's end.
+void ModelDrawSystemTerm();
