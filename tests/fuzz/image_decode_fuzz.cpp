@@ -52,11 +52,11 @@ extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
     const uint32_t pal[4] = {0x00000000, 0x80FF0000, 0xFF00FF00, 0xFF0000FF};
     return PngWritePaletteFile(p, 12, 10, idx, pal, 4);
   }));
-  BmpSpec rle;
+  BmpLayout rle;
   rle.w = 5, rle.h = 3, rle.bits = 8, rle.rle8 = true, rle.palette = {0xFF000000, 0xFFFFFFFF};
   rle.indices = {0, 1, 0, 1, 1, 0, 0, 1, 1, 1, 0, 0, 0, 1, 0};
   seeds->push_back(BuildBmp(rle));
-  BmpSpec four = rle;
+  BmpLayout four = rle;
   four.bits = 4, four.rle8 = false, four.topDown = true;
   seeds->push_back(BuildBmp(four));
   seeds->push_back(BuildTga({6, 4, 32, true, false, FixturePixels(6, 4)}));

@@ -219,7 +219,7 @@ std::vector<Layout> Layouts() {
                                        0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
                                        0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
   auto indexed = [&](int bits, const std::vector<uint32_t>& pal, bool topDown, bool rle) {
-    BmpSpec s;
+    BmpLayout s;
     s.w = w, s.h = h, s.bits = bits, s.topDown = topDown, s.rle8 = rle, s.palette = pal;
     std::vector<uint32_t> want;
     for (int i = 0; i < w * h; i++) {
@@ -238,12 +238,12 @@ std::vector<Layout> Layouts() {
   auto [b8r, w8r] = indexed(8, pal16, false, true);
   v.push_back({"bmp8 rle", b8r, w, h, w8r, false});
   {
-    BmpSpec s;
+    BmpLayout s;
     s.w = w, s.h = h, s.bits = 24, s.topDown = true, s.pixels = px;
     v.push_back({"bmp24 top-down", BuildBmp(s), w, h, px, false});
   }
   {
-    BmpSpec s;
+    BmpLayout s;
     s.w = w, s.h = h, s.bits = 16, s.pixels = px;
     std::vector<uint32_t> want;
     for (uint32_t c : px) {
@@ -367,7 +367,7 @@ TEST(DecodeDamage, CorruptBytesNeverReadOutside) {
 }
 
 TEST(DecodeDamage, HugeSizesInTinyFilesFail) {
-  BmpSpec s;
+  BmpLayout s;
   s.w = 4, s.h = 4, s.bits = 24, s.pixels = FixturePixels(4, 4);
   std::string bmp = BuildBmp(s);
   // Width field to 30000 x 4 without the data for it; and a height past the limit.

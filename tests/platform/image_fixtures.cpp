@@ -27,7 +27,7 @@ std::vector<uint32_t> FixturePixels(int w, int h) {
   return px;
 }
 
-std::string BuildBmp(const BmpSpec& s) {
+std::string BuildBmp(const BmpLayout& s) {
   std::string body;
   const int rowBits = s.w * s.bits;
   const size_t stride = static_cast<size_t>((rowBits + 31) / 32 * 4);
@@ -87,7 +87,7 @@ std::string BuildBmp(const BmpSpec& s) {
   return f + body;
 }
 
-std::string BuildTga(const TgaSpec& s) {
+std::string BuildTga(const TgaLayout& s) {
   std::string f;
   Put8(f, 0);                  // no id
   Put8(f, 0);                  // no colour map
