@@ -1,27 +1,10 @@
-// Golden pictures for rendered-frame tests: a region of the back buffer is
-// compared with a small text picture under tests/platform/golden/, each
-// channel within a tolerance, with a count of pixels allowed past it.
-// GAME_UPDATE_GOLDENS=1 in the environment rewrites the goldens instead.
-//
-// A golden file: "golden W H", then one line per colour ("S RRGGBB", S a
-// printable symbol), then H rows of W symbols. Colours are quantised when a
-// region has more than the symbols can name.
+// Golden pictures of the platform's rendered-frame tests, kept under
+// tests/platform/golden/ (see tests/support/golden_image.h).
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
 #include <string>
-#include <vector>
 
-struct GoldenRegion {
-  int x, y, w, h;
-};
+#include "tests/support/golden_image.h"
 
 ::testing::AssertionResult MatchesGolden(const std::string& name, GoldenRegion region, int tolerance = 8,
                                          int allowedPastTolerance = 0);
-
-// The back buffer's pixel (ARGB) as it is now.
-uint32_t ScreenPixel(int x, int y);
-// The back buffer's pixels now, 800 x 600.
-std::vector<uint32_t> ScreenPixels();
