@@ -109,7 +109,9 @@ int64_t LzDecode(const uint8_t* block, size_t blockLen, uint8_t* out, size_t out
       std::memcpy(&v, ip, 8);
       const uint64_t y = v ^ escapes;
       if ((y - kOnes) & ~y & kHighs) continue;
-      const size_t span = std::min(static_cast<size_t>(iend - ip) - 8, static_cast<size_t>(oend - op) - 32);
+      // The eight literals just taken may have left less than the slack.
+      const size_t inLeft = static_cast<size_t>(iend - ip), outLeft = static_cast<size_t>(oend - op);
+      const size_t span = inLeft > 8 && outLeft > 32 ? std::min(inLeft - 8, outLeft - 32) : 0;
       if (span >= 32) {
         const void* esc = std::memchr(ip, escape, span);
         const size_t run = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - ip) : span;
