@@ -20,7 +20,9 @@ struct LetterBox {
 };
 constexpr LetterBox kLetterBox[3] = {{5, 10, 12}, {8, 16, 18}, {16, 32, 32}};
 
-int SizeIndex(int size) { return size < RICH_SIZE_SMALL ? RICH_SIZE_SMALL : (size > RICH_SIZE_BIG ? RICH_SIZE_BIG : size); }
+int SizeIndex(int size) {
+  return size < RICH_SIZE_SMALL ? RICH_SIZE_SMALL : (size > RICH_SIZE_BIG ? RICH_SIZE_BIG : size);
+}
 
 int FontOfSize(int size) {
   switch (SizeIndex(size)) {
@@ -313,7 +315,8 @@ int HintDispScroll(RichString& rs, int& counter) {
 
 int HintBalloonDisp(RichString& rs, int px, int py) {
   if (!GameConfig.hintOn) return 0;
-  const int x = static_cast<int>(ClampValue(20, static_cast<float>(px - rs.width / 2), static_cast<float>(780 - rs.width)));
+  const float left = static_cast<float>(px - rs.width / 2);
+  const int x = static_cast<int>(ClampValue(20, left, static_cast<float>(780 - rs.width)));
   const int y = py < 300 ? py + rs.height + 40 : py - 40 - rs.height;
   DrawSetTint(255, 255, 255);
   DrawSetBlend(BLEND_ALPHA, 180);

@@ -8,7 +8,9 @@ namespace {
 
 void Alpha(int a) { DrawSetBlend(BLEND_ALPHA, a < 0 ? 0 : (a > 255 ? 255 : a)); }
 
-void Centred(float x, float y, double scale, int image) { ImageDrawRotated(UiTrunc(x), UiTrunc(y), scale, 0, image, 1); }
+void Centred(float x, float y, double scale, int image) {
+  ImageDrawRotated(UiTrunc(x), UiTrunc(y), scale, 0, image, 1);
+}
 
 // The four copies above, right of, below and left of the centre.
 void FourCopies(const SpGraph& s, float ox, float oy, double scale) {

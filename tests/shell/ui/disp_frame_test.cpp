@@ -113,7 +113,8 @@ TEST_F(Frames, TitlePlateReachesFifteenPastTheTitle) {
   DispFrameJump(frame_);
   DispFrameDraw(frame_);
   EXPECT_EQ(Tiles(FRAME_PLATE_LEFT), (std::vector<std::vector<double>>{{95, 177}}));
-  EXPECT_EQ(Tiles(FRAME_PLATE_MIDDLE), (std::vector<std::vector<double>>{{115, 177}, {135, 177}, {155, 177}, {175, 177}}));
+  EXPECT_EQ(Tiles(FRAME_PLATE_MIDDLE),
+            (std::vector<std::vector<double>>{{115, 177}, {135, 177}, {155, 177}, {175, 177}}));
   EXPECT_EQ(Tiles(FRAME_PLATE_RIGHT), (std::vector<std::vector<double>>{{195, 177, 1, 0, 19, 20}}));
   std::vector<DrawCall> title = Calls("TextDrawFont");
   ASSERT_EQ(title.size(), 1u);
