@@ -102,32 +102,36 @@ bool Decode(const void* file, int size, int zeroAlphaAsOpaque, DecodedImage* out
 
 unsigned Channel(uint32_t px, int shift) { return (px >> shift) & 0xFF; }
 
-// Bilinear resampling, pixel centres mapped onto pixel centres.
+// Where destination pixel i of n falls among the source's m pixels: the two
+// neighbours and the weight of the second (pixel centres onto pixel centres).
+struct Tap {
+  int first, second;
+  float weight;
+};
+Tap TapOf(int i, int n, int m) {
+  float f = (i + 0.5f) * m / n - 0.5f;
+  if (f < 0) f = 0;
+  int first = static_cast<int>(f);
+  if (first > m - 1) first = m - 1;
+  return Tap{first, first + 1 < m ? first + 1 : m - 1, f - first};
+}
+
+// Bilinear resampling.
 void Scale(DecodedImage* img, int w, int h) {
   if (img->w == w && img->h == h) return;
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
   const int sw = img->w, sh = img->h;
   for (int y = 0; y < h; y++) {
-    float fy = (y + 0.5f) * sh / h - 0.5f;
-    if (fy < 0) fy = 0;
-    int y0 = static_cast<int>(fy);
-    if (y0 > sh - 1) y0 = sh - 1;
-    int y1 = y0 + 1 < sh ? y0 + 1 : sh - 1;
-    float ty = fy - y0;
+    const Tap ty = TapOf(y, h, sh);
+    const uint32_t* row0 = &img->argb[static_cast<size_t>(ty.first) * sw];
+    const uint32_t* row1 = &img->argb[static_cast<size_t>(ty.second) * sw];
     for (int x = 0; x < w; x++) {
-      float fx = (x + 0.5f) * sw / w - 0.5f;
-      if (fx < 0) fx = 0;
-      int x0 = static_cast<int>(fx);
-      if (x0 > sw - 1) x0 = sw - 1;
-      int x1 = x0 + 1 < sw ? x0 + 1 : sw - 1;
-      float tx = fx - x0;
-      const uint32_t* row0 = &img->argb[static_cast<size_t>(y0) * sw];
-      const uint32_t* row1 = &img->argb[static_cast<size_t>(y1) * sw];
+      const Tap tx = TapOf(x, w, sw);
       uint32_t px = 0;
       for (int shift = 0; shift < 32; shift += 8) {
-        float top = Channel(row0[x0], shift) * (1 - tx) + Channel(row0[x1], shift) * tx;
-        float bottom = Channel(row1[x0], shift) * (1 - tx) + Channel(row1[x1], shift) * tx;
-        unsigned v = static_cast<unsigned>(top * (1 - ty) + bottom * ty + 0.5f);
+        float top = Channel(row0[tx.first], shift) * (1 - tx.weight) + Channel(row0[tx.second], shift) * tx.weight;
+        float bottom = Channel(row1[tx.first], shift) * (1 - tx.weight) + Channel(row1[tx.second], shift) * tx.weight;
+        unsigned v = static_cast<unsigned>(top * (1 - ty.weight) + bottom * ty.weight + 0.5f);
         px |= (v > 255 ? 255u : v) << shift;
       }
       out[static_cast<size_t>(y) * w + x] = px;

@@ -1,5 +1,7 @@
 // The MV1 reader must refuse or read any input without touching memory it
-// does not own, and leave no base behind once the read one is deleted.
+// does not own, and leave no base behind once the read one is deleted; an
+// instance built on what it accepts must work without touching memory it
+// does not own either.
 //
 // The first byte chooses how the rest is used: 0 a whole file as it comes,
 // 1 a body that is packed into a file here (so changes reach the records
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include "archive/lz.h"
+#include "model/model.h"
 #include "model/model_base.h"
+#include "model/model_runtime.h"
 #include "model/mv1_reader.h"
 #include "model/mv1_writer.h"
 #include "tests/model/model_fixtures.h"
@@ -47,6 +51,8 @@ std::string Pack(const std::string& image) {
 }
 
 void ReadAndRelease(const std::string& file) {
+  // The reader alone: texture paths of damaged files lead anywhere.
+  ModelRuntimeHooksSet(nullptr);
   ModelLoadRecord load{file.data(), file.size(), "fuzz.mv1", "fuzz", "/fuzz"};
   int handle = ModelFileRead(load);
   if (handle != -1) {
@@ -61,9 +67,25 @@ void ReadAndRelease(const std::string& file) {
     for (int i = 0; i < base->frameCount; i++) {
       if (base->frames[i].name != nullptr) sink = sink + static_cast<float>(std::strlen(base->frames[i].name));
     }
-    ModelBaseDelete(handle);
+    // An instance on what the reader accepted, worked as game code works it.
+    int instance = ModelInstanceNew();
+    if (ModelInstanceBuild(instance, handle) == 0) {
+      ModelSetMatrix(instance, MatrixTranslate(1, 2, 3));
+      ModelSetOpacity(instance, 0.5f);
+      ModelMaterialSetDiffuse(instance, 0, ColorF{0.5f, 0.5f, 0.5f, 1});
+      int frames = ModelFrameCount(instance);
+      if (frames > 0) ModelFrameSetUserMatrix(instance, frames / 2, MatrixRotateY(1.0f));
+      for (int i = 0; i < frames; i++) sink = sink + ModelFramePosition(instance, i).x;
+      ModelInstance* in = ModelInstanceGet(instance);
+      for (int i = 0; i < frames; i++) ModelDrawStatePropagate(&in->frames[i], nullptr);
+      for (int i = 0; i < base->meshCount; i++) ModelDrawStatePropagate(nullptr, &in->meshes[i]);
+      ModelDelete(instance);  // and with it the base
+    } else {
+      ModelInstanceDelete(instance);
+      ModelBaseDelete(handle);
+    }
   }
-  if (ModelBaseHandleCount() != 0) std::abort();
+  if (ModelBaseHandleCount() != 0 || ModelInstanceHandleCount() != 0) std::abort();
 }
 
 }  // namespace
