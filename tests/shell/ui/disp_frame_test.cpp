@@ -313,6 +313,20 @@ TEST_F(Frames, CloseAndMoveLoopEndSmallAtTheCentre) {
   EXPECT_LE(KitFrameCount(), 38 + 19 + 1);
 }
 
+TEST_F(Frames, MissingTilesLeaveTheOutlineAlone) {
+  ClearSystemGraph();  // every tile without a size
+  DispFrameSetTitle(frame_, "T");
+  DispFrameSet(frame_, 100, 100, 300, 200);
+  DispFrameJump(frame_);
+  DispFrameSetScroll(frame_, SCROLL_VERTICAL);
+  DispFrameSetContent(frame_, 5000);
+  DispFrameDraw(frame_);
+  // No panel tiles: the only cut pieces are the bar's (column 405) and the plate's end (row 77).
+  for (const DrawCall& c : Calls("ImageDrawPart")) EXPECT_TRUE(c.args[0] == 405 || c.args[1] == 77) << CallText(c);
+  EXPECT_EQ(Calls("LineDraw").size(), 8u);
+  EXPECT_LT(DrawRecordCalls().size(), 100u);
+}
+
 TEST_F(Frames, ClipIsTheRectangleGrownByFive) {
   DispFrameSet(frame_, 10.5f, 20.5f, 100, 50);
   DispFrameJump(frame_);
