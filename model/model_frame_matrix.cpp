@@ -20,6 +20,16 @@ Matrix4x3 InstanceWorldMatrix(const ModelInstance& in) {
   return Matrix4x3FromMatrix(m);
 }
 
+// P o L for an L whose rotation block is taken as the identity: P moved by
+// L's translation.
+Matrix4x3 ComposeTranslation(const Matrix4x3& p, const Matrix4x3& l) {
+  Matrix4x3 r = p;
+  for (int i = 0; i < 3; i++) {
+    r.m[i][3] = p.m[i][0] * l.m[0][3] + p.m[i][1] * l.m[1][3] + p.m[i][2] * l.m[2][3] + p.m[i][3];
+  }
+  return r;
+}
+
 // The frame's world matrix from its parent matrix P.
 Matrix4x3 FrameWorldMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3& p) {
   const ModelFrame& bf = *f->baseFrame;
@@ -29,14 +39,7 @@ Matrix4x3 FrameWorldMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3&
   if (AnimFrameLocalMatrix(in, f, false, &animated)) return Matrix4x3Compose(p, animated);
   // Frames no attachment moves: the local kind saves the full product.
   if (bf.localKind == 0) return p;
-  if (bf.localKind == 1) {
-    Matrix4x3 w = p;
-    for (int i = 0; i < 3; i++) {
-      w.m[i][3] = p.m[i][0] * bf.localMatrix.m[0][3] + p.m[i][1] * bf.localMatrix.m[1][3] +
-                  p.m[i][2] * bf.localMatrix.m[2][3] + p.m[i][3];
-    }
-    return w;
-  }
+  if (bf.localKind == 1) return ComposeTranslation(p, bf.localMatrix);
   return Matrix4x3Compose(p, bf.localMatrix);
 }
 
@@ -131,16 +134,8 @@ void FrameSkinMatricesUpdate(ModelInstance* in, InstanceFrame* f) {
     long index = &bone - base.skinBones;
     if (index < 0 || index >= base.skinBoneCount) break;
     Matrix4x3& out = in->skinMatrices[index];
-    if (bone.translateOnly) {
-      // The bone's offset has no rotation: only its translation is carried.
-      out = w;
-      for (int i = 0; i < 3; i++) {
-        out.m[i][3] = w.m[i][0] * bone.matrix.m[0][3] + w.m[i][1] * bone.matrix.m[1][3] +
-                      w.m[i][2] * bone.matrix.m[2][3] + w.m[i][3];
-      }
-    } else {
-      out = Matrix4x3Compose(w, bone.matrix);
-    }
+    // An offset without rotation carries only its translation.
+    out = bone.translateOnly ? ComposeTranslation(w, bone.matrix) : Matrix4x3Compose(w, bone.matrix);
   }
 }
 

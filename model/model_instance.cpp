@@ -318,7 +318,9 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
     l.baseList = &base->triangleLists[i];
     l.mesh = &in->meshes[l.baseList->mesh - base->meshes];
   }
-  for (int i = 0; i < base->boneUseCount; i++) in->boneUseMatrices[i] = &in->skinMatrices[base->boneUseList[i] - base->skinBones];
+  for (int i = 0; i < base->boneUseCount; i++) {
+    in->boneUseMatrices[i] = &in->skinMatrices[base->boneUseList[i] - base->skinBones];
+  }
 
   uint8_t* shapeAt = in->shapeVertices;
   uint8_t* copyAt[4];
@@ -336,7 +338,8 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
     m.translucentValid = 0;
     m.blendMode = -1;
     m.blendParam = -1;
-    m.firstTriangleList = bm.triangleListCount > 0 ? &in->triangleLists[bm.firstTriangleList - base->triangleLists] : nullptr;
+    m.firstTriangleList =
+        bm.triangleListCount > 0 ? &in->triangleLists[bm.firstTriangleList - base->triangleLists] : nullptr;
     if (!bm.hasShape) continue;
     // Meshes with shapes morph copies of their own vertices and list vertices.
     m.shapeVertices = shapeAt;

@@ -161,7 +161,9 @@ void BumpToNormals(DecodedImage* img, float bumpScale) {
   float s = bumpScale >= 1e-6f ? bumpScale : 1e-6f;  // NaN too
   const int w = img->w, h = img->h;
   std::vector<uint32_t> out(img->argb.size());
-  auto height = [&](int x, int y) { return static_cast<float>(Channel(img->argb[static_cast<size_t>(y) * w + x], 16)); };
+  auto height = [&](int x, int y) {
+    return static_cast<float>(Channel(img->argb[static_cast<size_t>(y) * w + x], 16));
+  };
   for (int y = 0; y < h; y++) {
     for (int x = 0; x < w; x++) {
       float hc = height(x, y);
@@ -197,8 +199,8 @@ int ImageOfFiles(const void* colourFile, int colourSize, const void* alphaFile, 
                  float bumpScale, int flipVertical, int zeroAlphaAsOpaque, int* semiTransparent) {
   DecodedImage colour, alpha;
   bool hasAlpha = false;
-  if (!ModelTextureDecode(&colour, &alpha, &hasAlpha, colourFile, colourSize, alphaFile, alphaSize, bumpMap,
-                          bumpScale, flipVertical, zeroAlphaAsOpaque)) {
+  if (!ModelTextureDecode(&colour, &alpha, &hasAlpha, colourFile, colourSize, alphaFile, alphaSize, bumpMap, bumpScale,
+                          flipVertical, zeroAlphaAsOpaque)) {
     LogWrite("Load Texture Error : テクスチャ用の BASEIMAGE の作成に失敗しました\n");
     return -1;
   }
@@ -351,8 +353,8 @@ int ModelTextureLoad(ModelTextureImages* out, const char* colourPath, const char
 int ModelTextureLoadForBase(ModelBase* base, int index, const char* folder) {
   ModelTexture& t = base->textures[index];
   ModelTextureImages images;
-  if (ModelTextureLoad(&images, t.colourPath, t.alphaPath, folder != nullptr && *folder ? folder : nullptr,
-                       t.bumpMap, t.bumpScale, t.flipVertical, t.zeroAlphaAsOpaque) != 0) {
+  if (ModelTextureLoad(&images, t.colourPath, t.alphaPath, folder != nullptr && *folder ? folder : nullptr, t.bumpMap,
+                       t.bumpScale, t.flipVertical, t.zeroAlphaAsOpaque) != 0) {
     return -1;
   }
   t.colourFileImage = images.colourFile;

@@ -78,7 +78,9 @@ TEST_F(ModelFrameMatrices, WorldPositionsFollowWorldAndUserMatrices) {
   };
   for (const Step& step : steps) {
     step.apply();
-    for (int i = 0; i < 8; i++) ExpectNear(ModelFramePosition(h, i), step.positions[i], std::string(step.what) + " frame " + ModelFrameName(h, i));
+    for (int i = 0; i < 8; i++) {
+      ExpectNear(ModelFramePosition(h, i), step.positions[i], std::string(step.what) + " " + ModelFrameName(h, i));
+    }
   }
 }
 
