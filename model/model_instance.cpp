@@ -406,6 +406,7 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
   ModelUpdateMatrices(in);
   ModelBoxCompute(in, nullptr, nullptr);
   InstanceBuffers(in);
+  // Physics bodies are never simulated: the entries above are all they get.
   return 0;
 }
 
