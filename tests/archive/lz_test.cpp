@@ -195,6 +195,9 @@ TEST(LzDecode, CorruptBlocksFailWithinTheirBuffers) {
       {"long: reference before the start", Block(200, E, Padded({E, CodeByte(0, E), 0x30})), SIZE_MAX},
       {"long: copy past the decoded size", Block(100, E, Padded({E, CodeByte(31 << 3 | 4, E), 0xFF, 0x00})), SIZE_MAX},
       {"long: literals past the decoded size", Block(50, E, Padded({})), SIZE_MAX},
+      // Less output room than the fast path's slack, with a long literal run
+      // still ahead in the input.
+      {"long: a literal run far past the decoded size", Block(40, E, Bytes(200, 0x41)), SIZE_MAX},
       {"long: tokens end before the decoded size", Block(500, E, Padded({E, CodeByte(8, E), 0x00})), SIZE_MAX},
   };
   for (const Case& c : cases) {
