@@ -7,6 +7,7 @@
 #include "platform/image_write.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
+#include "shell/bgm_sound.h"
 #include "shell/input_action.h"
 #include "shell/ui/cursor_graph.h"
 #include "shell/ui/system_graph.h"
@@ -78,6 +79,17 @@ void UiTest::MakeSystemGraph() {
   for (int& h : SystemGraph.number) h = MakeImage(32, 32);
   for (int& h : SystemGraph.title) h = MakeImage(200, 40);
   SystemGraph.background = MakeImage(800, 600);
+}
+
+void UiTest::UnloadSystemSounds() {
+  for (int& s : SystemSound) s = -1;
+}
+
+int UiTest::SoundsPlayed(int n) {
+  const std::string line = "SSEPlay ロードされていないシステム効果音 ssenum:" + std::to_string(n);
+  int count = 0;
+  for (const std::string& l : LogLines()) count += l == line ? 1 : 0;
+  return count;
 }
 
 std::vector<DrawCall> UiTest::Calls(const std::string& name) {

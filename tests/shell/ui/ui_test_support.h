@@ -31,6 +31,11 @@ class UiTest : public ReportingTest {
   // gone, SystemGraph is cleared).
   static void RestartWithScript(const std::string& script, int frameLimit = -1);
 
+  // Every system sound unloaded, so that each SSEPlay leaves a line in the log.
+  static void UnloadSystemSounds();
+  // System sound n played so far, counted by those lines.
+  static int SoundsPlayed(int n);
+
   static std::vector<DrawCall> Calls(const std::string& name);
   static std::vector<DrawCall> CallsOf(const std::string& name, int handle);
 };
