@@ -90,3 +90,34 @@ Matrix ModelFrameLocalMatrix(int handle, int index);
 // any animation, and drops it again. 0, or -1.
 int ModelFrameSetUserMatrix(int handle, int index, const Matrix& matrix);
 int ModelFrameClearUserMatrix(int handle, int index);
+
+// --- animations -----------------------------------------------------------------------
+//
+// An instance plays the animations of a model through numbered slots. A
+// slot's time runs in the animation's own units and stays within 0 .. its
+// total time: it never wraps (callers loop). Its blend rate weighs it
+// against the other slots that move the same frames; a frame moved by one
+// slot alone shows that slot in full whatever its rate, and a rate of 0
+// leaves the slot out. Changes are worked out at the next draw or frame query.
+
+// The model's animation count, or -1.
+int ModelAnimCount(int handle);
+// The name of animation `index` (Shift-JIS, owned by the model), or null.
+const char* ModelAnimName(int handle, int index);
+// Attaches animation `index` of the instance's own model (source -1) or of
+// the model of instance `source`, whose frames are paired with the
+// instance's by their place in the frame tree, or by name when nameMatch is
+// non-zero (own models always pair by place). The slot's number (the lowest
+// free one; it stays valid until detached), starting at time 0 with rate 1;
+// or -1.
+int ModelAnimAttach(int handle, int index, int source, int nameMatch);
+// Frees the slot. 0 (also for a slot already free), or -1 for a bad handle
+// or a slot number the instance never had.
+int ModelAnimDetach(int handle, int slot);
+// The slot's time, kept within 0 .. the total time (not a number: the
+// total). 0, or -1 for a bad handle or slot.
+int ModelAnimSetTime(int handle, int slot, float time);
+// The total time of the slot's animation, or -1.0.
+float ModelAnimTotalTime(int handle, int slot);
+// The slot's blend rate for every frame it moves. 0, or -1.
+int ModelAnimSetBlend(int handle, int slot, float rate);

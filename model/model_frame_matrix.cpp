@@ -43,9 +43,9 @@ Matrix4x3 FrameWorldMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3&
   return Matrix4x3Compose(p, bf.localMatrix);
 }
 
-// The rotation block of one Euler order from the sines and cosines of the
-// three axes (index 0 x, 1 y, 2 z), the first named axis turned first.
-void EulerBlock(Matrix4x3* out, int order, const float s[3], const float c[3]) {
+}  // namespace
+
+void AnimEulerBlock(Matrix4x3* out, int order, const float s[3], const float c[3]) {
   float rx[3][3] = {{1, 0, 0}, {0, c[0], -s[0]}, {0, s[0], c[0]}};
   float ry[3][3] = {{c[1], 0, s[1]}, {0, 1, 0}, {-s[1], 0, c[1]}};
   float rz[3][3] = {{c[2], -s[2], 0}, {s[2], c[2], 0}, {0, 0, 1}};
@@ -69,8 +69,6 @@ void EulerBlock(Matrix4x3* out, int order, const float s[3], const float c[3]) {
   }
 }
 
-}  // namespace
-
 int ModelSineIndex(float angle) {
   // The product is rounded to single precision first (volatile: not fused
   // into the sum); adding 1.5 x 2^23 then leaves the nearest integer in the
@@ -93,7 +91,7 @@ void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 t, Vec3 s, int order, Vec
       sines[k] = table ? table[i] : 0.0f;
       cosines[k] = table ? table[(i + 16384) & 0xFFFF] : 1.0f;
     }
-    EulerBlock(out, order, sines, cosines);
+    AnimEulerBlock(out, order, sines, cosines);
   } else if (flags & ANIM_COMPOSE_QUATERNION) {
     float x = q[0], y = q[1], z = q[2], w = q[3];
     const float r[3][3] = {{w * w + x * x - y * y - z * z, 2 * (x * y + w * z), 2 * (x * z - w * y)},

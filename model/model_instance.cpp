@@ -289,7 +289,7 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
   in->userWorldMatrix = Matrix4x3Identity();
   in->matricesValid = 0;
   in->worldMatrix = Matrix4x3Identity();
-  in->shapeChanged = 0;
+  in->shapeChanged = 1;  // the first draw morphs every mesh with shapes
   in->attachCount = 0;
   in->attachCapacity = 0;
   in->attachments = nullptr;

@@ -87,11 +87,19 @@ struct InstanceMesh {
   uint8_t translucentValid;
   uint8_t translucent;
   ModelDrawState effectiveDrawState;
-  uint8_t* shapeVertices;  // its run of the instance's shapeVertices
+  uint8_t* shapeVertices;  // its run of the instance's shapeVertices (InstanceShapeVertex)
   InstanceTriangleList* firstTriangleList;
   int blendMode;   // -1: the material's
   int blendParam;  // -1: the material's
 };
+
+// One vertex of a mesh with shapes as the instance morphs it: the position
+// moves with the shape weights, the normal stays the model's.
+struct InstanceShapeVertex {
+  Vec3 position;
+  Vec3 normal;
+};
+static_assert(sizeof(InstanceShapeVertex) == 24, "shape vertices are 24 bytes");
 
 struct InstanceTexture {
   ModelTexture* baseTexture;
@@ -120,6 +128,10 @@ struct InstanceTriangleList {
   TriangleList* baseList;
   void* vertexData;    // its own list vertices, for meshes with shapes
   void* vertexBuffer;  // its own device buffer, for meshes with shapes
+  // 1 once ModelShapeApply has written new positions into vertexData (and
+  // the mesh's shapeVertices); whoever keeps a device copy of the list
+  // uploads it again and clears the mark.
+  uint8_t verticesChanged;
 };
 
 struct InstancePhysicsBody {

@@ -61,6 +61,11 @@ enum : int {
 void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 translate, Vec3 scale, int order, Vec3 angles,
                        const float quaternion[4]);
 
+// The rotation block (rows 0..2, columns 0..2) of an Euler order from the
+// sine and cosine of each axis (x, y, z), the first named axis turned first;
+// the translation column is left alone. Orders outside 0..5 turn as order 0.
+void AnimEulerBlock(Matrix4x3* out, int order, const float sines[3], const float cosines[3]);
+
 // The sine-table index of an angle: the nearest integer to angle x 65536 /
 // 2 pi, modulo 65536 (negative angles wrap); exact for angles up to about
 // 400 radians either way. Sine = table[i], cosine = table[(i + 16384) & 0xFFFF].
@@ -109,9 +114,10 @@ int DrawStateSetOpacity(ModelDrawState* state, const ChangeBitHandle* bits, floa
 // dirty mesh only that mesh is updated. Either argument may be null, not both.
 void ModelDrawStatePropagate(InstanceFrame* frame, InstanceMesh* mesh);
 
-// --- what the animation and the draw add (model_runtime_seams.cpp) -----------------
+// --- animation (model_anim_attach.cpp, model_anim_eval.cpp; model/model_anim.h) ----
 
 // Evaluates every attachment whose time changed, then sets animEvaluated.
+// ModelUpdateMatrices calls it first while animEvaluated is clear.
 void ModelAnimEvaluateAll(ModelInstance* instance);
 // The frame's local matrix from the attachments that drive it: false when
 // none drives it with a rate other than 0 (the caller then keeps the frame's
@@ -120,6 +126,21 @@ void ModelAnimEvaluateAll(ModelInstance* instance);
 bool AnimFrameLocalMatrix(ModelInstance* instance, InstanceFrame* frame, bool componentBlend, Matrix4x3* out);
 // Detaches every attachment and frees the attachment block.
 void ModelAnimReleaseAll(ModelInstance* instance);
+
+// --- shapes (model_shape.cpp) ----------------------------------------------------
+
+// Morphs the vertices of every mesh with shapes whose frame's weights moved
+// since the last call (instance and frame shapeChanged), from the model's
+// own positions plus each shape's offsets times its weight summed over the
+// attachments by their rates; weights below 1e-7 count as 0. Only positions
+// move: normals stay the model's. The morphed positions go into the mesh's
+// shapeVertices and the list copies' vertexData, and each list rewritten is
+// marked verticesChanged for the draw to upload. Nothing while the
+// instance's shapeChanged is clear. The draw calls it after the matrices
+// (whose recomputation evaluates the weights). 0, or -1 for a bad handle.
+int ModelShapeApply(int handle);
+
+// --- what the draw adds (model_runtime_seams.cpp) ---------------------------------
 // Device buffers of a base's triangle lists and of an instance's lists with
 // shapes, and their release.
 void ModelBaseBuffers(ModelBase* base);
