@@ -99,6 +99,7 @@ const std::vector<SelectCase> kCases = {
 
     // Scrolling into view.
     {"a button below the window scrolls its bottom edge into view", Rows(), 2, "0 key down 208", 1, 3, 1, 0, 50},
+    {"a button cut by the window's foot scrolls wholly into view", Rows(), 1, "0 key down 208", 1, 2, 1, 0, 10},
     {"a button above the window scrolls its top edge into view", Rows(), 2, "0 key down 200", 1, 1, 1, 100, 40},
     {"a button in the window leaves the scroll alone", Rows(), 3, "0 key down 200", 1, 2, 1, 50, 50},
 };
