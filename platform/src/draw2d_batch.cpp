@@ -154,6 +154,7 @@ void Graphics2DEndInternal() {
 }
 
 void Graphics2DFlushInternal() {
+  Draw3DBatchFlushInternal();
   if (gVerts.empty()) return;
   if (!Kit().hasGl || !gGl.program) {
     gVerts.clear();
@@ -220,6 +221,7 @@ void Graphics2DFlushInternal() {
 
 Vertex2D* Draw2DAdd(unsigned glTexture, int quads) {
   if (!Kit().hasGl || !gGl.program || quads <= 0) return nullptr;
+  Draw3DBatchFlushInternal();
   BatchKey key;
   key.tex = glTexture;
   key.additive = gState.blendMode == BLEND_ADD;

@@ -180,7 +180,7 @@ int KitStart() {
   InputStartInternal();
   if (gCore.hasGl) Graphics2DStartInternal();
   FontStartInternal();
-  if (gCore.hasGl) Draw3DStartInternal();
+  Draw3DStartInternal();
   SoundStartInternal();
   ScriptDriverBeginFrame(0);
   return 0;
@@ -193,7 +193,7 @@ int KitEnd() {
     return -1;
   }
   SoundEndInternal();
-  if (gCore.hasGl) Draw3DEndInternal();
+  Draw3DEndInternal();
   FontEndInternal();
   if (gCore.hasGl) Graphics2DEndInternal();
   InputEndInternal();

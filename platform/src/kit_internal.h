@@ -83,9 +83,12 @@ void SoundEndInternal();
 // The smoke screen's sound check, called once a frame (frame 0 first) and
 // with -1 when the screen ends.
 void SmokeScreenSound(int frame);
-// 3D state.
+// 3D state (with or without a drawing context) and the 3D device.
 void Draw3DStartInternal();
 void Draw3DEndInternal();
+// Draws the 3D draws batched so far; the 2D layer calls it before it adds
+// or draws anything, so 2D and 3D draws reach the screen in call order.
+void Draw3DBatchFlushInternal();
 
 // The screen log's lines (kit.cpp).
 const std::vector<std::string>& ScreenLogLines();

@@ -122,3 +122,24 @@ Vec3 MatrixTransformVector(const Matrix& m, Vec3 v) {
   return Vec3{v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0], v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
               v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
 }
+
+Matrix MatrixPerspective(float fovY, float aspect, float nearZ, float farZ) {
+  Matrix r{};
+  const float ys = 1.0f / std::tan(fovY * 0.5f);
+  const float q = farZ / (farZ - nearZ);
+  r.m[0][0] = ys / aspect;
+  r.m[1][1] = ys;
+  r.m[2][2] = q;
+  r.m[2][3] = 1.0f;
+  r.m[3][2] = -nearZ * q;
+  return r;
+}
+
+Matrix MatrixCameraView(Vec3 eye, float v, float h, float t) {
+  // The eye's own frame goes to the world by RotZ(t) RotX(v) RotY(h) and the
+  // move to the eye; the view undoes that in reverse order.
+  Matrix m = MatrixTranslate(-eye.x, -eye.y, -eye.z);
+  m = MatrixMultiply(m, MatrixRotateY(-h));
+  m = MatrixMultiply(m, MatrixRotateX(-v));
+  return MatrixMultiply(m, MatrixRotateZ(-t));
+}
