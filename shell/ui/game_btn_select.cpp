@@ -68,47 +68,47 @@ void ScrollIntoView(const GameBtn& b) {
   else if (start + length >= f.scrollTarget + f.visibleSize) DispFrameSetScrollPos(f, start + length - f.visibleSize);
 }
 
+// The enabled button other than current that `measure` accepts, nearest by
+// the distance it gives and below reach; the earlier of equals.
+template <typename Measure>
+GameBtn* Nearest(GameBtn* head, const GameBtn* current, int64_t reach, Measure measure) {
+  GameBtn* best = nullptr;
+  int64_t bestDistance = reach;
+  for (GameBtn* b = head->next; b; b = b->next) {
+    int64_t distance = 0;
+    if (!Selectable(b, current) || !measure(*b, &distance)) continue;
+    if (distance < bestDistance) {
+      best = b;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 GameBtn* GameBtnSelectFrame(GameBtn* head, const GameBtn* current, int direction) {
   if (!head || !current) return nullptr;
   const BtnRect c = BtnScreenRect(*current);
-  GameBtn* best = nullptr;
-  int64_t bestDistance = kFrameReach;
-  for (GameBtn* b = head->next; b; b = b->next) {
-    if (b->frame != current->frame || !Selectable(b, current)) continue;
-    const BtnRect r = BtnScreenRect(*b);
-    if (!FrameCandidate(c, r, direction)) continue;
-    const int64_t distance = Abs64(int64_t{c.y} - r.y) + Abs64(int64_t{c.x} - r.x);
-    if (distance < bestDistance) {
-      best = b;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  return Nearest(head, current, kFrameReach, [&](const GameBtn& b, int64_t* distance) {
+    const BtnRect r = BtnScreenRect(b);
+    *distance = Abs64(int64_t{c.y} - r.y) + Abs64(int64_t{c.x} - r.x);
+    return b.frame == current->frame && FrameCandidate(c, r, direction);
+  });
 }
 
 GameBtn* GameBtnSelectAll(GameBtn* head, const GameBtn* current, int direction) {
   if (!head || !current) return nullptr;
   const BtnRect c = BtnScreenRect(*current);
-  GameBtn* best = nullptr;
-  int64_t bestDistance = kListReach;
-  for (GameBtn* b = head->next; b; b = b->next) {
-    if (!Selectable(b, current)) continue;
-    int64_t distance = 0;
-    if (!ListCandidate(c, BtnScreenRect(*b), direction, &distance)) continue;
-    if (distance < bestDistance) {
-      best = b;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  return Nearest(head, current, kListReach, [&](const GameBtn& b, int64_t* distance) {
+    return ListCandidate(c, BtnScreenRect(b), direction, distance);
+  });
 }
 
 GameBtn* GameBtnSelect(GameBtn* head, GameBtn* current) {
   if (!GameBtnCheck(head, "GameBtnSelect")) return nullptr;
-  // An empty list still answers with its head, so a screen never loses its
-  // list to a frame without buttons.
+  // A list without buttons answers with its head, never with nothing, so
+  // the screen still has a current button to hand back next frame.
   if (!GameBtnCheck(head->next, "GameBtnSelect")) return head;
   if (!GameBtnCheck(current, "GameBtnSelect")) return nullptr;
 

@@ -1,6 +1,7 @@
 #include "shell/ui/demo/ui_demo.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -14,8 +15,11 @@
 #include "shell/math_util.h"
 #include "shell/ui/back_buffer.h"
 #include "shell/ui/cursor_graph.h"
+#include "shell/ui/dialogs.h"
 #include "shell/ui/disp_frame.h"
+#include "shell/ui/game_btn.h"
 #include "shell/ui/rich_string.h"
+#include "shell/ui/select_cursor.h"
 #include "shell/ui/sprite_graph.h"
 #include "shell/ui/system_graph.h"
 #include "shell/ui/widgets.h"
@@ -31,16 +35,47 @@ const char kBody[] =
 
 const char kHint[] =
     "@cyヒント@cw：矢印にマウスを重ねると脈打ち、クリックでゲージが動きます。"
-    "一覧はホイールかスクロールバーで動きます。";
+    "ボタンはマウスか方向キーで選び、決定で開きます。一覧はホイールかスクロールバーでも動きます。";
+
+const char kMessage[] =
+    "@cyメッセージウィンドウ@cw@n"
+    "画面を止めて文章を見せます。@n@cc決定@cw・@cc取消@cw・@ccメニュー@cwのどれかで閉じます。";
+
+const char kQuestion[] = "ゲームを終了しますか？@n@l（試験画面なので何も起きません）@l/";
 
 const int kListRows = 20;
 const int kListPitch = 30;
+const int kListRowHeight = 24;
+
+// The command buttons: the id in value[0], the initial answer of a
+// question in value[1].
+enum Command { CMD_MESSAGE, CMD_CONFIRM, CMD_ITEM };
+
+struct CommandLook {
+  const char* label;
+  const char* detail;
+  int id, initialAnswer;
+};
+
+const CommandLook kCommands[] = {
+    {"メッセージ", "メッセージウィンドウを開きます", CMD_MESSAGE, 0},
+    {"確認（決定）", "「決定」を選んだ状態で確認ダイアログを開きます", CMD_CONFIRM, 1},
+    {"確認（取消）", "「取消」を選んだ状態で確認ダイアログを開きます", CMD_CONFIRM, 0},
+    {"確認（未選択）", "何も選ばない状態で確認ダイアログを開きます@n取消で閉じると答えは2のままです", CMD_CONFIRM, 2},
+};
+const int kCommandWidth = 140;
+const int kCommandPitch = 150;
 
 enum Arrow { ARROW_LEFT, ARROW_RIGHT, ARROW_DOWN, ARROW_UP, ARROW_UP_RIGHT, ARROW_DOWN_LEFT, ARROW_COUNT };
 
 struct DemoScreen {
-  DispFrame text, gauges, list;
+  DispFrame text, commands, gauges, list;
   RichString body, hint;
+  GameBtn* buttons = nullptr;  // the commands, then the rows of the list
+  GameBtn* current = nullptr;
+  GameBtn* pending = nullptr;  // decided this frame, opened after it was shown
+  SelectCursor cursor;
+  int answer = -1;             // of the last question, -1 none yet
   Direction arrow[ARROW_COUNT];
   SpGraph sprite;
   int spriteState = 0;  // 0 none, 1 appearing, 2 standing, 3 vanishing
@@ -57,6 +92,88 @@ bool Arrived(const DispFrame& f) {
   return f.x == f.targetX && f.y == f.targetY && f.w == f.targetW && f.h == f.targetH;
 }
 
+// The buttons are chosen once the frames holding them have opened.
+bool ButtonsReady(const DemoScreen& s) { return Arrived(s.commands) && Arrived(s.list); }
+
+// A row of commands across their frame, and the rows of the scrolling list
+// as buttons of its content; the cursor starts on the first command, with
+// nothing selected.
+void DemoButtonsBuild(DemoScreen& s) {
+  s.buttons = GameBtnInit();
+  s.current = s.buttons;
+  int x = 10;
+  for (const CommandLook& c : kCommands) {
+    GameBtn* b = GameBtnAdd(s.buttons);
+    if (!b) break;
+    GameBtnSetName(b, "command");
+    GameBtnSetStr(b, c.label);
+    GameBtnSetDet(b, c.detail);
+    b->value[0] = c.id;
+    b->value[1] = c.initialAnswer;
+    b->x = x;
+    b->y = 0;
+    b->w = kCommandWidth;
+    b->h = 30;
+    b->frame = &s.commands;
+    x += kCommandPitch;
+  }
+  char text[64];
+  for (int i = 0; i < kListRows; i++) {
+    GameBtn* b = GameBtnAdd(s.buttons);
+    if (!b) break;
+    GameBtnSetName(b, "item");
+    std::snprintf(text, sizeof text, "%s項目 %02d", i % 5 == 0 ? "@cy" : "", i + 1);
+    GameBtnSetStr(b, text);
+    std::snprintf(text, sizeof text, "一覧の項目 %02d です。決定でメッセージを開きます", i + 1);
+    GameBtnSetDet(b, text);
+    b->value[0] = CMD_ITEM;
+    b->value[1] = i + 1;
+    b->y = i * kListPitch;
+    b->w = static_cast<int>(s.list.targetW);
+    b->h = kListRowHeight;
+    b->frame = &s.list;
+  }
+  SelectCursorInit(s.cursor);
+  s.cursor.margin = 2;
+  s.cursor.corner = SELECT_CORNER_BOTTOM_RIGHT;
+  if (s.buttons && s.buttons->next) {
+    const GameBtn& first = *s.buttons->next;
+    SelectCursorSetRect(s.cursor, s.commands.targetX + static_cast<float>(first.x),
+                        s.commands.targetY + static_cast<float>(first.y), static_cast<float>(first.w),
+                        static_cast<float>(first.h));
+    SelectCursorJump(s.cursor);
+  }
+}
+
+// What the decided button opens, after the frame that showed the press.
+void DemoButtonsOpen(DemoScreen& s) {
+  GameBtn* b = s.pending;
+  s.pending = nullptr;
+  if (!b) return;
+  char text[96];
+  switch (b->value[0]) {
+    case CMD_MESSAGE: MessageWindow(kMessage); break;
+    case CMD_CONFIRM: s.answer = ConfirmDialog(kQuestion, b->value[1]); break;
+    default:
+      std::snprintf(text, sizeof text, "@cy項目 %02d@cw を選びました。", b->value[1]);
+      MessageWindow(text);
+      break;
+  }
+}
+
+void DemoButtonsDraw(DemoScreen& s) {
+  SelectCursorSetBtn(s.cursor, s.current);
+  SelectCursorDisp(s.cursor);
+  GameBtnDraw(s.buttons, s.current);
+  const int x = static_cast<int>(s.commands.x) + 10 + 4 * kCommandPitch, y = static_cast<int>(s.commands.y) + 6;
+  switch (s.answer) {
+    case -1: StringDispXY(x, y, "答え　－"); break;
+    case 0: StringDispXY(x, y, "答え　@cy取消"); break;
+    case 1: StringDispXY(x, y, "答え　@cy決定"); break;
+    default: StringDispXY(x, y, "答え　@cyなし"); break;
+  }
+}
+
 void DemoOpen(DemoScreen& s) {
   StringInit(s.body);
   s.body.maxWidth = 680;
@@ -69,6 +186,8 @@ void DemoOpen(DemoScreen& s) {
   DispFrameInit(s.text);
   DispFrameSetTitleColor(s.text, "書式付き文字", ColorToScreen(255, 255, 160));
   DispFrameSet(s.text, 40, 66, 720, static_cast<float>(s.body.height + 30));
+  DispFrameInit(s.commands);
+  DispFrameSet(s.commands, 40, s.text.targetY + s.text.targetH + 12, 720, 30);
   DispFrameInit(s.gauges);
   DispFrameSetTitle(s.gauges, "ゲージと数字");
   DispFrameSet(s.gauges, 40, 320, 440, 190);
@@ -77,6 +196,7 @@ void DemoOpen(DemoScreen& s) {
   DispFrameSet(s.list, 530, 320, 210, 190);
   DispFrameSetScroll(s.list, SCROLL_VERTICAL);
   DispFrameSetContent(s.list, kListRows * kListPitch);
+  DemoButtonsBuild(s);
 
   const int y = 470;
   DirectionSet(s.arrow[ARROW_LEFT], 80, y, -1, 0, 28);
@@ -101,6 +221,13 @@ void DemoArrowPressed(DemoScreen& s, int which) {
 }
 
 void DemoInput(DemoScreen& s) {
+  for (int a = ACTION_UP; a <= ACTION_RIGHT; a++) InputRepeat(a);
+  if (ButtonsReady(s)) s.current = GameBtnSelect(s.buttons, s.current);
+  if (InputState(ACTION_DECIDE) == 1 && s.current && s.current != s.buttons) {
+    InputConsume(ACTION_DECIDE);
+    SSEPlay(SSE_DECIDE);
+    s.pending = s.current;
+  }
   bool hovered = false;
   for (int i = 0; i < ARROW_COUNT; i++) {
     if (Arrived(s.gauges)) DirectionUpdate(s.arrow[i]);
@@ -171,19 +298,6 @@ void DemoGauges(DemoScreen& s) {
   DemoSprite(s);
 }
 
-void DemoList(const DemoScreen& s) {
-  DispFrameDrawLines(s.list, kListPitch - 6, 6);
-  DispFrameClip(s.list);
-  char row[64];
-  for (int i = 0; i < kListRows; i++) {
-    const int y = static_cast<int>(s.list.y - s.list.scrollPos) + i * kListPitch + 5;
-    if (y < s.list.y - kListPitch || y > s.list.y + s.list.h) continue;
-    std::snprintf(row, sizeof row, "%s項目 %02d", i % 5 == 0 ? "@cy" : "", i + 1);
-    StringDispXY(static_cast<int>(s.list.x) + 10, y, row);
-  }
-  DrawSetClip(0, 0, 800, 600);
-}
-
 // Everything but the mouse cursor and the error log.
 void DemoDraw(DemoScreen& s) {
   ScreenClear();
@@ -191,6 +305,7 @@ void DemoDraw(DemoScreen& s) {
   DrawSetBlend(BLEND_NONE, 255);
   TextDrawFont(24, 6, "メニュー部品", ColorToScreen(255, 255, 255), GameConfig.fontLarge, ColorToScreen(0, 0, 0));
   DispFrameDraw(s.text);
+  DispFrameDraw(s.commands);
   DispFrameDraw(s.gauges);
   DispFrameDraw(s.list);
   if (Arrived(s.text)) {
@@ -199,8 +314,10 @@ void DemoDraw(DemoScreen& s) {
     StringDisp(s.body);
   }
   if (Arrived(s.gauges)) DemoGauges(s);
-  if (Arrived(s.list)) DemoList(s);
-  HintDispScroll(s.hint, s.hintCounter);
+  if (Arrived(s.list)) DispFrameDrawLines(s.list, kListRowHeight, kListPitch - kListRowHeight);
+  if (ButtonsReady(s)) DemoButtonsDraw(s);
+  // The current button's detail, else the running hint.
+  if (!GameBtnDetSet(s.current)) HintDispScroll(s.hint, s.hintCounter);
 }
 
 // The screen as it looks now becomes the buffer, fades away and back.
@@ -216,6 +333,21 @@ void DemoFade(DemoScreen& s) {
   }
   s.fadeWhite = !s.fadeWhite;
   BufferLoad("system\\bmp\\dummy.bmp");
+}
+
+// The four frames shrink together over the buffer.
+void DemoCloseFrames(DemoScreen& s) {
+  DispFrame* frames[] = {&s.text, &s.commands, &s.gauges, &s.list};
+  for (DispFrame* f : frames) DispFrameClose(*f);
+  while (MessageStep() == 0) {
+    ScreenClear();
+    BufferDisp();
+    for (DispFrame* f : frames) DispFrameDraw(*f);
+    ScreenPresent();
+    bool arrived = true;
+    for (DispFrame* f : frames) arrived = DispFrameMove(*f) != 0 && arrived;
+    if (arrived) break;
+  }
 }
 
 void DemoRun() {
@@ -234,16 +366,13 @@ void DemoRun() {
     MouseCursorDisp();
     ErrorLogDisp();
     ScreenPresent();
-    DispFrameMove(s.text);
-    DispFrameMove(s.gauges);
-    DispFrameMove(s.list);
+    for (DispFrame* f : {&s.text, &s.commands, &s.gauges, &s.list}) DispFrameMove(*f);
+    DemoButtonsOpen(s);
     s.frame++;
   }
   SSEPlay(SSE_CANCEL);
-  DispFrameClose(s.text);
-  DispFrameClose(s.gauges);
-  DispFrameClose(s.list);
-  DispFrameMoveLoop3(s.text, s.gauges, s.list);
+  GameBtnDeleteAll(s.buttons);
+  DemoCloseFrames(s);
   FadeOut();
   SpGraphDelete(s.sprite);
 }
