@@ -255,17 +255,20 @@ void SpecifyLayout(LayoutSpec* spec, const DeviceInputLayout& l, int stride, GLu
 }
 
 void SendUniforms(const DeviceStateBlock& s) {
+  // Each upload takes a fresh store: rewriting one that a queued draw still
+  // reads would make the driver wait for that draw.
   if (gDeviceUniformsDirty) {
     FillBlock(s);
     glBindBuffer(GL_UNIFORM_BUFFER, gGl.ubo[0]);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof gBlock, &gBlock);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof gBlock, &gBlock, GL_STREAM_DRAW);
     gDeviceUniformsDirty = false;
   }
   for (int kind = 0; kind < 2; kind++) {
     DeviceConstDirty& d = DeviceConstDirtyRange(kind);
     if (d.lo >= d.hi) continue;
+    const int registers = kind == DEVICE_CONST_VERTEX ? DEVICE_VS_REGISTERS : DEVICE_PS_REGISTERS;
     glBindBuffer(GL_UNIFORM_BUFFER, gGl.ubo[1 + kind]);
-    glBufferSubData(GL_UNIFORM_BUFFER, d.lo * 16, (d.hi - d.lo) * 16, DeviceConstEffective(kind) + d.lo * 4);
+    glBufferData(GL_UNIFORM_BUFFER, registers * 16, DeviceConstEffective(kind), GL_STREAM_DRAW);
     DeviceStatsMutable().constantUploads++;
     d.lo = d.hi = 0;
   }

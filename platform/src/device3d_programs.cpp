@@ -139,6 +139,14 @@ std::string LightColours(const int types[3]) {
 // A Unit() for pixel programs (the vertex programs have theirs).
 constexpr const char* kPixelUnit = "vec3 Unit(vec3 n) { float l = length(n); return l > 0.0 ? n / l : n; }\n";
 
+// Concatenation by appending (GCC 12 warns wrongly about prepending).
+template <typename... T>
+std::string Cat(const T&... parts) {
+  std::string s;
+  ((s += parts), ...);
+  return s;
+}
+
 std::string Arg(int a) {
   std::string v;
   switch (a & 0xF) {
@@ -149,52 +157,48 @@ std::string Arg(int a) {
     case DEVICE_TA_SPECULAR: v = "vSpecular"; break;
     default: v = "tmp"; break;
   }
-  if (a & DEVICE_TA_ALPHAREPLICATE) v = "vec4(" + v + ".a)";
-  if (a & DEVICE_TA_COMPLEMENT) v = "(vec4(1.0) - " + v + ")";
+  if (a & DEVICE_TA_ALPHAREPLICATE) v = Cat("vec4(", v, ".a)");
+  if (a & DEVICE_TA_COMPLEMENT) v = Cat("(vec4(1.0) - ", v, ")");
   return v;
 }
 
 // One channel group (".rgb" or ".a") of a stage operation.
 std::string Op(int op, const std::string& a1, const std::string& a2, const std::string& a0, const char* ch) {
-  auto c = [ch](const std::string& x) { return x + ch; };
+  const std::string x1 = a1 + ch, x2 = a2 + ch, x0 = a0 + ch;
   const bool alpha = ch[1] == 'a';
   switch (op) {
-    case DEVICE_TOP_SELECTARG2: return c(a2);
-    case DEVICE_TOP_MODULATE: return c(a1) + " * " + c(a2);
-    case DEVICE_TOP_MODULATE2X: return c(a1) + " * " + c(a2) + " * 2.0";
-    case DEVICE_TOP_MODULATE4X: return c(a1) + " * " + c(a2) + " * 4.0";
-    case DEVICE_TOP_ADD: return c(a1) + " + " + c(a2);
-    case DEVICE_TOP_ADDSIGNED: return c(a1) + " + " + c(a2) + " - 0.5";
-    case DEVICE_TOP_ADDSIGNED2X: return "(" + c(a1) + " + " + c(a2) + " - 0.5) * 2.0";
-    case DEVICE_TOP_SUBTRACT: return c(a1) + " - " + c(a2);
-    case DEVICE_TOP_ADDSMOOTH: return c(a1) + " + " + c(a2) + " - " + c(a1) + " * " + c(a2);
-    case DEVICE_TOP_BLENDDIFFUSEALPHA: return "mix(" + c(a2) + ", " + c(a1) + ", vDiffuse.a)";
-    case DEVICE_TOP_BLENDTEXTUREALPHA: return "mix(" + c(a2) + ", " + c(a1) + ", tex.a)";
-    case DEVICE_TOP_BLENDFACTORALPHA: return "mix(" + c(a2) + ", " + c(a1) + ", uTextureFactor.a)";
-    case DEVICE_TOP_BLENDTEXTUREALPHAPM: return c(a1) + " + " + c(a2) + " * (1.0 - tex.a)";
-    case DEVICE_TOP_BLENDCURRENTALPHA: return "mix(" + c(a2) + ", " + c(a1) + ", cur.a)";
-    case DEVICE_TOP_MODULATEALPHA_ADDCOLOR:
-      return alpha ? c(a1) : c(a1) + " + " + a1 + ".a * " + c(a2);
-    case DEVICE_TOP_MODULATECOLOR_ADDALPHA:
-      return alpha ? c(a1) : c(a1) + " * " + c(a2) + " + " + a1 + ".a";
-    case DEVICE_TOP_MODULATEINVALPHA_ADDCOLOR:
-      return alpha ? c(a1) : "(1.0 - " + a1 + ".a) * " + c(a2) + " + " + c(a1);
-    case DEVICE_TOP_MODULATEINVCOLOR_ADDALPHA:
-      return alpha ? c(a1) : "(vec3(1.0) - " + c(a1) + ") * " + c(a2) + " + " + a1 + ".a";
+    case DEVICE_TOP_SELECTARG2: return x2;
+    case DEVICE_TOP_MODULATE: return Cat(x1, " * ", x2);
+    case DEVICE_TOP_MODULATE2X: return Cat(x1, " * ", x2, " * 2.0");
+    case DEVICE_TOP_MODULATE4X: return Cat(x1, " * ", x2, " * 4.0");
+    case DEVICE_TOP_ADD: return Cat(x1, " + ", x2);
+    case DEVICE_TOP_ADDSIGNED: return Cat(x1, " + ", x2, " - 0.5");
+    case DEVICE_TOP_ADDSIGNED2X: return Cat("(", x1, " + ", x2, " - 0.5) * 2.0");
+    case DEVICE_TOP_SUBTRACT: return Cat(x1, " - ", x2);
+    case DEVICE_TOP_ADDSMOOTH: return Cat(x1, " + ", x2, " - ", x1, " * ", x2);
+    case DEVICE_TOP_BLENDDIFFUSEALPHA: return Cat("mix(", x2, ", ", x1, ", vDiffuse.a)");
+    case DEVICE_TOP_BLENDTEXTUREALPHA: return Cat("mix(", x2, ", ", x1, ", tex.a)");
+    case DEVICE_TOP_BLENDFACTORALPHA: return Cat("mix(", x2, ", ", x1, ", uTextureFactor.a)");
+    case DEVICE_TOP_BLENDTEXTUREALPHAPM: return Cat(x1, " + ", x2, " * (1.0 - tex.a)");
+    case DEVICE_TOP_BLENDCURRENTALPHA: return Cat("mix(", x2, ", ", x1, ", cur.a)");
+    case DEVICE_TOP_MODULATEALPHA_ADDCOLOR: return alpha ? x1 : Cat(x1, " + ", a1, ".a * ", x2);
+    case DEVICE_TOP_MODULATECOLOR_ADDALPHA: return alpha ? x1 : Cat(x1, " * ", x2, " + ", a1, ".a");
+    case DEVICE_TOP_MODULATEINVALPHA_ADDCOLOR: return alpha ? x1 : Cat("(1.0 - ", a1, ".a) * ", x2, " + ", x1);
+    case DEVICE_TOP_MODULATEINVCOLOR_ADDALPHA: return alpha ? x1 : Cat("(vec3(1.0) - ", x1, ") * ", x2, " + ", a1, ".a");
     case DEVICE_TOP_DOTPRODUCT3: {
-      std::string d = "clamp(dot(" + a1 + ".rgb * 2.0 - 1.0, " + a2 + ".rgb * 2.0 - 1.0), 0.0, 1.0)";
-      return alpha ? d : "vec3(" + d + ")";
+      const std::string d = Cat("clamp(dot(", a1, ".rgb * 2.0 - 1.0, ", a2, ".rgb * 2.0 - 1.0), 0.0, 1.0)");
+      return alpha ? d : Cat("vec3(", d, ")");
     }
-    case DEVICE_TOP_MULTIPLYADD: return c(a0) + " + " + c(a1) + " * " + c(a2);
-    case DEVICE_TOP_LERP: return "mix(" + c(a2) + ", " + c(a1) + ", " + c(a0) + ")";
-    default: return c(a1);  // SELECTARG1, and the operations this device does not carry out
+    case DEVICE_TOP_MULTIPLYADD: return Cat(x0, " + ", x1, " * ", x2);
+    case DEVICE_TOP_LERP: return Cat("mix(", x2, ", ", x1, ", ", x0, ")");
+    default: return x1;  // SELECTARG1, and the operations this device does not carry out
   }
 }
 
 std::string FixedPixel(const DeviceProgramKey& k) {
   std::string s = kPixelUnit;
   s += "COLOUR_QUALIFIER in vec4 vDiffuse;\nCOLOUR_QUALIFIER in vec4 vSpecular;\nin vec4 vTex[8];\n";
-  for (int i = 0; i < k.stageCount; i++) s += "uniform sampler2D uTex" + std::to_string(i) + ";\n";
+  for (int i = 0; i < k.stageCount; i++) s += Cat("uniform sampler2D uTex", std::to_string(i), ";\n");
   s += "void main() {\n  vec4 cur = vDiffuse;\n  vec4 tmp = vec4(0.0);\n  vec4 tex;\n";
   for (int i = 0; i < k.stageCount; i++) {
     const uint64_t c = k.stages[i];
@@ -205,11 +209,11 @@ std::string FixedPixel(const DeviceProgramKey& k) {
     const int ca0 = static_cast<int>(c >> 27 & 63), ca2 = static_cast<int>(c >> 33 & 63);
     const int ca1 = static_cast<int>(c >> 39 & 63), cop = static_cast<int>(c >> 45 & 31);
     const std::string n = std::to_string(i);
-    s += "  tex = SampleStage(uTex" + n + ", " + n + ", vTex[" + std::to_string(texCoord) + "]);\n";
+    s += Cat("  tex = SampleStage(uTex", n, ", ", n, ", vTex[", std::to_string(texCoord), "]);\n");
     const std::string rgb = Op(cop, Arg(ca1), Arg(ca2), Arg(ca0), ".rgb");
     // A disabled alpha operation under an enabled colour one keeps the alpha.
     const std::string a = aop == DEVICE_TOP_DISABLE ? "cur.a" : Op(aop, Arg(aa1), Arg(aa2), Arg(aa0), ".a");
-    s += "  {\n    vec3 rgb = clamp(" + rgb + ", 0.0, 1.0);\n    float a = clamp(" + a + ", 0.0, 1.0);\n";
+    s += Cat("  {\n    vec3 rgb = clamp(", rgb, ", 0.0, 1.0);\n    float a = clamp(", a, ", 0.0, 1.0);\n");
     s += toTemp ? "    tmp = vec4(rgb, a);\n  }\n" : "    cur = vec4(rgb, a);\n  }\n";
   }
   if (k.vertex & KEY_SPECULAR) s += "  cur.rgb += vSpecular.rgb;\n";
@@ -323,7 +327,7 @@ unsigned Build(const DeviceProgramKey& k) {
   }
   glUseProgram(p);
   for (int t = 0; t < DEVICE_STAGES; t++) {
-    GLint loc = glGetUniformLocation(p, ("uTex" + std::to_string(t)).c_str());
+    GLint loc = glGetUniformLocation(p, Cat("uTex", std::to_string(t)).c_str());
     if (loc >= 0) glUniform1i(loc, t);
   }
   return p;

@@ -357,7 +357,7 @@ int DrawStateApply(const DeviceDrawState& record, int shaderRoad, int setBlend) 
       DeviceSetBlendOp(record.blendOp);
     }
   }
-  for (int s = 0; s < record.stageCount; s++) {
+  for (int s = 0; s < record.stageCount && s < DEVICE_STAGES; s++) {
     const DeviceStageEntry& e = record.stages[s];
     DeviceSetTexture(s, e.texture);
     if (shaderRoad) continue;
