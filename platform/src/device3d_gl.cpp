@@ -96,8 +96,9 @@ void FillBlock(const DeviceStateBlock& s) {
   std::memcpy(gBlock.proj, &s.projection.m[0][0], 64);
   Matrix n = NormalMatrix(s.world);
   std::memcpy(gBlock.normalMatrix, &n.m[0][0], 64);
-  Vec3 eye = CameraEyePosition();
-  Copy4(gBlock.eye, eye.x, eye.y, eye.z, 1.0f);
+  // The eye is where the view matrix puts the origin of its own space.
+  const Matrix eye = MatrixInverse(s.view);
+  Copy4(gBlock.eye, eye.m[3][0], eye.m[3][1], eye.m[3][2], 1.0f);
   CopyColor(gBlock.matDiffuse, s.material.diffuse);
   CopyColor(gBlock.matAmbient, s.material.ambient);
   CopyColor(gBlock.matSpecular, s.material.specular);

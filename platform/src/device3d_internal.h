@@ -145,5 +145,3 @@ struct DeviceKitScope {
 
 void Draw3DStateReset();
 void CameraStateReset();
-// The eye's position in the world (for specular highlights).
-Vec3 CameraEyePosition();

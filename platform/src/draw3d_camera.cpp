@@ -66,8 +66,6 @@ void CameraStateReset() {
   Rebuild();
 }
 
-Vec3 CameraEyePosition() { return gCamera.eye; }
-
 int CameraSetNearFar(float nearZ, float farZ) {
   DeviceRecordAdd("CameraSetNearFar", {nearZ, farZ});
   if (!(nearZ > 0.0f) || !(farZ > nearZ)) return -1;

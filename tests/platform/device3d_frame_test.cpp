@@ -471,6 +471,30 @@ TEST_F(Device3DFrame, TheAlphaTestDropsPixelsByTheirAlpha) {
   }
 }
 
+TEST_F(Device3DFrame, FillShadeAndBiasStatesDoNotReachTheTwoDLayer) {
+  Buffers<RigidVertex>(100, [](int i, RigidVertex* v) {
+    v->diffuse = i == 0 ? ColorToVertex(255, 0, 0, 255) : ColorToVertex(0, 0, 255, 255);
+  });
+  DeviceSetLighting(0);
+  Stages(-1);
+  // Flat shading takes the first corner's colour (top-left: red).
+  DeviceSetShadeMode(DEVICE_SHADE_FLAT);
+  DrawFixed();
+  EXPECT_COLOUR_NEAR(ScreenPixel(420, 250), 0xFF0000u, 0);
+  // Wireframe: the inside stays empty.
+  ScreenClear();
+  DeviceSetShadeMode(DEVICE_SHADE_GOURAUD);
+  DeviceSetFillMode(DEVICE_FILL_WIREFRAME);
+  DeviceSetDepthBias(4);
+  DrawFixed();
+  EXPECT_EQ(ScreenPixel(420, 250) & 0xFFFFFF, 0u);
+  // The 2D layer still fills, without depth or culling from the 3D draw.
+  BoxDraw(400, 280, 440, 320, ColorToScreen(0, 255, 0), 1);
+  TriangleDraw(500, 100, 540, 100, 520, 140, ColorToScreen(255, 255, 0), 1);
+  EXPECT_COLOUR_NEAR(ScreenPixel(420, 300), 0x00FF00u, 0);
+  EXPECT_COLOUR_NEAR(ScreenPixel(520, 110), 0xFFFF00u, 0);
+}
+
 TEST_F(Device3DFrame, EveryKindOfSlotBuildsAndDraws) {
   // White from every slot: emissive white when lit, white vertices unlit,
   // a white outline, white fog.
