@@ -253,7 +253,8 @@ int DeviceSetVertexFormat(uint32_t code);
 // Selects the model layouts of the vertex shaders' buffers (platform-wide
 // they are the only declarations): normal map 0 or 1, list kind 0 (rigid),
 // 1 (4 bones) or 2 (8 bones), and uvSets the number of UV sets the shaders
-// read, 0 or 1 (0 for lists whose meshes have none). Positions, bone
+// read, 0 or 1 (1 is safe for lists without UV sets too: a set that lies
+// beyond the stream's stride is not read). Positions, bone
 // numbers (bytes, times 3), weights, tangent, binormal, normal, diffuse and
 // specular words, then the UV sets of four floats each:
 //
