@@ -156,7 +156,9 @@ const AnimSet* ModelAnimFind(int baseHandle, int index) {
 AnimAttachWork* AnimAttachWorkNew(const AnimSet* set) {
   const int animCount = set->firstAnim != nullptr && set->animCount > 0 ? set->animCount : 0;
   auto keySets = [](const ModelAnim& a) { return a.firstKeySet != nullptr && a.keySetCount > 0 ? a.keySetCount : 0; };
-  auto shapes = [](const ModelAnim& a) { return a.frame != nullptr && a.frame->shapeCount > 0 ? a.frame->shapeCount : 0; };
+  auto shapes = [](const ModelAnim& a) {
+    return a.frame != nullptr && a.frame->shapeCount > 0 ? a.frame->shapeCount : 0;
+  };
   const uint64_t valuesAt = AlignUp(sizeof(AnimAttachWork), alignof(AnimFrameValues));
   uint64_t size = valuesAt + static_cast<uint64_t>(animCount) * sizeof(AnimFrameValues);
   for (int i = 0; i < animCount && size <= kBlockMax; i++) {
@@ -218,7 +220,9 @@ int AnimKeyFind(const AnimKeySet& ks, float t, float estimate) {
   if (n <= 1) return 0;
   // Quotients are clamped as floats: out of range, or not a number, they
   // would not convert to an int.
-  auto clampIndex = [n](float q) { return !(q >= 0.0f) ? 0 : q >= static_cast<float>(n) ? n - 1 : static_cast<int>(q); };
+  auto clampIndex = [n](float q) {
+    return !(q >= 0.0f) ? 0 : q >= static_cast<float>(n) ? n - 1 : static_cast<int>(q);
+  };
   if (ks.explicitTimes != 1 || ks.times == nullptr) {
     return std::min(clampIndex((t - ks.timeStart) / ks.timeStep), n - 1);
   }
@@ -261,7 +265,8 @@ int ModelAnimAttach(int handle, int index, int source, int nameMatch) {
   if (slot == in->attachCapacity) return -1;  // attachCount was off: never taken
 
   const int frameCount = in->base->frameCount;
-  auto* pairs = static_cast<const InstanceFrame**>(std::calloc(frameCount > 0 ? frameCount : 1, sizeof(InstanceFrame*)));
+  auto* pairs =
+      static_cast<const InstanceFrame**>(std::calloc(frameCount > 0 ? frameCount : 1, sizeof(InstanceFrame*)));
   if (pairs == nullptr) return -1;
   AnimAttachWork* work = AnimAttachWorkNew(set);
   if (work == nullptr) {

@@ -23,6 +23,17 @@ enum : int {
   ANIM_KEY_QUATERNION7 = 7,  // a quaternion turning the other way
 };
 
+// Floats per key of a key type; 0 for the types that carry no values.
+inline int AnimKeyComponents(int keyType) {
+  switch (keyType) {
+    case ANIM_KEY_QUATERNION:
+    case ANIM_KEY_QUATERNION7: return 4;
+    case ANIM_KEY_VECTOR: return 3;
+    case ANIM_KEY_SCALAR: return 1;
+    default: return 0;
+  }
+}
+
 // Targets of vector and scalar key sets.
 enum : int {
   ANIM_TARGET_ROTATION = 0,

@@ -44,16 +44,6 @@ OwnValues Own(const InstanceFrame* f) {
   return own;
 }
 
-int Components(int keyType) {
-  switch (keyType) {
-    case ANIM_KEY_QUATERNION:
-    case ANIM_KEY_QUATERNION7: return 4;
-    case ANIM_KEY_VECTOR: return 3;
-    case ANIM_KEY_SCALAR: return 1;
-    default: return 0;
-  }
-}
-
 // The keys on either side of the time and the fraction between them. The
 // last key holds: its pair is (last, first) at fraction 0.
 struct KeyPair {
@@ -64,7 +54,7 @@ struct KeyPair {
 
 bool PairAt(const AnimKeyCursor& c, float t, KeyPair* out) {
   const AnimKeySet& ks = *c.keySet;
-  const int components = Components(ks.keyType);
+  const int components = AnimKeyComponents(ks.keyType);
   const int n = ks.keyCount;
   if (components == 0 || ks.values == nullptr || n <= 0) return false;
   const int i = std::clamp(c.keyIndex, 0, n - 1);
@@ -80,6 +70,17 @@ bool PairAt(const AnimKeyCursor& c, float t, KeyPair* out) {
   // step of 0) give no number at all.
   if (!(f >= 0.0f) || !std::isfinite(f)) f = 0.0f;
   out->f = f;
+  return true;
+}
+
+// Visits the key pair of every key set of the anim that has values, in
+// order; false as soon as a visit returns false.
+template <typename Visit>
+bool ForEachKeyPair(AnimFrameValues& v, float t, Visit visit) {
+  for (int k = 0; k < v.anim->keySetCount; k++) {
+    KeyPair p;
+    if (PairAt(v.cursors[k], t, &p) && !visit(v.cursors[k], p)) return false;
+  }
   return true;
 }
 
@@ -126,10 +127,7 @@ bool SimplePath(const AnimSet& set, float t, AnimFrameValues& v) {
   int kind = ANIM_KEY_QUATERNION;
   const bool add = set.additive != 0;
   auto put = [add](float* to, float value) { *to = add ? *to + value : value; };
-  for (int k = 0; k < v.anim->keySetCount; k++) {
-    AnimKeyCursor& c = v.cursors[k];
-    KeyPair p;
-    if (!PairAt(c, t, &p)) continue;
+  const bool handedOver = !ForEachKeyPair(v, t, [&](AnimKeyCursor& c, const KeyPair& p) {
     const int target = c.keySet->target;
     switch (c.keySet->keyType) {
       case ANIM_KEY_QUATERNION:
@@ -168,7 +166,9 @@ bool SimplePath(const AnimSet& set, float t, AnimFrameValues& v) {
       }
       default: break;
     }
-  }
+    return true;
+  });
+  if (handedOver) return false;
   int flags = 0;
   if (translate.x != 0.0f || translate.y != 0.0f || translate.z != 0.0f) flags |= ANIM_COMPOSE_TRANSLATE;
   if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) flags |= ANIM_COMPOSE_SCALE;
@@ -226,10 +226,7 @@ void MatrixPath(float t, AnimFrameValues& v) {
   bool eulerKeyed = false, quaternionKeyed = false;
   float fe = 0.0f, fq = 0.0f;
   int kind = ANIM_KEY_QUATERNION;
-  for (int k = 0; k < v.anim->keySetCount; k++) {
-    AnimKeyCursor& c = v.cursors[k];
-    KeyPair p;
-    if (!PairAt(c, t, &p)) continue;
+  ForEachKeyPair(v, t, [&](AnimKeyCursor& c, const KeyPair& p) {
     const int target = c.keySet->target;
     switch (c.keySet->keyType) {
       case ANIM_KEY_QUATERNION:
@@ -269,7 +266,8 @@ void MatrixPath(float t, AnimFrameValues& v) {
         break;
       default: break;
     }
-  }
+    return true;
+  });
   static const float kNoQuaternion[4] = {0, 0, 0, 1};
   Matrix4x3 m = Matrix4x3Identity();
   if (eulerKeyed) {
@@ -372,7 +370,8 @@ bool AnimFrameLocalMatrix(ModelInstance* in, InstanceFrame* f, bool componentBle
     *out = (w.flags & ANIM_COMPOSE_MATRIX) ? w.matrix : Compose(w, bf.rotationOrder);
     return true;
   }
-  const bool mixedRotations = (all & ANIM_COMPOSE_EULER) && (all & (ANIM_COMPOSE_QUATERNION | ANIM_COMPOSE_UNIT_QUATERNION));
+  const bool mixedRotations =
+      (all & ANIM_COMPOSE_EULER) && (all & (ANIM_COMPOSE_QUATERNION | ANIM_COMPOSE_UNIT_QUATERNION));
   if (componentBlend && !(all & ANIM_COMPOSE_MATRIX) && !mixedRotations) {
     Vec3 dt{0, 0, 0}, ds{0, 0, 0}, dr{0, 0, 0};
     float dq[4] = {0, 0, 0, 1};
@@ -415,7 +414,8 @@ bool AnimFrameLocalMatrix(ModelInstance* in, InstanceFrame* f, bool componentBle
   }
   for (int i = 0; i < 3; i++) {
     for (int j = 0; j < 4; j++) out->m[i][j] = own.m[i][j] + d.m[i][j];
-    const float length = std::sqrt(out->m[i][0] * out->m[i][0] + out->m[i][1] * out->m[i][1] + out->m[i][2] * out->m[i][2]);
+    const float length =
+        std::sqrt(out->m[i][0] * out->m[i][0] + out->m[i][1] * out->m[i][1] + out->m[i][2] * out->m[i][2]);
     // A row that blends away to nothing stays as it is.
     if (length > 0.0f) {
       for (int j = 0; j < 3; j++) out->m[i][j] /= length;

@@ -28,16 +28,6 @@ namespace {
 
 using namespace mv1;
 
-int KeyComponents(int keyType) {
-  switch (keyType) {
-    case ANIM_KEY_QUATERNION:
-    case ANIM_KEY_QUATERNION7: return 4;
-    case ANIM_KEY_VECTOR: return 3;
-    case ANIM_KEY_SCALAR: return 1;
-    default: return 0;
-  }
-}
-
 bool KeySet(Mv1Read& r, uint64_t rec, AnimKeySet* ks) {
   namespace k = key_set;
   ks->keyType = r.U8(rec + k::kKeyType);
@@ -45,7 +35,7 @@ bool KeySet(Mv1Read& r, uint64_t rec, AnimKeySet* ks) {
   uint8_t timeFlags = r.U8(rec + k::kTimeFlags), valueFlags = r.U8(rec + k::kValueFlags);
   uint32_t data = r.U32(rec + k::kData);
   if (!r.ok) return false;
-  int components = KeyComponents(ks->keyType);
+  int components = AnimKeyComponents(ks->keyType);
   bool shape = ks->target == ANIM_TARGET_SHAPE;
   ks->shapeIndex = -1;
   bool anythingStored = shape || !(timeFlags & k::kSingleKey) || components > 0;

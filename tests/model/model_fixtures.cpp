@@ -16,7 +16,8 @@ Matrix4x3 Translation(float x, float y, float z) {
 // The cube's frame: 8 corners, 6 face normals, 24 vertices, 12 triangles.
 void AddCube(Mv1ModelDesc* model, int frameIndex, int material) {
   Mv1FrameDesc& f = model->frames[frameIndex];
-  for (int i = 0; i < 8; i++) f.positions.push_back(Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+  for (int i = 0; i < 8; i++)
+    f.positions.push_back(Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
   static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
   Mv1MeshDesc mesh;
@@ -189,10 +190,8 @@ Mv1ModelDesc FixtureTwoBoneArm() {
   return model;
 }
 
-namespace {
-
-Mv1KeySetDesc Keys(int type, int target, std::vector<float> times, std::vector<float> values, Mv1Times t = Mv1Times::Explicit,
-                   Mv1Values v = Mv1Values::Floats, int countBytes = 4) {
+Mv1KeySetDesc FixtureKeys(int type, int target, std::vector<float> times, std::vector<float> values, Mv1Times t,
+                          Mv1Values v, int countBytes) {
   Mv1KeySetDesc k;
   k.keyType = type;
   k.target = target;
@@ -204,14 +203,13 @@ Mv1KeySetDesc Keys(int type, int target, std::vector<float> times, std::vector<f
   return k;
 }
 
-}  // namespace
-
 Mv1ModelDesc FixtureArmAnimated() {
   Mv1ModelDesc model = FixtureTwoBoneArm();
   Mv1ShapeDesc bulge;
   bulge.name = "bulge";
   bulge.frame = 3;
-  bulge.meshes.push_back(Mv1ShapeMeshDesc{1, {{4, Vec3{0, 0.5f, 0}, Vec3{0, 0.1f, 0}}, {6, Vec3{0, -0.5f, 0}, Vec3{0, 0, 0}}}});
+  bulge.meshes.push_back(
+      Mv1ShapeMeshDesc{1, {{4, Vec3{0, 0.5f, 0}, Vec3{0, 0.1f, 0}}, {6, Vec3{0, -0.5f, 0}, Vec3{0, 0, 0}}}});
   model.shapes.push_back(bulge);
 
   const float pi = std::numbers::pi_v<float>;
@@ -219,23 +217,27 @@ Mv1ModelDesc FixtureArmAnimated() {
   wave.name = "wave";
   wave.totalTime = 30.0f;
   Mv1AnimDesc upper{1, {}};
-  upper.keySets.push_back(Keys(0, 0, {0, 10, 20, 30}, {0, 0, 0, 1, 0, 0, 0.5f, 0.8660254f, 0, 0, 1, 0, 0, 0, 0, 1},
-                               Mv1Times::Explicit, Mv1Values::Floats, 1));
-  upper.keySets.push_back(Keys(1, 10, {0, 15, 30}, {0, 0, 0, 1, 2, 3, -4, 5.5f, 0}, Mv1Times::Uniform, Mv1Values::Packed, 2));
-  upper.keySets.push_back(Keys(1, 5, {0, 10, 20}, {1, 1, 1, 2, 2, 2, 0.5f, 1, 1}, Mv1Times::UniformU16, Mv1Values::Floats));
+  upper.keySets.push_back(FixtureKeys(0, 0, {0, 10, 20, 30},
+                                      {0, 0, 0, 1, 0, 0, 0.5f, 0.8660254f, 0, 0, 1, 0, 0, 0, 0, 1}, Mv1Times::Explicit,
+                                      Mv1Values::Floats, 1));
+  upper.keySets.push_back(
+      FixtureKeys(1, 10, {0, 15, 30}, {0, 0, 0, 1, 2, 3, -4, 5.5f, 0}, Mv1Times::Uniform, Mv1Values::Packed, 2));
+  upper.keySets.push_back(
+      FixtureKeys(1, 5, {0, 10, 20}, {1, 1, 1, 2, 2, 2, 0.5f, 1, 1}, Mv1Times::UniformU16, Mv1Values::Floats));
   Mv1AnimDesc fore{2, {}};
-  fore.keySets.push_back(Keys(7, 0, {0, 30}, {0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f}, Mv1Times::UniformZeroStart,
-                              Mv1Values::Packed));
-  fore.keySets.push_back(Keys(1, 0, {0, 7.5f, 30}, {-pi, 0, pi, 0.5f, -0.5f, 1, 0, 0, 0}, Mv1Times::ExplicitPacked,
-                              Mv1Values::AngleSigned));
+  fore.keySets.push_back(FixtureKeys(7, 0, {0, 30}, {0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f},
+                                     Mv1Times::UniformZeroStart, Mv1Values::Packed));
+  fore.keySets.push_back(FixtureKeys(1, 0, {0, 7.5f, 30}, {-pi, 0, pi, 0.5f, -0.5f, 1, 0, 0, 0},
+                                     Mv1Times::ExplicitPacked, Mv1Values::AngleSigned));
   for (int axis = 0; axis < 3; axis++) {
-    fore.keySets.push_back(Keys(5, 1 + axis, {0, 10, 20, 30}, {0, 1.0f + axis, 2 * pi - 0.01f, 0.25f},
-                                Mv1Times::Explicit, Mv1Values::AngleUnsigned, 2));
-    fore.keySets.push_back(Keys(5, 6 + axis, {0}, {1.5f}, Mv1Times::Single));
-    fore.keySets.push_back(Keys(5, 11 + axis, {0, 5, 10}, {-10, 0, 100}, Mv1Times::Uniform, Mv1Values::Packed, 1));
+    fore.keySets.push_back(FixtureKeys(5, 1 + axis, {0, 10, 20, 30}, {0, 1.0f + axis, 2 * pi - 0.01f, 0.25f},
+                                       Mv1Times::Explicit, Mv1Values::AngleUnsigned, 2));
+    fore.keySets.push_back(FixtureKeys(5, 6 + axis, {0}, {1.5f}, Mv1Times::Single));
+    fore.keySets.push_back(
+        FixtureKeys(5, 11 + axis, {0, 5, 10}, {-10, 0, 100}, Mv1Times::Uniform, Mv1Values::Packed, 1));
   }
   Mv1AnimDesc skin{3, {}};
-  Mv1KeySetDesc weight = Keys(5, 18, {0, 15, 30}, {0, 1, 0.25f}, Mv1Times::ExplicitPacked, Mv1Values::Packed);
+  Mv1KeySetDesc weight = FixtureKeys(5, 18, {0, 15, 30}, {0, 1, 0.25f}, Mv1Times::ExplicitPacked, Mv1Values::Packed);
   weight.shapeIndex = 0;
   skin.keySets.push_back(weight);
   wave.anims = {upper, fore, skin};
@@ -247,7 +249,7 @@ Mv1ModelDesc FixtureArmAnimated() {
   idle.additive = true;
   idle.matrixBlend = true;
   Mv1AnimDesc root{0, {}};
-  root.keySets.push_back(Keys(1, 10, {0, 1}, {0, 0, 0, 0, 0.25f, 0}, Mv1Times::Explicit, Mv1Values::Floats, 1));
+  root.keySets.push_back(FixtureKeys(1, 10, {0, 1}, {0, 0, 0, 0, 0.25f, 0}, Mv1Times::Explicit, Mv1Values::Floats, 1));
   idle.anims = {root};
   model.animSets.push_back(idle);
 
@@ -271,7 +273,7 @@ Mv1ModelDesc FixtureShapedCube() {
   morph.totalTime = 4.0f;
   Mv1AnimDesc a{0, {}};
   for (int s = 0; s < 2; s++) {
-    Mv1KeySetDesc k = Keys(5, 18, {0, 2, 4}, {0, 1, 0});
+    Mv1KeySetDesc k = FixtureKeys(5, 18, {0, 2, 4}, {0, 1, 0});
     k.shapeIndex = s;
     a.keySets.push_back(k);
   }
@@ -386,7 +388,7 @@ Mv1ModelDesc FixtureSkinnedGrid(int triangles) {
     angles.push_back(0.5f * std::sin(k * 0.1f));
   }
   Mv1AnimDesc bend{2, {}};
-  bend.keySets.push_back(Keys(5, 3, times, angles, Mv1Times::Uniform, Mv1Values::AngleSigned));
+  bend.keySets.push_back(FixtureKeys(5, 3, times, angles, Mv1Times::Uniform, Mv1Values::AngleSigned));
   walk.anims.push_back(bend);
   model.animSets.push_back(walk);
   return model;
@@ -407,8 +409,8 @@ Mv1ModelDesc FixtureFrameTree() {
     int material;  // -1: no mesh
   };
   const Node nodes[] = {
-      {"root", -1, {10, 0, 0}, 1, 0},  {"turret", 0, {0, 5, 0}, 1, -1},      {"gun", 1, {3, 0, 0}, 1, 1},
-      {"hidden", 0, {0, -1, 0}, 0, 0}, {"underHidden", 3, {1, 0, 0}, 1, 1}, {"fixed", 1, {0, 0, 7}, 3, -1},
+      {"root", -1, {10, 0, 0}, 1, 0},   {"turret", 0, {0, 5, 0}, 1, -1},      {"gun", 1, {3, 0, 0}, 1, 1},
+      {"hidden", 0, {0, -1, 0}, 0, 0},  {"underHidden", 3, {1, 0, 0}, 1, 1},  {"fixed", 1, {0, 0, 7}, 3, -1},
       {"second", -1, {0, 0, -4}, 1, 1}, {"secondChild", 6, {2, 0, 0}, 1, -1},
   };
   for (const Node& n : nodes) {

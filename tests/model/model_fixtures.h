@@ -38,6 +38,10 @@ Mv1ModelDesc FixtureSkinnedGrid(int triangles);
 //     7 secondChild (2, 0, 0)
 Mv1ModelDesc FixtureFrameTree();
 
+// One key set of an animation description.
+Mv1KeySetDesc FixtureKeys(int type, int target, std::vector<float> times, std::vector<float> values,
+                          Mv1Times t = Mv1Times::Explicit, Mv1Values v = Mv1Values::Floats, int countBytes = 4);
+
 struct NamedFixture {
   const char* name;
   Mv1ModelDesc model;

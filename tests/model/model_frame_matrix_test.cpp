@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "tests/model/model_fixtures.h"
+#include "tests/model/model_matrix_expect.h"
 #include "tests/model/model_runtime_env.h"
 
 namespace {
@@ -21,21 +22,6 @@ void ExpectNear(Vec3 got, Vec3 want, const std::string& what) {
   EXPECT_NEAR(got.x, want.x, 1e-4f) << what;
   EXPECT_NEAR(got.y, want.y, 1e-4f) << what;
   EXPECT_NEAR(got.z, want.z, 1e-4f) << what;
-}
-
-void ExpectNear(const Matrix4x3& got, const Matrix4x3& want, float tol, const std::string& what) {
-  for (int i = 0; i < 3; i++) {
-    for (int j = 0; j < 4; j++) EXPECT_NEAR(got.m[i][j], want.m[i][j], tol) << what << " [" << i << "][" << j << "]";
-  }
-}
-
-Matrix4x3 Rows(std::initializer_list<float> v) {
-  Matrix4x3 m{};
-  auto it = v.begin();
-  for (int i = 0; i < 3; i++) {
-    for (int j = 0; j < 4; j++) m.m[i][j] = *it++;
-  }
-  return m;
 }
 
 // Positions of the tree's eight frames (see FixtureFrameTree), worked out by
