@@ -11,6 +11,9 @@
 // drives it, with which rate, and through which values. Several slots may
 // drive one frame; their values are blended by the rates.
 //
+// The entry points the rest of the runtime calls (ModelAnimEvaluateAll,
+// AnimFrameLocalMatrix, ModelAnimReleaseAll) are in model/model_runtime.h.
+//
 // Everything is lazy: attaching and setting a time only mark the slot as
 // stale; the keys are interpolated at the next recomputation of the
 // instance's matrices (ModelUpdateMatrices), which also sets the matrix
@@ -95,10 +98,6 @@ void AnimAttachFindKeys(AnimAttachWork* work);
 // key. `estimate` (the time's share of the total) is where the search of
 // explicit times starts, so evenly spread keys are found in a step or two.
 int AnimKeyFind(const AnimKeySet& keySet, float time, float estimate);
-
-// Detaches every attachment and frees the attachment block: the instance's
-// release calls it before the instance leaves its base.
-void ModelAnimReleaseAll(ModelInstance* instance);
 
 // --- evaluation and blending (model_anim_eval.cpp) -------------------------------
 

@@ -124,7 +124,8 @@ void ModelAnimEvaluateAll(ModelInstance* instance);
 // own local matrix). componentBlend allows the blend of separate values that
 // ModelFrameLocalMatrix reports; the matrices the draw uses never take it.
 bool AnimFrameLocalMatrix(ModelInstance* instance, InstanceFrame* frame, bool componentBlend, Matrix4x3* out);
-// Detaches every attachment and frees the attachment block.
+// Detaches every attachment and frees the attachment block; the instance's
+// release calls it before the instance leaves its base.
 void ModelAnimReleaseAll(ModelInstance* instance);
 
 // --- shapes (model_shape.cpp) ----------------------------------------------------
@@ -141,6 +142,7 @@ void ModelAnimReleaseAll(ModelInstance* instance);
 int ModelShapeApply(int handle);
 
 // --- what the draw adds (model_runtime_seams.cpp) ---------------------------------
+
 // Device buffers of a base's triangle lists and of an instance's lists with
 // shapes, and their release.
 void ModelBaseBuffers(ModelBase* base);

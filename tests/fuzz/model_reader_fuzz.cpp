@@ -75,10 +75,18 @@ void ReadAndRelease(const std::string& file) {
       ModelMaterialSetDiffuse(instance, 0, ColorF{0.5f, 0.5f, 0.5f, 1});
       int frames = ModelFrameCount(instance);
       if (frames > 0) ModelFrameSetUserMatrix(instance, frames / 2, MatrixRotateY(1.0f));
+      // Animations by place and by name, blended, and the shapes they drive.
+      for (int a = 0; a < ModelAnimCount(instance) && a < 4; a++) {
+        int slot = ModelAnimAttach(instance, a, (a & 1) ? instance : -1, a & 1);
+        ModelAnimSetTime(instance, slot, 0.75f * a);
+        ModelAnimSetBlend(instance, slot, 0.5f);
+      }
       for (int i = 0; i < frames; i++) sink = sink + ModelFramePosition(instance, i).x;
       ModelInstance* in = ModelInstanceGet(instance);
       for (int i = 0; i < frames; i++) ModelDrawStatePropagate(&in->frames[i], nullptr);
       for (int i = 0; i < base->meshCount; i++) ModelDrawStatePropagate(nullptr, &in->meshes[i]);
+      ModelShapeApply(instance);
+      for (int i = 0; i < frames; i++) sink = sink + ModelFrameLocalMatrix(instance, i).m[3][0];
       ModelDelete(instance);  // and with it the base
     } else {
       ModelInstanceDelete(instance);
