@@ -1,5 +1,128 @@
 #include "shell/app/game_main.h"
 
-#include "platform/smoke_screen.h"
+#include "archive/archive_key.h"
+#include "archive/archive_layer.h"
+#include "platform/draw3d.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/kit.h"
+#include "shell/app/game_hooks.h"
+#include "shell/app/progress_loop.h"
+#include "shell/app/title_screen.h"
+#include "shell/battle_tables.h"
+#include "shell/bgm_sound.h"
+#include "shell/campaign_tables.h"
+#include "shell/config.h"
+#include "shell/config_file.h"
+#include "shell/game_state.h"
+#include "shell/input_action.h"
+#include "shell/progress_table.h"
+#include "shell/ui/system_graph.h"
 
-int GameMain() { return PlatformSmokeScreen(); }
+namespace {
+
+void DrawDefaults() {
+  DrawSetTarget(DRAW_TARGET_BACK);
+  DrawSetFilter(1);
+  FontSetDefaultType(FONT_TYPE_EDGE);
+  FontSetDefaultSize(16);
+  CameraSetNearFar(20, 6000);
+
+  LightSetDirectional(0.2f, -0.3f, -0.1f);
+  LightSetDirection(0.2f, -0.3f, -0.1f);
+  LightSetPosition(0, 0, 0);
+  LightSetDiffuse(ColorMakeFloat(1, 1, 1, 1));
+  LightSetSpecular(ColorMakeFloat(0.5f, 0.5f, 0.5f, 1));
+  LightSetAmbient(ColorMakeFloat(0.3f, 0.3f, 0.3f, 1));
+
+  Material m;
+  m.diffuse = ColorMakeFloat(1, 1, 1, 1);
+  m.ambient = ColorMakeFloat(0.5f, 0.5f, 0.5f, 1);
+  m.specular = ColorMakeFloat(1, 1, 1, 1);
+  m.emissive = ColorMakeFloat(0.1f, 0.1f, 0.1f, 1);
+  m.power = 10;
+  MaterialSet(m);
+  MaterialUseVertexDiffuse(1);
+  MaterialUseVertexSpecular(1);
+}
+
+// GameStateReset reads the promotion, development, training and reference
+// rows, so the tables come first.
+void DataTablesLoad() {
+  BlockStatusInit();
+  UnitStatusInit();
+  SpecialStatusInit();
+  InfantryStatusInit();
+  ObjectStatusInit();
+  MissionStatusInit();
+  SpeekStatusInit();
+  ReferenceStatusInit();
+  PromotionStatusInit();
+  DevelopStatusInit();
+  TrainingStatusInit();
+  StatusGraphLoad();
+  GameStateReset();
+  GameProgressInit();
+}
+
+}  // namespace
+
+bool TitleDispatch(unsigned code) {
+  switch (code) {
+    case TITLE_NEW_GAME: GameProgressLoop(); break;
+    case TITLE_LOAD:
+      if (GameHooks.loadScreen() == 1) GameProgressLoop();
+      break;
+    case TITLE_TRAINING: GameHooks.tutorialMenu(); break;
+    case TITLE_END:
+      GameHooks.endScreen();
+      return false;
+    case TITLE_MAP_EDIT: GameHooks.mapEdit(); break;
+    case TITLE_TEXT_CONVERT: GameHooks.textConvert(); break;
+    case TITLE_SCENARIO_EDIT: GameHooks.scenarioEdit(); break;
+    case TITLE_SCENARIO_TEST: GameHooks.scenarioTest(); break;
+    case TITLE_BOOK_CONVERT: GameHooks.bookConvert(); break;
+    case TITLE_VOICE_ADD: GameHooks.voiceAdd(); break;
+    default: break;
+  }
+  return true;
+}
+
+int WinMain() {
+  InputDefaults();
+  // Written back at once, so that a first start leaves a settings file.
+  ConfigDefault();
+  ConfigLoad();
+  ConfigSave();
+  WindowSetTitle("蒼鉄演舞　体験版");
+  LogSetFileOutput(0);
+  DisplaySetMode(800, 600, 32, 60);
+  WindowSetMode(GameConfig.windowMode);
+  ArchiveFileLayerRegister();
+  if (KitStart() == -1) return -1;
+  // From here on every data file may come from an archive.
+  ArchiveSetExtension("vrx");
+  ArchiveSetKey(kArchiveDefaultKey);
+
+  GameFontChange();
+  DrawDefaults();
+  SystemGraphLoad();
+  SSELoad();
+  GameFontChange();
+  DataTablesLoad();
+  GameHooks.battleInitOnce();
+  GameHooks.scenarioReset();
+  GameHooks.backlogClear();
+  LogoScreen();
+
+  // Every title starts from a new game; leaving the progress loop drops
+  // the game in progress unless it was saved.
+  while (MessageStep() == 0) {
+    GameStateReset();
+    if (!TitleDispatch(TitleScreen())) break;
+  }
+  KitEnd();
+  return 0;
+}
+
+int GameMain() { return WinMain(); }

@@ -1,5 +1,17 @@
 // The program: start-up, title, game-progress loop and shutdown.
 #pragma once
 
-// 0 after an orderly shutdown, -1 when the kit cannot start.
+// The program's whole run: the kit brought up in its fixed order with the
+// settings, system images and sounds and every data table, the logo once,
+// then the title loop until the end button or a closed window. 0 after an
+// orderly shutdown, -1 when the kit cannot start (then nothing else ran).
+// It reads no command line and no environment.
+int WinMain();
+
+// The entry main() calls: WinMain's result.
 int GameMain();
+
+// What one choice on the title leads to: the progress loop, the load
+// screen, the training menu, a tool, or (TITLE_END) the end screen. False
+// when the program is to end.
+bool TitleDispatch(unsigned code);
