@@ -5,6 +5,7 @@
 #include "platform/draw_record.h"
 #include "shell/battle_tables.h"
 #include "shell/campaign_tables.h"
+#include "shell/config.h"
 #include "shell/error_log.h"
 #include "shell/progress_table.h"
 #include "shell/math_util.h"
@@ -97,6 +98,11 @@ void ScreenTest::SetUp() {
 
 void ScreenTest::Start(const std::string& script, int frameLimit) {
   RestartWithScript(script, frameLimit);
+  ConfigDefault();
+  GameConfig.debugDisplay = 1;
+  GameConfig.fontMain = kFontMain;
+  GameConfig.fontLarge = kFontLarge;
+  GameConfig.fontSmall = kFontSmall;
   MakeSystemGraph();
   SystemGraph.frame[0] = -1;
   for (int& h : StatusGraph.pilot) h = MakeImage(64, 64);

@@ -34,7 +34,8 @@ class ScreenTest : public UiTest {
   // development or training types, no missions' members, no conversations,
   // no reference entries, an empty progress table.
   void SetUp() override;
-  // The kit again under the script, with the system images made in memory
+  // The kit again under the script, with the first-start settings (the
+  // debug display on, the fake fonts), the system images made in memory
   // (no frame tiles, so the panels stay cheap to record), pilot icons, no
   // system sounds (each play leaves a log line) and an empty log.
   void Start(const std::string& script, int frameLimit);
