@@ -292,7 +292,8 @@ void MessageRowsApply(const int (&d)[kMessageRows]) {
   for (int k = 0; k < kFontRow; k++) {
     if (d[k] == 0) continue;
     int& value = c.*kLevelRows[k].value;
-    value = static_cast<int>(Approach(static_cast<float>(value), d[k] > 0 ? static_cast<float>(c.*kLevelRows[k].max) : 0.0f, 1));
+    const float target = d[k] > 0 ? static_cast<float>(c.*kLevelRows[k].max) : 0.0f;
+    value = static_cast<int>(Approach(static_cast<float>(value), target, 1));
     if (k == 0) TrackSetVolume(c.bgmVolume);
   }
   if (d[kFontRow] != 0) GameFontNext(d[kFontRow]);

@@ -168,7 +168,9 @@ int SaveFieldWrite(FILE* file, const char* text) {
   return std::fputc('@', file) == EOF ? 0 : 1;
 }
 
-int ProtectLoad(int handle, char* buffer, int count) { return FieldRead(handle, buffer, count) == FIELD_ERROR ? 0 : 1; }
+int ProtectLoad(int handle, char* buffer, int count) {
+  return FieldRead(handle, buffer, count) == FIELD_ERROR ? 0 : 1;
+}
 
 int SaveWrite(int slot, int showMessage) {
   if (!SlotValid(slot)) {

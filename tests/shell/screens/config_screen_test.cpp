@@ -124,9 +124,8 @@ TEST_F(ConfigScreens, TheBgmVolumeIsAppliedToThePlayingTrack) {
   const std::string lower = Presses(kLoop, 10, 4, KEY_LEFT);
   const std::vector<Case> cases = {
       {"ten steps down", lower + Press(kLoop + 50, KEY_BACK), 20},
-      {"ten steps down, then the defaults", lower + Presses(kLoop + 50, 6, 4, KEY_DOWN) + Press(kLoop + 80, KEY_RETURN) +
-                                                Press(kLoop + 90, KEY_BACK),
-       30},
+      {"ten steps down, then the defaults",
+       lower + Presses(kLoop + 50, 6, 4, KEY_DOWN) + Press(kLoop + 80, KEY_RETURN) + Press(kLoop + 90, KEY_BACK), 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

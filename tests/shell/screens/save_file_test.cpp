@@ -104,7 +104,9 @@ struct Damage {
 
 std::string WithField(std::vector<int> fields, size_t index, const std::string& text) {
   std::string out;
-  for (size_t i = 0; i < fields.size(); i++) out += i == index ? SaveFieldBytes(text) : SaveFieldBytes(std::to_string(fields[i]));
+  for (size_t i = 0; i < fields.size(); i++) {
+    out += SaveFieldBytes(i == index ? text : std::to_string(fields[i]));
+  }
   return out;
 }
 

@@ -65,7 +65,9 @@ void StateFillDistinct(GameStateRecord* g, int seed) {
 }
 
 bool SameState(const GameStateRecord& a, const GameStateRecord& b) {
-  auto flags = [](const unsigned char (&f)[GAME_REFERENCE_FLAGS]) { return std::vector<int>(std::begin(f), std::end(f)); };
+  auto flags = [](const unsigned char (&f)[GAME_REFERENCE_FLAGS]) {
+    return std::vector<int>(std::begin(f), std::end(f));
+  };
   return SaveFieldsOf(a) == SaveFieldsOf(b) && flags(a.referenceAvail) == flags(b.referenceAvail) &&
          flags(a.referenceNew) == flags(b.referenceNew);
 }
@@ -136,4 +138,6 @@ std::string ScreenTest::SlotPath(int slot) const {
   return name;
 }
 
-void ScreenTest::WriteSlot(int slot, const std::vector<int>& fields) const { dir_.Write(SlotPath(slot), SaveBytes(fields)); }
+void ScreenTest::WriteSlot(int slot, const std::vector<int>& fields) const {
+  dir_.Write(SlotPath(slot), SaveBytes(fields));
+}
