@@ -95,12 +95,13 @@ void Write(GenContext& ctx, const std::string& rel, const Picture& p) {
 }
 
 // A full-screen picture: the colour, a lighter band across the middle and
-// the label on it, a smaller line below.
+// the label on it, a smaller line inside the band under it (the title's
+// press-key prompt sits lower, at y 450, and must stay clear).
 Picture Screen(uint32_t colour, uint32_t band, const std::string& label, const std::string& below) {
   Picture p(kWidth, kHeight, colour);
-  p.Box(0, 220, kWidth, 160, band);
-  p.Label(label, kWidth / 2, kHeight / 2, 12, 0xFFFFFFFFu);
-  p.Label(below, kWidth / 2, 470, 4, 0xFFE0E0E0u);
+  p.Box(0, 200, kWidth, 180, band);
+  p.Label(label, kWidth / 2, kHeight / 2 - 20, 12, 0xFFFFFFFFu);
+  p.Label(below, kWidth / 2, 355, 4, 0xFFE0E0E0u);
   return p;
 }
 
