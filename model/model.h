@@ -58,6 +58,19 @@ float ModelGetOpacity(int handle);
 int ModelSetDepthTest(int handle, int flag);
 int ModelSetDepthWrite(int handle, int flag);
 
+// Draws the instance with the kit's camera, lights and fog, its own world
+// matrix, colour scales, opacity, materials and depth flags. Frames whose
+// boxes lie outside the view are left out; within the instance opaque
+// meshes are drawn before semi-transparent ones (no depth sorting). The
+// game sets the world matrix before every draw. 0 (also for an instance
+// made invisible), or -1.
+int ModelDraw(int handle);
+// 1 when the mesh is drawn in the semi-transparent pass, 0 when in the
+// opaque one, -1 for a bad handle or mesh index. The judgement is kept
+// until a colour, opacity or material change; binding another image to a
+// texture does not change it.
+int ModelMeshIsTranslucent(int handle, int mesh);
+
 // --- materials and textures (index 0 .. count - 1) ---------------------------------
 
 // The model's material count, or -1.

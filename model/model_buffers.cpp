@@ -1,6 +1,7 @@
 #include "model/model_buffers.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -174,4 +175,52 @@ void TriangleListFilter(TriangleList* list) {
     kept += 3;
   }
   list->filteredIndexCount = static_cast<uint16_t>(kept);
+}
+
+namespace {
+
+const float* ListVertexField(const TriangleList& list, const void* vertices, int v, bool normal) {
+  const uint8_t* at = static_cast<const uint8_t*>(vertices) + static_cast<size_t>(v) * list.vertexStride;
+  size_t offset;
+  switch (list.kind) {
+    case TRIANGLE_LIST_BONES4:
+      offset = normal ? offsetof(ListVertexBones4, normal) : offsetof(ListVertexBones4, position);
+      break;
+    case TRIANGLE_LIST_BONES8:
+      offset = normal ? offsetof(ListVertexBones8, normal) : offsetof(ListVertexBones8, position);
+      break;
+    default: offset = normal ? offsetof(ListVertexFreeHead, normal) : offsetof(ListVertexFreeHead, position); break;
+  }
+  return reinterpret_cast<const float*>(at + offset);
+}
+
+}  // namespace
+
+Vec3 TriangleListVertexPosition(const TriangleList& list, const void* vertices, int v) {
+  const float* p = ListVertexField(list, vertices, v, false);
+  return Vec3{p[0], p[1], p[2]};
+}
+
+Vec3 TriangleListVertexNormal(const TriangleList& list, const void* vertices, int v) {
+  const float* n = ListVertexField(list, vertices, v, true);
+  return Vec3{n[0], n[1], n[2]};
+}
+
+int TriangleListVertexBones(const TriangleList& list, const void* vertices, int v, uint8_t numbers[8],
+                            float weights[8]) {
+  const uint8_t* at = static_cast<const uint8_t*>(vertices) + static_cast<size_t>(v) * list.vertexStride;
+  if (list.kind == TRIANGLE_LIST_BONES4) {
+    const auto* b = reinterpret_cast<const ListVertexBones4*>(at);
+    std::memcpy(numbers, b->bones, 4);
+    std::memcpy(weights, b->weights, sizeof b->weights);
+    return 4;
+  }
+  if (list.kind == TRIANGLE_LIST_BONES8) {
+    const auto* b = reinterpret_cast<const ListVertexBones8*>(at);
+    std::memcpy(numbers, b->bones0, 4);
+    std::memcpy(numbers + 4, b->bones1, 4);
+    std::memcpy(weights, b->weights, sizeof b->weights);
+    return 8;
+  }
+  return 0;
 }

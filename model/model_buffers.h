@@ -25,3 +25,12 @@ int TriangleListVertices(TriangleList* list);
 // The triangles whose three corners all have a filter value of at least
 // 0.0001, into filteredIndices and filteredIndexCount.
 void TriangleListFilter(TriangleList* list);
+
+// Position and normal of list vertex v in an area of the list's vertex
+// layout (the base's vertexData, or an instance's copy).
+Vec3 TriangleListVertexPosition(const TriangleList& list, const void* vertices, int v);
+Vec3 TriangleListVertexNormal(const TriangleList& list, const void* vertices, int v);
+// The bone numbers (in the list's bones) and weights of list vertex v of a
+// four- or eight-bone list; the count of slots (4 or 8), 0 for other kinds.
+int TriangleListVertexBones(const TriangleList& list, const void* vertices, int v, uint8_t numbers[8],
+                            float weights[8]);

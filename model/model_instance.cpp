@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/model_buffers.h"
+#include "model/model_device_buffers.h"
 #include "model/model_runtime.h"
 #include "model/model_texture.h"
 
@@ -213,6 +214,7 @@ void ModelRuntimeHooksInstall() {
   hooks.instanceRelease = InstanceRelease;
   hooks.systemTerm = ModelDrawSystemTerm;
   ModelRuntimeHooksSet(&hooks);
+  ModelDeviceRestoreHooksInstall();
 }
 
 int ModelInstanceBuild(int instanceHandle, int baseHandle) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/model_device_buffers.h"
 #include "model/model_runtime.h"
 #include "model/mv1_reader.h"
 #include "platform/file.h"
@@ -168,7 +169,7 @@ int ModelLoadFromFile(int instanceHandle, const char* path, const char* folder, 
   // Only MV1 files are models of this game: what its reader refuses fails.
   int base = ModelFileRead(load);
   if (base < 0) return -1;
-  ModelBaseBuffers(ModelBaseGet(base));
+  ModelBaseBuffers(ModelBaseGet(base), 1);
   image.reset();
   if (ModelInstanceBuild(instanceHandle, base) != 0) {
     Log("モデルファイル %s のモデル基本データからモデルデータへの変換に失敗しました\n", path);

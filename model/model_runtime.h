@@ -141,13 +141,7 @@ void ModelAnimReleaseAll(ModelInstance* instance);
 // (whose recomputation evaluates the weights). 0, or -1 for a bad handle.
 int ModelShapeApply(int handle);
 
-// --- what the draw adds (model_runtime_seams.cpp) ---------------------------------
+// --- the draw (model_draw.cpp; device buffers: model/model_device_buffers.h) ---
 
-// Device buffers of a base's triangle lists and of an instance's lists with
-// shapes, and their release.
-void ModelBaseBuffers(ModelBase* base);
-void ModelBaseBuffersFree(ModelBase* base);
-void InstanceBuffers(ModelInstance* instance);
-void InstanceBuffersFree(ModelInstance* instance);
-// What the draw keeps for the whole module, freed at the module's end.
+// Frees what the draw keeps for the whole module (its mesh list).
 void ModelDrawSystemTerm();

@@ -189,6 +189,9 @@ struct DeviceLight {
 };
 int DeviceSetLight(int index, const DeviceLight& light);
 int DeviceLightEnable(int index, int on);
+// The light the device holds at `index` (what LightsApply sent): 1 when it
+// is on, 0 when it is off, -1 for a bad index (out untouched).
+int DeviceGetLight(int index, DeviceLight* out);
 
 // --- texture stages and samplers ------------------------------------------------------------
 

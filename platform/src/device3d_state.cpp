@@ -234,6 +234,12 @@ int DeviceLightEnable(int index, int on) {
   return 0;
 }
 
+int DeviceGetLight(int index, DeviceLight* out) {
+  if (!OneOf(index, 0, DEVICE_LIGHTS - 1) || out == nullptr) return -1;
+  *out = gState.lights[index];
+  return gState.lightOn[index];
+}
+
 // --- texture stages and samplers -------------------------------------------------------------
 
 int DeviceSetTexture(int stage, int image) {
