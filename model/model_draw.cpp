@@ -93,6 +93,9 @@ int ModelApplyRenderState(ModelInstance* in) {
   DeviceSetZFunc(in->depthFunc);
   DeviceSetDepthBias(in->depthBias);
   DeviceSetShadeMode(DEVICE_SHADE_GOURAUD);
+  // Lists drawn from memory light with unit normals whatever their matrices
+  // scale, as the shader slots do.
+  DeviceSetNormalizeNormals(1);
   AlphaTestApply();
   FogApply();
   for (int s = 0; s < 3; s++) SamplerSetAnisotropy(s, in->anisotropy);

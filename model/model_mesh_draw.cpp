@@ -116,10 +116,13 @@ bool ListHasBuffers(const InstanceTriangleList& list) {
          set->indexBuffer != 0;
 }
 
-void DeclarationSelect(int normalMap, int kind) {
+// The shaders read one UV set; a mesh without any reads none, for its
+// vertices end before where a set would be.
+void DeclarationSelect(int normalMap, int kind, int uvSets) {
   const DeviceHeld held = DeviceHeldState();
-  if (held.vertexFormat != 0 || held.declKind != kind || held.declNormalMap != normalMap || held.declUvSets != 1) {
-    VertexDeclSelect(normalMap, kind, 1);
+  if (held.vertexFormat != 0 || held.declKind != kind || held.declNormalMap != normalMap ||
+      held.declUvSets != uvSets) {
+    VertexDeclSelect(normalMap, kind, uvSets);
   }
 }
 
@@ -131,7 +134,7 @@ bool ShaderRoadSelect(const InstanceTriangleList& list, int vertexIndex, int pix
   if (!ListHasBuffers(list)) return false;
   const int kind = list.baseList->kind;
   if (VertexShaderSelect(vertexIndex + kind * 8192) != 0 || PixelShaderSelect(pixelIndex) != 0) return false;
-  DeclarationSelect(normalMap, kind);
+  DeclarationSelect(normalMap, kind, list.baseList->mesh->uvSetCount > 0 ? 1 : 0);
   return true;
 }
 

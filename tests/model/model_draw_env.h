@@ -43,13 +43,17 @@ class ModelDrawTest : public ModelRuntimeTest {
     ModelRuntimeTest::TearDown();
   }
 
-  // The device calls of one draw of the instance.
+  // The device calls of one draw of the instance; every draw it made must
+  // have been taken by the device.
   static std::vector<Device3DCall> RecordDraw(int handle, int* result = nullptr) {
+    const int64_t before = DeviceStatsGet().draws;
     Device3DRecordStart();
     int r = ModelDraw(handle);
     Device3DRecordStop();
     if (result != nullptr) *result = r;
-    return Device3DRecordCalls();
+    std::vector<Device3DCall> calls = Device3DRecordCalls();
+    EXPECT_EQ(DeviceStatsGet().draws - before, Draws(calls)) << "a draw the device refused";
+    return calls;
   }
   static std::vector<Device3DCall> Named(const std::vector<Device3DCall>& calls, const std::string& name) {
     std::vector<Device3DCall> out;

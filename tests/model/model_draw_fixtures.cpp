@@ -1,5 +1,7 @@
 #include "tests/model/model_draw_fixtures.h"
 
+#include <cmath>
+
 #include "tests/model/model_fixtures.h"
 
 namespace {
@@ -39,8 +41,14 @@ Mv1MaterialDesc Plain(const char* name, ColorF diffuse, int blendMode, int blend
   return m;
 }
 
+// Quaternion keys (x, y, z, w) turning about z from angle a to angle b.
+Mv1KeySetDesc TurnAboutZ(float a, float b, float total) {
+  return FixtureKeys(0, 0, {0, total},
+                     {0, 0, std::sin(a / 2), std::cos(a / 2), 0, 0, std::sin(b / 2), std::cos(b / 2)});
+}
+
 Mv1ModelDesc ArmWith(bool onBuffers) {
-  Mv1ModelDesc model = FixtureArmAnimated();
+  Mv1ModelDesc model = FixtureArmSwinging();
   // Mesh 0 is the rigid marker; mesh 1 the skin with lists four, eight, loose.
   std::vector<Mv1TriangleListDesc>& lists = model.meshes[1].lists;
   if (onBuffers) {
@@ -82,6 +90,21 @@ Mv1ModelDesc FixturePlainCube(int cullMode) {
   model.physics = false;
   model.bodies.clear();
   model.joints.clear();
+  return model;
+}
+
+Mv1ModelDesc FixtureArmSwinging() {
+  Mv1ModelDesc model = FixtureTwoBoneArm();
+  // The bulge of the middle ring.
+  model.shapes = FixtureArmAnimated().shapes;
+  Mv1AnimSetDesc swing;
+  swing.name = "swing";
+  swing.totalTime = 30.0f;
+  Mv1KeySetDesc weight = FixtureKeys(5, 18, {0, 30}, {0, 1});
+  weight.shapeIndex = 0;
+  swing.anims = {Mv1AnimDesc{1, {TurnAboutZ(0.0f, 0.6f, 30)}}, Mv1AnimDesc{2, {TurnAboutZ(0.0f, -1.0f, 30)}},
+                 Mv1AnimDesc{3, {weight}}};
+  model.animSets.push_back(swing);
   return model;
 }
 

@@ -14,7 +14,11 @@ Mv1ModelDesc FixtureBoard(ColorF diffuse, int blendMode = 1, int blendParam = 25
 // ("tex\\paint.png"), no alpha picture, a plain lit material; the cube's
 // frame sits at the origin. cullMode as the device numbers it.
 Mv1ModelDesc FixturePlainCube(int cullMode = 3);
-// The animated arm with only the skinned lists of one road: the four- and
+// The two-bone arm with a shape that bulges its middle ring and one
+// animation, "swing" (30 long): the upper arm turns 0.6 about z, the
+// forearm -1.0, and the bulge grows from 0 to 1.
+Mv1ModelDesc FixtureArmSwinging();
+// The swinging arm with only the skinned lists of one road: the four- and
 // eight-bone lists (drawn from buffers) or the free-bones list that covers
 // both segments (skinned on the processor).
 Mv1ModelDesc FixtureArmOnBuffers();
