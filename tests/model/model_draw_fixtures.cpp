@@ -1,6 +1,7 @@
 #include "tests/model/model_draw_fixtures.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "tests/model/model_fixtures.h"
 
@@ -110,6 +111,59 @@ Mv1ModelDesc FixtureArmSwinging() {
 
 Mv1ModelDesc FixtureArmOnBuffers() { return ArmWith(true); }
 Mv1ModelDesc FixtureArmOnProcessor() { return ArmWith(false); }
+
+Mv1ModelDesc FixtureToonSphere(float radius, int toonKind, float outline) {
+  constexpr int kRings = 12, kSegments = 24;
+  const float pi = 3.14159265f;
+  Mv1ModelDesc model;
+  model.frames.resize(1);
+  Mv1FrameDesc& f = model.frames[0];
+  f.name = "sphere";
+  Mv1MeshDesc mesh;
+  mesh.frame = 0;
+  mesh.material = 0;
+  mesh.uvSetCount = 1;
+  Mv1TriangleListDesc list;
+  // Ring r from the top down, segment s from the front (-z) toward +x.
+  for (int r = 0; r <= kRings; r++) {
+    for (int s = 0; s <= kSegments; s++) {
+      const float t = pi * r / kRings, p = 2 * pi * s / kSegments;
+      const Vec3 n{std::sin(t) * std::sin(p), std::cos(t), -std::sin(t) * std::cos(p)};
+      f.positions.push_back(Vec3{n.x * radius, n.y * radius, n.z * radius});
+      f.normals.push_back(n);
+      const int i = static_cast<int>(f.positions.size()) - 1;
+      Mv1MeshVertexDesc v;
+      v.position = i;
+      v.normal = i;
+      v.uv = {static_cast<float>(s) / kSegments, static_cast<float>(r) / kRings};
+      mesh.vertices.push_back(v);
+      list.vertices.push_back(i);
+    }
+  }
+  for (int r = 0; r < kRings; r++) {
+    for (int s = 0; s < kSegments; s++) {
+      const int ul = r * (kSegments + 1) + s, ur = ul + 1, ll = ul + kSegments + 1, lr = ll + 1;
+      // Clockwise seen from outside.
+      for (int i : {ll, ul, ur, ll, ur, lr}) list.indices.push_back(i);
+    }
+  }
+  mesh.lists.push_back(list);
+  model.meshes.push_back(mesh);
+  Mv1MaterialDesc m = Plain("sphere", ColorF{0.95f, 0.55f, 0.3f, 1}, 1, 255);
+  m.ambient = ColorF{0.3f, 0.3f, 0.3f, 1};
+  m.specular = ColorF{0.6f, 0.6f, 0.6f, 1};
+  m.power = 20.0f;
+  m.shading = toonKind != 0;
+  m.shadeKind = toonKind;
+  int32_t width, minimum;
+  const float minimumPixels = 1.5f;
+  std::memcpy(&width, &outline, 4);
+  std::memcpy(&minimum, &minimumPixels, 4);
+  m.shadeWords = {-1, -1, 2, 1, width, minimum};
+  m.shadeColour = ColorF{0.05f, 0.05f, 0.25f, 1};
+  model.materials.push_back(m);
+  return model;
+}
 
 Mv1ModelDesc FixtureTwoBoards() {
   Mv1ModelDesc model;

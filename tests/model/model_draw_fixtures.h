@@ -23,6 +23,11 @@ Mv1ModelDesc FixtureArmSwinging();
 // both segments (skinned on the processor).
 Mv1ModelDesc FixtureArmOnBuffers();
 Mv1ModelDesc FixtureArmOnProcessor();
+// A sphere of `radius` units in one rigid list with smooth normals and one
+// UV set, of toon kind `toonKind` (0 plain): banded by the built-in
+// four-grey ramp, with an outline of `outline` units (at least 1.5 pixels
+// on screen) in a dark blue.
+Mv1ModelDesc FixtureToonSphere(float radius, int toonKind, float outline);
 // Two top frames with a board each, 10 units apart along x, the first
 // with material 0, the second with material 1.
 Mv1ModelDesc FixtureTwoBoards();
