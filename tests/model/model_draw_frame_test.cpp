@@ -1,6 +1,7 @@
 // Rendered frames of models on the offscreen driver: an unlit and a lit
-// textured cube against their goldens, the animated arm skinned on the
-// graphics card and on the processor giving one picture, an additive board
+// textured cube and toon spheres of both kinds against their goldens, the
+// animated arm skinned on the graphics card and on the processor giving one
+// picture, an additive board
 // over a background, depth write off, and back faces culled by the mesh's
 // cull mode.
 
@@ -108,6 +109,23 @@ TEST_F(ModelDrawFrame, TheArmSkinnedOnTheCardAndOnTheProcessorLooksTheSame) {
   }
   EXPECT_GT(lit, 2000) << "the arm is on screen";
   EXPECT_LE(differing, lit / 500) << "of " << lit << " pixels";
+}
+
+TEST_F(ModelDrawFrame, ToonSpheresOfBothKindsShadeInBandsWithinTheirOutlines) {
+  struct Case {
+    const char* golden;
+    int kind;
+  } cases[] = {{"toon_kind1", 1}, {"toon_kind2", 2}};
+  LightSetDirectional(0.5f, -0.6f, 0.6f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    const int h = Load(FixtureToonSphere(15, c.kind, 0.6f), c.golden);
+    ASSERT_GE(h, 0);
+    ScreenClear();
+    ASSERT_EQ(ModelDraw(h), 0);
+    EXPECT_TRUE(MatchesGolden(c.golden, {310, 210, 180, 180}));
+    ModelDelete(h);
+  }
 }
 
 TEST_F(ModelDrawFrame, AnAdditiveBoardAddsToTheBackground) {
