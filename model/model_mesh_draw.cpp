@@ -240,12 +240,12 @@ void MeshMaterialStates(int* vertexIndex, int* pixelIndex, DeviceDrawState* reco
   record->alphaFactor = MeshAlphaFactor(*mesh);
   MeshBlendStates(record, MeshBlendMode(*mesh), true);
   const float kSpecularMin = 0.00001f;
-  int spec = bm.useVertexSpecular || colours.specular.r > kSpecularMin || colours.specular.g > kSpecularMin ||
+  int specularOn = bm.useVertexSpecular || colours.specular.r > kSpecularMin || colours.specular.g > kSpecularMin ||
                      colours.specular.b > kSpecularMin
                  ? 1
                  : 0;
-  if (!shaders && toon) spec = 0;
-  DeviceSetSpecular(spec);
+  if (!shaders && toon) specularOn = 0;
+  DeviceSetSpecular(specularOn);
   if (!shaders && toon) {
     DeviceSetDiffuseSource(DEVICE_SOURCE_VERTEX);
     DeviceSetSpecularSource(DEVICE_SOURCE_VERTEX);
@@ -259,8 +259,8 @@ void MeshMaterialStates(int* vertexIndex, int* pixelIndex, DeviceDrawState* reco
   } else {
     LightingSet(LightingGet());
   }
-  MaterialDigits(*mesh, spec, vertexIndex, pixelIndex);
-  *specular = spec;
+  MaterialDigits(*mesh, specularOn, vertexIndex, pixelIndex);
+  *specular = specularOn;
 }
 
 int MeshTextureImage(const ModelInstance& in, int index) {

@@ -353,21 +353,21 @@ int ToonFixedStages(DeviceDrawState* record, const InstanceMesh& mesh, int stage
   }
   // Kind 1: the specular ramp, looked up by the highlight in set 2.
   const int image = w[1] < 0 || w[3] == 1 ? DefaultModelTexture(w[1]) : MeshTextureImage(in, w[1]);
-  DeviceStageEntry* spec = ramp(stage + 1, image, 2);
+  DeviceStageEntry* specularStage = ramp(stage + 1, image, 2);
   if (!temp) {
     if (w[3] == 0) {
-      colour(spec, DEVICE_TOP_BLENDTEXTUREALPHA, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT);
+      colour(specularStage, DEVICE_TOP_BLENDTEXTUREALPHA, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT);
     } else if (w[3] == 1) {
-      colour(spec, DEVICE_TOP_ADD, DEVICE_TA_CURRENT, DEVICE_TA_TEXTURE);
+      colour(specularStage, DEVICE_TOP_ADD, DEVICE_TA_CURRENT, DEVICE_TA_TEXTURE);
     } else {
-      colour(spec, DEVICE_TOP_SELECTARG2, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT);
+      colour(specularStage, DEVICE_TOP_SELECTARG2, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT);
     }
     return stage + 2;
   }
   // With the temporary register the shaded colour waits there while the
   // highlight is made from the vertex specular colour.
   diffuse->result = DEVICE_TA_TEMP;
-  colour(spec, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_SPECULAR);
+  colour(specularStage, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_SPECULAR);
   DeviceStageEntry& e = record->stages[stage + 2];
   e = DeviceStageEntry{-1, 0, 0, 0, DEVICE_TOP_SELECTARG1, DEVICE_TA_TEMP, DEVICE_TA_CURRENT, stage + 2,
                        DEVICE_TA_CURRENT};

@@ -232,8 +232,8 @@ int LayoutAttributes(const DeviceInputLayout& l, Attr out[16]) {
 }
 
 // Points the bound vertex array at `buffer` in the layout (when it is not already).
-void SpecifyLayout(LayoutSpec* spec, const DeviceInputLayout& l, int stride, GLuint buffer) {
-  if (spec->layout == l && spec->stride == stride && spec->buffer == buffer) return;
+void SpecifyLayout(LayoutSpec* bound, const DeviceInputLayout& l, int stride, GLuint buffer) {
+  if (bound->layout == l && bound->stride == stride && bound->buffer == buffer) return;
   for (int i = 0; i < 16; i++) glDisableVertexAttribArray(static_cast<GLuint>(i));
   Attr attrs[16];
   int n = LayoutAttributes(l, attrs);
@@ -250,9 +250,9 @@ void SpecifyLayout(LayoutSpec* spec, const DeviceInputLayout& l, int stride, GLu
       glVertexAttribPointer(loc, a.size, a.type, a.type == GL_UNSIGNED_BYTE, stride, off);
     }
   }
-  spec->layout = l;
-  spec->stride = stride;
-  spec->buffer = buffer;
+  bound->layout = l;
+  bound->stride = stride;
+  bound->buffer = buffer;
 }
 
 void SendUniforms(const DeviceStateBlock& s) {

@@ -62,7 +62,7 @@ struct KeyHash {
 // --- the digits of the slots -------------------------------------------------------
 
 struct VertexDigits {
-  int top, kind, anyLight, normalMap, fog, lights[3], vdiff, vspec, spec;
+  int top, kind, anyLight, normalMap, fog, lights[3], vdiff, vspec, specular;
 };
 VertexDigits DecodeVertex(int i) {
   VertexDigits d;
@@ -84,12 +84,12 @@ VertexDigits DecodeVertex(int i) {
   i %= 8;
   d.vdiff = i / 4;
   d.vspec = i / 2 % 2;
-  d.spec = i % 2;
+  d.specular = i % 2;
   return d;
 }
 
 struct PixelDigits {
-  int lit, specMap, normalMap, vdiff, vspec, spec;
+  int lit, specMap, normalMap, vdiff, vspec, specular;
 };
 PixelDigits DecodePixel(int i) {
   PixelDigits d;
@@ -98,7 +98,7 @@ PixelDigits DecodePixel(int i) {
   d.normalMap = i / 216 % 2;
   d.vdiff = i / 4 % 2;
   d.vspec = i / 2 % 2;
-  d.spec = i % 2;
+  d.specular = i % 2;
   return d;
 }
 
@@ -106,7 +106,7 @@ PixelDigits DecodePixel(int i) {
 int PixelForVertex(int vs) {
   VertexDigits d = DecodeVertex(vs);
   if (d.top == 2) return 0;
-  return d.top * 1728 + d.normalMap * 216 + d.vdiff * 4 + d.vspec * 2 + d.spec;
+  return d.top * 1728 + d.normalMap * 216 + d.vdiff * 4 + d.vspec * 2 + d.specular;
 }
 
 // --- GLSL ---------------------------------------------------------------------------
@@ -260,13 +260,13 @@ Sources Generate(const DeviceProgramKey& k) {
   Define(&vdefs, "KIND", vd.kind);
   Define(&vdefs, "VERTEX_DIFFUSE", vd.top != 2 && (vd.vdiff || vd.top == 0));
   Define(&vdefs, "VERTEX_SPECULAR", vd.top != 2 && (vd.vspec || vd.top == 0));
-  Define(&vdefs, "SPECULAR", vd.spec);
+  Define(&vdefs, "SPECULAR", vd.specular);
   Define(&vdefs, "PIXEL_LIGHTING", pixelLighting);
   Define(&pdefs, "FOG_MODE", vd.fog);
   Define(&pdefs, "PIXEL_LIGHTING", pixelLighting);
-  Define(&pdefs, "SPECULAR", pd.spec);
+  Define(&pdefs, "SPECULAR", pd.specular);
   Define(&pdefs, "SPECULAR_MAP", pd.specMap);
-  Define(&pdefs, "PIXEL_SPECULAR", pd.spec);
+  Define(&pdefs, "PIXEL_SPECULAR", pd.specular);
   out.vertex = head + vdefs + kDevice3DCommon + kDevice3DVertexCommon + kDevice3DLighting + LightColours(types) +
                kDevice3DSlotVertex;
   out.pixel = head + pdefs + kDevice3DCommon + kDevice3DFinish + kPixelUnit + kDevice3DLighting +

@@ -21,7 +21,7 @@ namespace {
 
 enum Where { SCREEN, FIXED, SCROLLED };
 
-struct Spec {
+struct ButtonDef {
   int x, y, w, h;
   Where where = SCREEN;
   bool disabled = false;
@@ -33,7 +33,7 @@ constexpr float kAny = std::numeric_limits<float>::quiet_NaN();
 
 struct SelectCase {
   const char* what;
-  std::vector<Spec> buttons;
+  std::vector<ButtonDef> buttons;
   int current;          // index, or kHead
   std::string script;   // the input
   int frames;
@@ -44,12 +44,12 @@ struct SelectCase {
 };
 
 // A column of four 100 x 30 buttons on the screen, 40 apart from (100, 100).
-std::vector<Spec> Column(bool firstDisabled = false) {
+std::vector<ButtonDef> Column(bool firstDisabled = false) {
   return {{100, 100, 100, 30, SCREEN, firstDisabled}, {100, 140, 100, 30}, {100, 180, 100, 30}, {100, 220, 100, 30}};
 }
 
 // Four rows of the scrolling frame (window 100 high over 400 of content).
-std::vector<Spec> Rows() {
+std::vector<ButtonDef> Rows() {
   return {{0, 0, 200, 30, SCROLLED}, {0, 40, 200, 30, SCROLLED}, {0, 80, 200, 30, SCROLLED}, {0, 120, 200, 30, SCROLLED}};
 }
 
@@ -117,7 +117,7 @@ class Selection : public UiTest {
   }
   // The list of the specs: frame FIXED at (100, 100, 200, 300), frame
   // SCROLLED at (400, 100, 200, 100) scrolling down over 400 of content.
-  void Build(const std::vector<Spec>& specs, float scrollFrom) {
+  void Build(const std::vector<ButtonDef>& specs, float scrollFrom) {
     if (head_) GameBtnDeleteAll(head_);
     DispFrameInit(fixed_);
     DispFrameSet(fixed_, 100, 100, 200, 300);
@@ -130,7 +130,7 @@ class Selection : public UiTest {
     scrolled_.scrollPos = scrolled_.scrollTarget = scrollFrom;
     head_ = GameBtnInit();
     buttons_.clear();
-    for (const Spec& s : specs) {
+    for (const ButtonDef& s : specs) {
       GameBtn* b = GameBtnAdd(head_);
       b->x = s.x;
       b->y = s.y;
