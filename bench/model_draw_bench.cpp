@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "model/model.h"
 #include "model/mv1_writer.h"
 #include "platform/device3d.h"
@@ -33,13 +34,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// <chrono> does not build with the game's CP932 literals; the POSIX clock does.
-double Seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 constexpr int kInstances = 200;
 
@@ -125,9 +119,9 @@ void BM_SkinnedModels(benchmark::State& state) {
   const DeviceStats before = DeviceStatsGet();
   for (auto _ : state) {
     ScreenClear();
-    const double start = Seconds();
+    const double start = BenchSeconds();
     DrawAll(road, frame++);
-    state.SetIterationTime(Seconds() - start);
+    state.SetIterationTime(BenchSeconds() - start);
     ScreenPresent();
   }
   const DeviceStats after = DeviceStatsGet();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "platform/draw_record.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -19,13 +20,6 @@
 #include "platform/src/kit_internal.h"
 
 namespace {
-
-// <chrono> does not build with the game's CP932 literals; the POSIX clock does.
-double Seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // One kit for the whole program.
 struct Kit2D {
@@ -66,11 +60,11 @@ void Frames(benchmark::State& state, F draw) {
   double flush = 0;
   for (auto _ : state) {
     ScreenClear();
-    double start = Seconds();
+    double start = BenchSeconds();
     draw();
-    double drawn = Seconds();
+    double drawn = BenchSeconds();
     Graphics2DFlushInternal();
-    double end = Seconds();
+    double end = BenchSeconds();
     flush += end - drawn;
     state.SetIterationTime(end - start);
     ScreenPresent();

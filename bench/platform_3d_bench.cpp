@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "platform/device3d.h"
 #include "platform/draw3d.h"
 #include "platform/graphics.h"
@@ -24,13 +25,6 @@
 #include "platform/src/kit_internal.h"
 
 namespace {
-
-// <chrono> does not build with the game's CP932 literals; the POSIX clock does.
-double Seconds() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // A four-bone vertex of one UV set, as the model buffers hold it.
 struct SkinVertex {
@@ -156,10 +150,10 @@ void Frames(benchmark::State& state, F draw) {
   DeviceStats before = DeviceStatsGet();
   for (auto _ : state) {
     ScreenClear();
-    double start = Seconds();
+    double start = BenchSeconds();
     draw();
     DrawBatchFlush();
-    state.SetIterationTime(Seconds() - start);
+    state.SetIterationTime(BenchSeconds() - start);
     ScreenPresent();
   }
   DeviceStats after = DeviceStatsGet();
