@@ -16,6 +16,7 @@
 #include "archive/archive_layer.h"
 #include "archive/archive_writer.h"
 #include "archive/lz.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -103,13 +104,12 @@ BENCHMARK(BM_LzEncode)->DenseRange(0, 3);
 // Three game folders with the same 300 files under data\: plain, packed
 // into data.vrx, and stored in data.vrx. Removed at exit.
 struct Folders {
-  std::string base;
+  TempGameDir dir;
+  std::string base = dir.path();
   std::vector<std::string> names;  // game paths
   size_t bytes = 0;
 
   Folders() {
-    char tmpl[] = "/tmp/archive-bench-XXXXXX";
-    base = mkdtemp(tmpl);
     std::mt19937 gen(5);
     std::vector<ArchiveTreeEntry> tree;
     for (int i = 0; i < 300; i++) {
@@ -144,8 +144,6 @@ struct Folders {
   ~Folders() {
     FileAccessSet(nullptr);
     ArchivePathLayerEnd();
-    std::error_code ec;
-    std::filesystem::remove_all(base, ec);
   }
 };
 

@@ -12,16 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <time.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "bench/bench_clock.h"
+#include "bench/bench_kit.h"
 #include "model/model.h"
 #include "model/mv1_writer.h"
 #include "platform/device3d.h"
@@ -30,6 +27,7 @@
 #include "platform/kit.h"
 #include "platform/script_driver.h"
 #include "tests/model/model_fixtures.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -39,25 +37,14 @@ constexpr int kInstances = 200;
 
 struct Scene {
   Scene() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    KitOptions o;
-    o.virtualClock = true;
     const char* headless = std::getenv("MODEL_DRAW_BENCH_HEADLESS");
-    o.headless = headless != nullptr && headless[0] == '1';
-    KitSetOptions(o);
-    DisplaySetMode(800, 600, 32, 60);
-    ok = KitStart() == 0;
+    ok = BenchKitStart(headless != nullptr && headless[0] == '1');
     ModelSystemInit();
     CameraSetNearFar(20, 6000);
     CameraSetView(0, 500, -1300, 0.35f, 0, 0);
-    std::string pattern = (fs::temp_directory_path() / "model-draw-bench-XXXXXX").string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data()) != nullptr) folder = name.data();
     std::vector<uint32_t> px(64 * 64);
     for (int i = 0; i < 64 * 64; i++) px[i] = (i % 64 / 8 + i / 64 / 8) % 2 ? 0xFF808080u : 0xFFC0C0C0u;
-    ok = ok && !folder.empty() && PngWriteFile((fs::path(folder) / "hull.png").c_str(), 64, 64, px.data());
+    ok = ok && PngWriteFile((fs::path(folder.path()) / "hull.png").c_str(), 64, 64, px.data());
     for (int road = 0; road < 2; road++) {
       Mv1ModelDesc grid = FixtureSkinnedGrid(2000);
       if (road == 1) {
@@ -68,7 +55,7 @@ struct Scene {
           l.bones.clear();
         }
       }
-      const std::string path = (fs::path(folder) / ("grid" + std::to_string(road) + ".mv1")).string();
+      const std::string path = (fs::path(folder.path()) / ("grid" + std::to_string(road) + ".mv1")).string();
       std::ofstream(path, std::ios::binary) << Mv1Write(grid);
       const int first = ModelFileLoad(path.c_str());
       ok = ok && first >= 0;
@@ -82,11 +69,9 @@ struct Scene {
   ~Scene() {
     ModelSystemTerm();
     KitEnd();
-    std::error_code ignored;
-    if (!folder.empty()) fs::remove_all(folder, ignored);
   }
+  TempGameDir folder;  // the model files, removed with the scene
   bool ok = false;
-  std::string folder;
   std::vector<int> instances[2], slots[2];
 };
 

@@ -6,12 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstdlib>
 #include <vector>
 
-#include "bench/bench_clock.h"
+#include "bench/bench_kit.h"
 #include "platform/draw_record.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -24,13 +22,7 @@ namespace {
 // One kit for the whole program.
 struct Kit2D {
   Kit2D() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    KitOptions o;
-    o.virtualClock = true;
-    KitSetOptions(o);
-    DisplaySetMode(800, 600, 32, 60);
-    ok = KitStart() == 0;
+    ok = BenchKitStart();
     DrawSetFilter(1);
     std::vector<uint32_t> px(32 * 32);
     for (int i = 0; i < 32 * 32; i++) px[i] = (i % 32 + i / 32) % 8 < 6 ? 0xFF40A0E0u : 0x00000000u;

@@ -9,14 +9,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "bench/bench_clock.h"
+#include "bench/bench_kit.h"
 #include "platform/device3d.h"
 #include "platform/draw3d.h"
 #include "platform/graphics.h"
@@ -50,13 +48,7 @@ constexpr int kDraws = 200;
 
 struct Kit3D {
   Kit3D() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    KitOptions o;
-    o.virtualClock = true;
-    KitSetOptions(o);
-    DisplaySetMode(800, 600, 32, 60);
-    ok = KitStart() == 0;
+    ok = BenchKitStart();
     CameraSetNearFar(20, 6000);
     CameraSetView(0, 400, -1200, 0.3f, 0, 0);
     std::vector<uint32_t> px(64 * 64);
