@@ -1,10 +1,10 @@
-#include "shell/app/game_hooks.h"
+#include "app/game_hooks.h"
 
 #include "battle/battle_main.h"
 #include "battle_ui/mission_cards.h"
 #include "battle_ui/training_menu.h"
 #include "battle_ui/tutorial_battle.h"
-#include "shell/app/title_screen.h"
+#include "app/title_screen.h"
 #include "shell/screens/config_screen.h"
 #include "shell/screens/save_load_screen.h"
 #include "shell/ui/dialogs.h"

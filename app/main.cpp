@@ -1,5 +1,5 @@
 // The game's entry. It reads no command line and no environment.
 
-#include "shell/app/game_main.h"
+#include "app/game_main.h"
 
 int main() { return GameMain() == 0 ? 0 : 1; }

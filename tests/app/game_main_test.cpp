@@ -11,15 +11,15 @@
 
 #include "platform/kit.h"
 #include "platform/script_driver.h"
-#include "shell/app/game_hooks.h"
-#include "shell/app/game_main.h"
-#include "shell/app/title_screen.h"
+#include "app/game_hooks.h"
+#include "app/game_main.h"
+#include "app/title_screen.h"
 #include "shell/config.h"
 #include "shell/config_file.h"
 #include "shell/progress_table.h"
 #include "shell/ui/system_graph.h"
-#include "tests/shell/app/app_fakes.h"
-#include "tests/shell/app/app_script.h"
+#include "tests/app/app_fakes.h"
+#include "tests/app/app_script.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

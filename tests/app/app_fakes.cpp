@@ -1,6 +1,6 @@
-#include "tests/shell/app/app_fakes.h"
+#include "tests/app/app_fakes.h"
 
-#include "shell/app/game_hooks.h"
+#include "app/game_hooks.h"
 #include "shell/game_state.h"
 
 FakeAnswers Fake;

@@ -1,4 +1,4 @@
-#include "shell/app/title_screen.h"
+#include "app/title_screen.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -6,7 +6,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "shell/app/game_hooks.h"
+#include "app/game_hooks.h"
 #include "shell/bgm_sound.h"
 #include "shell/error_log.h"
 #include "shell/input_action.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/script_driver.h"
-#include "shell/app/game_main.h"
+#include "app/game_main.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

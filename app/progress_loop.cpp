@@ -1,10 +1,10 @@
-#include "shell/app/progress_loop.h"
+#include "app/progress_loop.h"
 
 #include <algorithm>
 
 #include "battle/battle_main.h"
 #include "platform/kit.h"
-#include "shell/app/game_hooks.h"
+#include "app/game_hooks.h"
 #include "shell/campaign_tables.h"
 #include "shell/error_log.h"
 #include "shell/game_state.h"

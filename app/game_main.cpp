@@ -1,4 +1,4 @@
-#include "shell/app/game_main.h"
+#include "app/game_main.h"
 
 #include "archive/archive_key.h"
 #include "archive/archive_layer.h"
@@ -6,9 +6,9 @@
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/kit.h"
-#include "shell/app/game_hooks.h"
-#include "shell/app/progress_loop.h"
-#include "shell/app/title_screen.h"
+#include "app/game_hooks.h"
+#include "app/progress_loop.h"
+#include "app/title_screen.h"
 #include "shell/battle_tables.h"
 #include "shell/bgm_sound.h"
 #include "shell/campaign_tables.h"
