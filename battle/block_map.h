@@ -1,0 +1,66 @@
+// The battle terrain: one block map of cells 200 wide (x), 100 high (y) and
+// 200 deep (z), at most 129 x 9 x 129, with per-column keep-out, fog and area
+// grids and the block images; and every question the world asks of it.
+//
+// All queries only read the map, never fail and take any point, also one far
+// outside the map (it is measured against the nearest edge cell).
+#pragma once
+
+#include <cstdint>
+
+constexpr int MAP_SIZE_X = 129;
+constexpr int MAP_SIZE_Y = 9;
+constexpr int MAP_SIZE_Z = 129;
+constexpr float MAP_CELL_X = 200.0f;
+constexpr float MAP_CELL_Y = 100.0f;
+constexpr float MAP_CELL_Z = 200.0f;
+constexpr int BLOCK_IMAGES = 501;         // battle\block\NNNN.bmp, the numbers BlockStatus names
+constexpr float BLOCK_NO_CEILING = 100000.0f;
+
+// Cell shapes.
+enum : int {
+  SHAPE_EMPTY = 0,
+  SHAPE_CUBE = 1,
+  // 2..5 ramps rising toward -z, -x, +z, +x; 6..9 outer and 10..13 inner corners.
+  SHAPE_RAMP_FIRST = 2,
+  SHAPE_SLOPE_LAST = 13,
+  SHAPE_HIDDEN_A = 14,  // invisible solids: never drawn, solid everywhere
+  SHAPE_HIDDEN_B = 15,
+};
+
+struct BlockMapRecord {
+  int32_t images[BLOCK_IMAGES];                          // image handles, -1 not loaded
+  uint8_t shape[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];     // SHAPE_*
+  uint16_t stnum[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];    // BlockStatus row 0..500
+  uint8_t turn[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];      // texture turn 0..3, quarter turns
+  uint8_t highlight[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z]; // 0 none; the map editor's 3 and 4
+  uint8_t keepout[MAP_SIZE_X][MAP_SIZE_Z];               // 1: no unit walks into the column
+  uint8_t visible[MAP_SIZE_X][MAP_SIZE_Z];               // 1: seen by the player's side
+  uint8_t area[MAP_SIZE_X][MAP_SIZE_Z];                  // side controlling the column, 0 none
+  int32_t maxX, maxY, maxZ;                              // highest cell index in use on each axis
+};
+
+extern BlockMapRecord BlockMap;
+
+// Every field back to an empty 9 x 3 x 9 map (images -1, all visible).
+void BlockMapInit();
+// Block image n (0..500) from battle\block\%04d.bmp: 1 loaded now, 0 bad
+// number, already loaded or failed (reported).
+int BlockBaseGhLoad(int number);
+// Deletes every loaded block image, then BlockMapInit.
+void BlockBaseGhDelete();
+
+int BlockIsSolid(float x, float y, float z);
+float BlockGroundHeight(float x, float y, float z);
+// Surface height of slope cell (i, j, k) at the point's x and z.
+float BlockSlopeHeight(float x, float y, float z, int i, int j, int k);
+float BlockCeilingHeight(float x, float y, float z);
+float BlockWallXPlus(float x, float y, float z);
+float BlockWallXMinus(float x, float y, float z);
+float BlockWallZPlus(float x, float y, float z);
+float BlockWallZMinus(float x, float y, float z);
+int BlockGroundKind(float x, float y, float z);
+void BlockWorldToCell(float x, float y, float z, int* i, int* j, int* k);
+void BlockGroundCell(float x, float y, float z, int* i, int* j, int* k);
+int BlockLineOfSight(float x1, float y1, float z1, float x2, float y2, float z2);
+int BlockLineWalkable(float x1, float y1, float z1, float x2, float y2, float z2);

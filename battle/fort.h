@@ -1,0 +1,73 @@
+// Forts: the strongholds of a map, with docks that produce units, enemy
+// reinforcements, supply of the own area, capture and repair, and routes
+// along which their units march.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/draw3d.h"
+
+struct AtkDataRecord;
+
+constexpr int FORT_COUNT = 11;
+constexpr int FORT_MODEL_COUNT = 256;   // battle\fort\NNNN\NNNN.mv1
+constexpr int FORT_DOCKS = 4;
+constexpr int FORT_ROUTES = 10;
+constexpr int FORT_ROUTE_NODES = 10;
+constexpr int FORT_NAME_SIZE = 32;
+
+struct FortRecord {
+  int32_t model;                     // own model instance, -1 none
+  int32_t index;                     // the row's own number, kept by every clear
+  int32_t modelNumber;               // FortBaseModel slot 0..255
+  int32_t side;                      // 1 own, 2 enemy, 3 neutral
+  char name[FORT_NAME_SIZE];         // display name
+  char id[FORT_NAME_SIZE];           // events and tutorials find the fort by it
+  Vec3 pos;
+  float dir;                         // yaw, radians
+  int32_t inUse;                     // 1 while the row is a fort of the map
+  int32_t lastDock;                  // number of docks - 1, 0..3
+  Vec3 dockExit;                     // where produced units appear
+  int32_t dockUnitType[FORT_DOCKS];  // UnitStatus row in production, -1 idle
+  float dockProgress[FORT_DOCKS];    // production progress in ticks
+  int32_t reinforcements;            // refills left of a hostile fort's docks
+  int32_t reinforceType;             // UnitStatus row of the reinforcements
+  int32_t reinforceLevel;            // 1..3, the reinforcements' infantry
+  float reinforceSpeed;              // progress per step of a non-own fort's docks
+  float hp;                          // durability
+  float hpMax;
+  int32_t supplyTicks;               // steps since the last supply pass
+  int32_t supplyLevel;               // 0..3, kept for the map file and the editor
+  int32_t hitFlash;                  // frames of the flashing bar after a hit
+  int32_t repairGlow;                // frames of the green glow after a repair
+  int32_t captureFunds;              // paid to the player on capture
+  int32_t captureSoldiers;
+  int32_t captureMedals;
+  uint8_t capturedOnce;              // 1 after the player's first capture
+  int32_t routeLast[FORT_ROUTES];    // last node index per route, -1 empty
+  int32_t routeFort[FORT_ROUTES];    // the fort each route leads to
+  Vec3 routeNodes[FORT_ROUTES][FORT_ROUTE_NODES];
+};
+
+extern FortRecord FortTable[FORT_COUNT];
+extern int32_t FortBaseModel[FORT_MODEL_COUNT];
+
+void FortInit();
+int FortBaseModelLoad(int n);
+void FortDeleteAll();
+void FortClear(FortRecord* fort);
+void FortSet(FortRecord* fort, int modelNumber);
+void FortDelete(FortRecord* fort);
+void FortDraw();
+void FortLabelDraw();
+// Once a frame: every fort in use, game-speed times under the freeze rule.
+void FortUpdate();
+void FortUpdateOne(FortRecord* fort);
+// 0 already down, 2 captured by this attack, 3 still standing.
+int FortDamage(FortRecord* fort, AtkDataRecord* attack);
+void FortCapture(FortRecord* fort, int side);
+void FortRepair(FortRecord* fort, float amount);
+int FortCameraStep(float x, float y, float z);
+void FortDockExit(FortRecord* fort, int dock);
+int FortAreaRange(const FortRecord* fort);
+int FortSupplyInterval(const FortRecord* fort);
