@@ -19,3 +19,7 @@ void BattleInitOnce();
 // returns the BGM is stopped, the battle torn down and the morale of all
 // sixteen roster members set to 0.
 int BattleMain();
+// Before every battle view (battles, tutorials, the editors' views).
+void BattleSetUp();
+// After it: every image, model, sound and record of the battle released.
+void BattleTearDown();

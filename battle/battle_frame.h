@@ -1,0 +1,47 @@
+// One battle frame: the world update and draw every battle-view loop calls,
+// the rule of what runs in which battle mode, frame pacing with skipped
+// draws, hit stop and the battle's mouse cursor.
+#pragma once
+
+#include <cstdint>
+
+// The passes of a frame that the battle mode may stop.
+enum BattlePass : int {
+  PASS_UNIT_CONTROL = 0,  // orders and AI
+  PASS_UNIT_STATE,        // state machines with their infantry
+  PASS_UNIT_TIMER,        // periodic work and effect timers
+  PASS_FORT,
+  PASS_OBJECT,
+  PASS_EFFECT,
+  PASS_ATTACK,
+  PASS_TICKS,             // the battle ticks
+  PASS_EVENTS,            // the event tests
+  PASS_COUNT,
+};
+
+// How many times a pass runs in this frame under the current battle mode,
+// game speed and input-wait setting: 0 when it stands still. The one place
+// the freeze rules live; every pass asks it.
+int BattlePassRepeat(BattlePass pass);
+
+struct FramePacingRecord {
+  int32_t hitStop;        // requested hit stop in 40 ms steps, 0 none
+  int32_t slowMotion;     // frames still slowed by 40 ms, 0 none
+  int32_t skipArmed;      // 1 while frames are skipped to pay a debt
+  int64_t frameStart;     // clock at FrameBegin, microseconds
+  int64_t debt;           // microseconds still owed
+  int64_t lastFrameTime;  // the last measured frame time (capped)
+};
+
+extern FramePacingRecord FramePacing;
+
+void FramePacingInit();
+void BattleUpdate();
+void BattleDraw();
+void BattleCursorDisp();
+void FrameBegin();
+int FrameSkipCheck();
+void FrameMeasure();
+void HitStopSet(int steps);
+void HitStopWait();
+void SlowMotionWait();
