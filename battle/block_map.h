@@ -63,4 +63,7 @@ int BlockGroundKind(float x, float y, float z);
 void BlockWorldToCell(float x, float y, float z, int* i, int* j, int* k);
 void BlockGroundCell(float x, float y, float z, int* i, int* j, int* k);
 int BlockLineOfSight(float x1, float y1, float z1, float x2, float y2, float z2);
+// The walk of BlockLineOfSight; live forts block it only when checkForts is 1
+// (a line toward a fort passes every fort).
+int BlockLineOfSightWalk(float x1, float y1, float z1, float x2, float y2, float z2, int checkForts);
 int BlockLineWalkable(float x1, float y1, float z1, float x2, float y2, float z2);

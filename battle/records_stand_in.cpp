@@ -1,12 +1,10 @@
-// Until the battle's records are built: target references that answer
-// "nothing", still cameras, animations that never play, and a unit table
-// that makes no units.
+// Until the battle's records are built: still cameras, animations that
+// never play, and a unit table that makes no units.
 
 #include <cstdio>
 
 #include "battle/anim_slot.h"
 #include "battle/battle_camera.h"
-#include "battle/target_ref.h"
 #include "battle/unit.h"
 
 CameraSlot CameraSlots[CAMERA_SLOTS];
@@ -15,33 +13,6 @@ UnitDataRecord UnitData[UNIT_COUNT];
 int32_t UnitCursor;
 int32_t UnitBaseVehicle[UNIT_VEHICLE_MODELS];
 int32_t UnitBaseInfantry[UNIT_INFANTRY_MODELS];
-
-void TargetClear(TargetRef* t) { *t = TargetRef{}; }
-void TargetSetPos(TargetRef* t, float x, float y, float z) {
-  t->type = TARGET_POINT;
-  t->point = Vec3{x, y, z};
-}
-void TargetSetUnit(TargetRef* t, int index) {
-  t->type = TARGET_UNIT;
-  t->unit = index;
-}
-void TargetSetFort(TargetRef* t, int index) {
-  t->type = TARGET_FORT;
-  t->fort = index;
-}
-void TargetSetObject(TargetRef* t, int index) {
-  t->type = TARGET_OBJECT;
-  t->object = index;
-}
-int TargetIsOn(const TargetRef* t) { return t->type == TARGET_POINT ? 1 : 0; }
-Vec3 TargetGetPos(const TargetRef* t) { return t->type == TARGET_POINT ? t->point : Vec3{0, 0, 0}; }
-Vec3 TargetGetAtkPos(const TargetRef* t) { return TargetGetPos(t); }
-float TargetGetDir(const TargetRef*) { return 0.0f; }
-float TargetGetAng(const TargetRef*) { return 0.0f; }
-int BlockLineOfSightTarget(float, float, float, const TargetRef*) { return 1; }
-int TargetCheckUnit(const TargetRef* t, const char*) { return t->unit >= 0 && t->unit < UNIT_COUNT; }
-int TargetCheckFort(const TargetRef* t, const char*) { return t->fort >= 0 && t->fort < 11; }
-int TargetCheckObject(const TargetRef* t, const char*) { return t->object >= 0 && t->object < 101; }
 
 void CameraSlotInit(CameraSlot* slot) {
   *slot = CameraSlot{};

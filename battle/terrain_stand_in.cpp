@@ -25,6 +25,7 @@ int BlockGroundKind(float, float, float) { return 0; }
 void BlockWorldToCell(float, float, float, int* i, int* j, int* k) { *i = *j = *k = 0; }
 void BlockGroundCell(float, float, float, int* i, int* j, int* k) { *i = *j = *k = 0; }
 int BlockLineOfSight(float, float, float, float, float, float) { return 1; }
+int BlockLineOfSightWalk(float, float, float, float, float, float, int) { return 1; }
 int BlockLineWalkable(float, float, float, float, float, float) { return 1; }
 
 void HitBoxInit(HitBox* box) {
