@@ -66,7 +66,6 @@ int BattleMain() {
 
 void BattleOrganizeSet(int, int) {}
 
-int BattlePassRepeat(BattlePass) { return BattleState.speed; }
 void FramePacingInit() { FramePacing = FramePacingRecord{}; }
 void BattleUpdate() { BattleState.frame++; }
 void BattleDraw() {}
