@@ -27,3 +27,6 @@ void MAUpdate(int model, AnimState* cur, AnimState* prev);
 int MAReset(int model, AnimState* cur, AnimState* prev);
 int MFGetNum(int model, const char* name);
 Vec3 MFGetPos(int model, const char* name);
+// Forgets the names looked up so far (their models are going); the unit
+// table's reset and its deletion of the base models call it.
+void AnimNameCacheClear();

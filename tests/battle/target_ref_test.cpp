@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/battle_object.h"
 #include "battle/fort.h"
@@ -47,13 +48,14 @@ TEST_F(TargetRefTest, KindByLifeTable) {
     int type;
     Life life;
     int on;
-    float x;    // TargetGetPos().x
-    float dir;  // TargetGetDir()
+    float x;     // TargetGetPos().x
+    float atkX;  // TargetGetAtkPos().x: a unit's muzzle, else the position
+    float dir;   // TargetGetDir()
   } cases[] = {
-      {TARGET_UNIT, LIVE, 1, 10, 1.25f},   {TARGET_UNIT, DYING, 1, 10, 1.25f},
-      {TARGET_UNIT, FREED, 0, 0, 0},       {TARGET_FORT, LIVE, 1, 10, 0},  // forts answer no facing
-      {TARGET_FORT, FREED, 0, 0, 0},       {TARGET_OBJECT, LIVE, 1, 10, 1.25f},
-      {TARGET_OBJECT, DYING, 1, 10, 1.25f}, {TARGET_OBJECT, FREED, 0, 0, 0},
+      {TARGET_UNIT, LIVE, 1, 10, 11, 1.25f},   {TARGET_UNIT, DYING, 1, 10, 11, 1.25f},
+      {TARGET_UNIT, FREED, 0, 0, 0, 0},        {TARGET_FORT, LIVE, 1, 10, 10, 0},  // forts answer no facing
+      {TARGET_FORT, FREED, 0, 0, 0, 0},        {TARGET_OBJECT, LIVE, 1, 10, 10, 1.25f},
+      {TARGET_OBJECT, DYING, 1, 10, 10, 1.25f}, {TARGET_OBJECT, FREED, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     BattleInitOnce();
@@ -61,10 +63,21 @@ TEST_F(TargetRefTest, KindByLifeTable) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " life " << c.life);
     EXPECT_EQ(TargetIsOn(&t), c.on);
     EXPECT_EQ(TargetGetPos(&t).x, c.x);
+    EXPECT_EQ(TargetGetAtkPos(&t).x, c.atkX);
     EXPECT_EQ(TargetGetDir(&t), c.dir);
     EXPECT_EQ(TargetGetAng(&t), 0.0f);
   }
   EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(TargetRefTest, AReusedRowAnswersForItsNewOccupant) {
+  TargetRef t = Place(TARGET_UNIT, LIVE);
+  UnitData[3].state = 0;
+  EXPECT_EQ(TargetIsOn(&t), 0);
+  UnitData[3].state = UNIT_STAND;
+  UnitData[3].body.pos = Vec3{-40, 0, 7};
+  EXPECT_EQ(TargetIsOn(&t), 1);
+  EXPECT_EQ(TargetGetPos(&t).x, -40.0f);
 }
 
 TEST_F(TargetRefTest, PointsNothingAndUnknownTypes) {
@@ -94,38 +107,62 @@ TEST_F(TargetRefTest, SettersKeepTheOtherFields) {
 }
 
 TEST_F(TargetRefTest, BadIndicesAreReportedByTheAskingCall) {
-  struct Case {
+  // Each query checks the index of the kinds it reads and reports it under
+  // its own name; the answer is that of a missing target.
+  struct Query {
+    const char* name;
+    float (*ask)(const TargetRef*);
+    bool unit, fort, object;  // the kinds it checks
+  } queries[] = {
+      {"TargetIsOn", [](const TargetRef* t) { return static_cast<float>(TargetIsOn(t)); }, true, true, true},
+      {"TargetGetPos", [](const TargetRef* t) { return TargetGetPos(t).x; }, true, true, true},
+      {"TargetGetAtkPos", [](const TargetRef* t) { return TargetGetAtkPos(t).y; }, true, true, true},
+      {"TargetGetDir", [](const TargetRef* t) { return TargetGetDir(t); }, true, false, true},
+      {"TargetGetAng", [](const TargetRef* t) { return TargetGetAng(t); }, true, false, false},
+  };
+  struct Kind {
     int type;
     int index;
     const char* message;
-  } cases[] = {
-      {TARGET_UNIT, 101, "TargetIsOn 不正なユニット番号 101"},
-      {TARGET_UNIT, -1, "TargetIsOn 不正なユニット番号 -1"},
-      {TARGET_FORT, 11, "TargetIsOn 不正な拠点番号 11"},
-      {TARGET_OBJECT, 101, "TargetIsOn 不正なオブジェクト番号 101"},
+  } kinds[] = {
+      {TARGET_UNIT, 101, "不正なユニット番号 101"},   {TARGET_UNIT, -1, "不正なユニット番号 -1"},
+      {TARGET_FORT, 11, "不正な拠点番号 11"},         {TARGET_FORT, -3, "不正な拠点番号 -3"},
+      {TARGET_OBJECT, 101, "不正なオブジェクト番号 101"}, {TARGET_OBJECT, -1, "不正なオブジェクト番号 -1"},
   };
-  for (const Case& c : cases) {
-    ErrorLogClear();
-    TargetRef t{};
-    t.type = c.type;
-    t.unit = t.fort = t.object = c.index;
-    EXPECT_EQ(TargetIsOn(&t), 0);
-    ASSERT_EQ(LogLines().size(), 1u);
-    EXPECT_EQ(LogLines()[0], c.message);
+  // Live rows everywhere, so that only the index can make an answer 0.
+  for (int type : {TARGET_UNIT, TARGET_FORT, TARGET_OBJECT}) Place(type, LIVE);
+  for (const Query& q : queries) {
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(testing::Message() << q.name << " type " << k.type << " index " << k.index);
+      ErrorLogClear();
+      TargetRef t{};
+      t.type = k.type;
+      t.unit = t.fort = t.object = k.index;
+      t.point = Vec3{5, 5, 5};
+      EXPECT_EQ(q.ask(&t), 0.0f);
+      const bool checks = k.type == TARGET_UNIT ? q.unit : k.type == TARGET_FORT ? q.fort : q.object;
+      if (checks) {
+        EXPECT_EQ(LogLines(), std::vector<std::string>{std::string(q.name) + " " + k.message});
+      } else {
+        EXPECT_TRUE(LogLines().empty());
+      }
+    }
   }
-  ErrorLogClear();
+}
+
+TEST_F(TargetRefTest, TheLastRowsAreGoodAndOnlyTheKindsFieldIsChecked) {
   TargetRef t{};
-  TargetSetUnit(&t, 200);
-  EXPECT_EQ(TargetGetPos(&t).x, 0.0f);
-  EXPECT_EQ(TargetGetAng(&t), 0.0f);
-  EXPECT_EQ(TargetGetAtkPos(&t).x, 0.0f);
-  TargetSetFort(&t, 12);
-  EXPECT_EQ(TargetGetDir(&t), 0.0f);  // forts are not even checked for a facing
-  std::vector<std::string> lines = LogLines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "TargetGetPos 不正なユニット番号 200");
-  EXPECT_EQ(lines[1], "TargetGetAng 不正なユニット番号 200");
-  EXPECT_EQ(lines[2], "TargetGetAtkPos 不正なユニット番号 200");
+  t.unit = 100;
+  t.fort = 10;
+  t.object = 100;
+  EXPECT_EQ(TargetCheckUnit(&t, "Caller"), 1);
+  EXPECT_EQ(TargetCheckFort(&t, "Caller"), 1);
+  EXPECT_EQ(TargetCheckObject(&t, "Caller"), 1);
+  UnitData[100].state = UNIT_STAND;
+  t.type = TARGET_UNIT;
+  t.fort = t.object = 999;  // other kinds' fields are never read
+  EXPECT_EQ(TargetIsOn(&t), 1);
+  EXPECT_TRUE(LogLines().empty());
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "tests/battle/support/small_unit_model.h"
+
+#include <cstdio>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+Mv1KeySetDesc MoveX(std::vector<float> times, std::vector<float> values) {
+  Mv1KeySetDesc k;
+  k.keyType = 5;  // one float per key
+  k.target = 11;  // translation x
+  k.times = std::move(times);
+  k.values = std::move(values);
+  k.timeEncoding = k.times.size() == 1 ? Mv1Times::Single : Mv1Times::Explicit;
+  return k;
+}
+
+Mv1AnimSetDesc Anim(const char* name, Mv1KeySetDesc keys) {
+  Mv1AnimSetDesc set;
+  set.name = name;
+  set.totalTime = 30.0f;
+  set.anims.push_back(Mv1AnimDesc{1, {std::move(keys)}});
+  return set;
+}
+
+bool WriteAt(const TempGameDir& dir, const char* folder, int number, const Mv1ModelDesc& model) {
+  std::string file = Mv1Write(model);
+  if (file.empty()) return false;
+  char path[80];
+  std::snprintf(path, sizeof path, "battle/%s/%04d/%04d.mv1", folder, number, number);
+  dir.Write(path, file);
+  return true;
+}
+
+}  // namespace
+
+Mv1ModelDesc SmallUnitModel() {
+  Mv1ModelDesc model;
+  for (const char* name : {"hull", "turret"}) {
+    Mv1MaterialDesc m;
+    m.name = name;
+    model.materials.push_back(m);
+  }
+  struct Node {
+    const char* name;
+    int parent;
+    Vec3 translate;
+    int material;  // -1: no mesh
+  };
+  const Node nodes[] = {
+      {"root", -1, {0, 0, 0}, 0},
+      {"upperbody_Joint", 0, {0, 10, 0}, 1},
+      {"mainweapon_Joint", 1, {0, 0, 25}, -1},
+  };
+  for (int i = 0; i < 3; i++) {
+    const Node& n = nodes[i];
+    Mv1FrameDesc f;
+    f.name = n.name;
+    f.parent = n.parent;
+    f.translate = n.translate;
+    if (n.material >= 0) {
+      f.positions = {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 0, 1}};
+      f.normals = {Vec3{0, 1, 0}};
+    }
+    model.frames.push_back(f);
+    if (n.material < 0) continue;
+    Mv1MeshDesc m;
+    m.frame = i;
+    m.material = n.material;
+    for (int v = 0; v < 3; v++) m.vertices.push_back(Mv1MeshVertexDesc{v, 0, 0xFFFFFFFF, 0, false, {}});
+    m.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
+    model.meshes.push_back(m);
+  }
+  model.animSets.push_back(Anim("stand", MoveX({0, 30}, {0, 30})));
+  model.animSets.push_back(Anim("walk", MoveX({0}, {100})));
+  model.animSets.push_back(Anim("jump", MoveX({0}, {200})));
+  return model;
+}
+
+bool WriteVehicleModel(const TempGameDir& dir, int number, const Mv1ModelDesc& model) {
+  return WriteAt(dir, "vehicle", number, model);
+}
+
+bool WriteInfantryModel(const TempGameDir& dir, int number, const Mv1ModelDesc& model) {
+  return WriteAt(dir, "infantry", number, model);
+}

@@ -1,0 +1,44 @@
+// A small walking-tank model written by the battle's tests with the MV1
+// writer: three named frames, two materials and three animations that move
+// the upper body along x in ways a test can read back; and the fixture of
+// tests that load models.
+#pragma once
+
+#include <string>
+
+#include "battle/unit.h"
+#include "model/model_handle.h"
+#include "model/mv1_writer.h"
+#include "tests/battle/support/battle_world_fixture.h"
+#include "tests/support/temp_dir.h"
+
+// Frames: 0 "root" at (0, 0, 0) with a mesh of material 0; 1
+// "upperbody_Joint" at (0, 10, 0) with a mesh of material 1; 2
+// "mainweapon_Joint" at (0, 0, 25) under the upper body.
+// Animations, each 30 long and each moving only frame 1's x:
+//   0 "stand": x = the animation's time (0 at 0, 30 at 30);
+//   1 "walk":  x = 100 throughout;
+//   2 "jump":  x = 200 throughout.
+Mv1ModelDesc SmallUnitModel();
+
+// Writes the model as battle\vehicle\NNNN\NNNN.mv1 (or battle\infantry\...)
+// of the game folder; false when the writer refuses it.
+bool WriteVehicleModel(const TempGameDir& dir, int number, const Mv1ModelDesc& model = SmallUnitModel());
+bool WriteInfantryModel(const TempGameDir& dir, int number, const Mv1ModelDesc& model = SmallUnitModel());
+
+// The battle world's fixture with a started model module and a fresh game
+// folder as the working folder; every unit and base model is deleted after
+// the test, and the module ended.
+class BattleModelTest : public BattleWorldTest {
+ protected:
+  void SetUp() override {
+    ModelSystemInit();
+    BattleWorldTest::SetUp();
+  }
+  void TearDown() override {
+    UnitDeleteAll();
+    BattleWorldTest::TearDown();
+    ModelSystemTerm();
+  }
+  TempGameDir dir_;
+};
