@@ -49,6 +49,18 @@ void BlockMapInit();
 int BlockBaseGhLoad(int number);
 // Deletes every loaded block image, then BlockMapInit.
 void BlockBaseGhDelete();
+// The handle of block image n, -1 when n is outside 0..500 or the image is
+// not loaded. Image numbers come from BlockStatus rows: take them through
+// this, never as an index of BlockMap.images.
+int BlockImageGet(int number);
+// After a map is read: every cell whose shape is above 15 becomes empty, a
+// turn above 3 keeps its low two bits, a block number above 500 becomes 0,
+// and maxima outside 0..128, 0..8, 0..128 are clamped; one report for the
+// lot. Returns the number of cells (and maxima) mended.
+int BlockMapCheck();
+// The shape of cell (i, j, k) as the queries see it: 0 for a cell outside
+// the grid and for a code above 15.
+int BlockCellShape(int i, int j, int k);
 
 int BlockIsSolid(float x, float y, float z);
 float BlockGroundHeight(float x, float y, float z);
@@ -62,5 +74,13 @@ float BlockWallZMinus(float x, float y, float z);
 int BlockGroundKind(float x, float y, float z);
 void BlockWorldToCell(float x, float y, float z, int* i, int* j, int* k);
 void BlockGroundCell(float x, float y, float z, int* i, int* j, int* k);
+// Sight from point 1 to point 2 in 200-unit steps (the start never tested):
+// 0 at a solid cell or within 300 on every axis of a fort in use. Only the
+// steps within 400 of the map box are tested (beyond it there is no terrain
+// and no fort), so a far point costs a few steps; a point that is not a
+// number gives 0.
 int BlockLineOfSight(float x1, float y1, float z1, float x2, float y2, float z2);
+// A straight walk in flat 200-unit steps: 0 once a step leaves the map's
+// columns (a point between -200 and 0 still counts as column 0) or enters a
+// keep-out column.
 int BlockLineWalkable(float x1, float y1, float z1, float x2, float y2, float z2);
