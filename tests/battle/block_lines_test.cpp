@@ -210,7 +210,8 @@ TEST_F(BlockLinesTest, InMapAnswersMatchThePlainWalkOnTheFullSlopedMap) {
     float z2 = ClampValue(0, z1 + (across(random) / 25800 - 0.5f) * reach, 25800);
     float y2 = up(random);
     int s = BlockLineOfSight(x1, y1, z1, x2, y2, z2);
-    ASSERT_EQ(s, PlainSight(x1, y1, z1, x2, y2, z2)) << x1 << "," << y1 << "," << z1 << " to " << x2 << "," << y2 << "," << z2;
+    ASSERT_EQ(s, PlainSight(x1, y1, z1, x2, y2, z2))
+        << x1 << "," << y1 << "," << z1 << " to " << x2 << "," << y2 << "," << z2;
     int w = BlockLineWalkable(x1, y1, z1, x2, y2, z2);
     ASSERT_EQ(w, PlainWalk(x1, y1, z1, x2, y2, z2)) << x1 << "," << z1 << " to " << x2 << "," << z2;
     seen += s;

@@ -201,6 +201,22 @@ TEST_F(HitBoxTest, WalkingOffACliffLiftsOffAndDownARampFollowsIt) {
   }
   EXPECT_LT(r.pos.x, 800);
   EXPECT_EQ(Feet(r), 0);
+
+  // Both horizontal speeds count: across a cliff along -z at 5 the box lifts
+  // off, at 95 the drop of 100 is within the step's reach and it follows it.
+  for (float speed : {5.0f, 95.0f}) {
+    MapBuilder(8, 3, 8).CliffZ(5, 1);
+    HitBox z = Standing({900, 150, 1000 + speed - 1}, {0, 0, -speed});
+    HitBoxMove(&z);
+    ASSERT_LT(z.pos.z, 1000) << speed;
+    if (speed < 10) {
+      EXPECT_EQ(z.contactY, 0);
+      EXPECT_EQ(z.pos.y, 153);
+    } else {
+      EXPECT_EQ(z.contactY, -1);
+      EXPECT_EQ(z.pos.y, 50);
+    }
+  }
 }
 
 TEST_F(HitBoxTest, ARampIsNoWallTheWalkerClimbsIt) {
@@ -238,6 +254,16 @@ TEST_F(HitBoxTest, AJumpStopsUnderACeilingAndComesBackDown) {
   EXPECT_EQ(highest, 250);
   EXPECT_EQ(b.contactY, -1);
   EXPECT_EQ(b.pos.y, 150);
+
+  // Ground and ceiling are judged from the height the step began at: a
+  // jump that meets the ceiling from the ground lands again in the same step.
+  // (A box 180 high under the ceiling 200 above its ground.)
+  HitBox bump = Box(HITBOX_WALK, {500, 190, 500}, {0, 0, 0}, {40, 90, 40});
+  HitBoxJump(&bump, 25);
+  HitBoxMove(&bump);
+  EXPECT_EQ(bump.contactY, -1);
+  EXPECT_EQ(bump.pos.y, 190);
+  EXPECT_EQ(bump.vel.y, 0);
 }
 
 TEST_F(HitBoxTest, FloatersNeitherFallNorPassGroundOrCeiling) {
