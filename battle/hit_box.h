@@ -36,7 +36,12 @@ void HitBoxSetWalk(HitBox* box, float speed, float yaw);
 void HitBoxStopY(HitBox* box);
 void HitBoxJump(HitBox* box, float speed);
 int HitBoxOnGround(const HitBox* box);
+// One world step: wall stops (walk, float) or bounces (bounce) on x and z
+// with wallTest, the horizontal move, then by mode gravity, ground
+// following, landing and the ceiling, judged from the height the step
+// began at, and the vertical move. A mode outside 0..4 moves like free.
 void HitBoxMove(HitBox* box);
+// 1 when the boxes overlap or touch (|a - b| <= a.half + b.half on each axis).
 int HitBoxOverlap(const HitBox* a, const HitBox* b);
 // Debug display: the twelve edges as red lines.
 void HitBoxDraw(const HitBox* box);

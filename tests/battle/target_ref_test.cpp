@@ -8,6 +8,7 @@
 #include "battle/target_ref.h"
 #include "battle/unit.h"
 #include "tests/battle/support/battle_world_fixture.h"
+#include "tests/battle/support/map_builder.h"
 
 namespace {
 
@@ -163,6 +164,28 @@ TEST_F(TargetRefTest, TheLastRowsAreGoodAndOnlyTheKindsFieldIsChecked) {
   t.fort = t.object = 999;  // other kinds' fields are never read
   EXPECT_EQ(TargetIsOn(&t), 1);
   EXPECT_TRUE(LogLines().empty());
+}
+
+// A live fort beside the line blocks sight toward a unit but never toward a
+// fort; a target that is not on never blocks.
+TEST_F(TargetRefTest, SightTowardAFortPassesEveryFort) {
+  MapBuilder(20, 2, 4);
+  FortTable[0].inUse = 1;
+  FortTable[0].pos = Vec3{2000, 50, 500};  // on the line, between the ends
+  FortTable[1].inUse = 1;
+  FortTable[1].pos = Vec3{3800, 50, 500};
+  UnitData[5].state = UNIT_STAND;
+  UnitData[5].body.pos = Vec3{3800, 50, 500};
+  TargetRef fort{}, unit{}, gone{};
+  TargetSetFort(&fort, 1);
+  TargetSetUnit(&unit, 5);
+  TargetSetUnit(&gone, 6);
+  EXPECT_EQ(BlockLineOfSightTarget(200, 50, 500, &fort), 1);
+  EXPECT_EQ(BlockLineOfSightTarget(200, 50, 500, &unit), 0);
+  EXPECT_EQ(BlockLineOfSightTarget(200, 50, 500, &gone), 1);
+  MapBuilder(20, 2, 4).Column(10, 2, 2);  // a wall blocks both
+  FortTable[0].inUse = 0;
+  EXPECT_EQ(BlockLineOfSightTarget(200, 50, 500, &fort), 0);
 }
 
 }  // namespace
