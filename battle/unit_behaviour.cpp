@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kSearchPeriod = 101;   // frames between two searches of one unit
-constexpr float kReach = 2000.0f;    // half side of the square a unit looks into
+constexpr int kSearchPeriod = 101;  // frames between two searches of one unit
+constexpr float kReach = 2000.0f;   // half side of the square a unit looks into
 constexpr int kSpecialSlots = 3;
 
 int OwnFrame(const UnitDataRecord* unit) { return BattleState.frame % kSearchPeriod == unit->index; }
@@ -146,7 +146,8 @@ int UnitAttackRetarget(UnitDataRecord* unit) {
   if (!OwnFrame(unit) || unit->orders[0].kind != ORDER_ATTACK) return 0;
   float best = kReach;
   const TargetRef& current = unit->attackTarget;
-  if (RowInTable(current) && TargetIsOn(&current) == 1) best = Distance(unit->body.pos, TargetGetPos(&current));
+  if (RowInTable(current) && TargetIsOn(&current) == 1)
+    best = Distance(unit->body.pos, TargetGetPos(&current));
   int turned = 0;
   TargetRef* slot = &unit->orders[0].target;
   ForEachEnemy(unit, 0, [&](const Candidate& c) {

@@ -1,7 +1,8 @@
+#include "battle/unit_order.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "battle/block_map.h"
 #include "battle/fort.h"
 #include "battle/unit.h"
-#include "battle/unit_order.h"
 #include "tests/battle/support/battle_world_fixture.h"
 
 namespace {
@@ -41,8 +41,10 @@ TargetRef UnitTarget(int row) {
 struct ModelQueue {
   std::vector<UnitOrder> orders;
   void Append(UnitOrder o) {
-    if (orders.size() == UNIT_ORDERS) orders.back() = o;
-    else orders.push_back(o);
+    if (orders.size() == UNIT_ORDERS)
+      orders.back() = o;
+    else
+      orders.push_back(o);
   }
   void Front(UnitOrder o) {
     orders.insert(orders.begin(), o);
@@ -123,8 +125,10 @@ TEST_F(UnitOrderTest, RandomOperationsMatchAListCappedAtSixteen) {
         break;
       case 8:
         UnitOrderSetAttack(u, UnitTarget(row));
-        if (!model.orders.empty() && model.orders[0].kind == ORDER_ATTACK) model.orders[0].target = UnitTarget(row);
-        else model.Front(UnitOrder{ORDER_ATTACK, UnitTarget(row)});
+        if (!model.orders.empty() && model.orders[0].kind == ORDER_ATTACK)
+          model.orders[0].target = UnitTarget(row);
+        else
+          model.Front(UnitOrder{ORDER_ATTACK, UnitTarget(row)});
         break;
       case 9: {
         // The special order needs a special target that is on.
@@ -132,9 +136,12 @@ TEST_F(UnitOrderTest, RandomOperationsMatchAListCappedAtSixteen) {
         TargetClear(&u->specialTarget);
         if (on) TargetSetPos(&u->specialTarget, 1, 1, 1);
         ASSERT_EQ(UnitOrderSetSpecial(u), on ? 1 : 0);
-        if (!on) bad++;
-        else if (!model.orders.empty() && model.orders[0].kind == ORDER_SPECIAL) model.orders[0] = UnitOrder{ORDER_SPECIAL, {}};
-        else model.Front(UnitOrder{ORDER_SPECIAL, TargetRef{}});
+        if (!on)
+          bad++;
+        else if (!model.orders.empty() && model.orders[0].kind == ORDER_SPECIAL)
+          model.orders[0] = UnitOrder{ORDER_SPECIAL, {}};
+        else
+          model.Front(UnitOrder{ORDER_SPECIAL, TargetRef{}});
         break;
       }
       default: {
@@ -142,8 +149,10 @@ TEST_F(UnitOrderTest, RandomOperationsMatchAListCappedAtSixteen) {
         const int slot = roll(20) - 2;
         const int ok = slot >= 0 && slot < UNIT_ORDERS;
         ASSERT_EQ(UnitOrderDelete(u, slot), ok);
-        if (!ok) bad++;
-        else if (slot < static_cast<int>(model.orders.size())) model.orders.erase(model.orders.begin() + slot);
+        if (!ok)
+          bad++;
+        else if (slot < static_cast<int>(model.orders.size()))
+          model.orders.erase(model.orders.begin() + slot);
         break;
       }
     }
@@ -176,8 +185,8 @@ TEST_F(UnitOrderTest, FullQueueEdges) {
   UnitOrderSetWait(u);
   EXPECT_EQ(u->orders[0].kind, ORDER_WAIT);
   EXPECT_TRUE(SameTarget(u->orders[0].target, TargetRef{}));
-  EXPECT_EQ(u->orders[1].target.point.x, 0.0f);   // the former slot 0
-  EXPECT_EQ(u->orders[15].target.point.x, 14.0f); // the 16th is lost
+  EXPECT_EQ(u->orders[1].target.point.x, 0.0f);    // the former slot 0
+  EXPECT_EQ(u->orders[15].target.point.x, 14.0f);  // the 16th is lost
 
   UnitOrderSetAttack(u, UnitTarget(4));
   UnitOrderSetAttack(u, UnitTarget(9));
@@ -255,14 +264,8 @@ TEST_F(UnitOrderTest, PositionByKind) {
 
 // --- the check ---------------------------------------------------------------
 
-struct CheckCase {
-  const char* name;
-  std::function<void(UnitDataRecord*)> setUp;  // fills the world and slot 0
-  bool kept;
-};
-
 // Unit 0 is on side 1. Rows 5 (unit), 2 (fort) and 3 (object) are live
-// enemies unless the case says otherwise.
+// enemies unless a case changes them; row 6 of each table is free.
 void World() {
   UnitDataRecord& e = UnitData[5];
   e.state = UNIT_STAND;
@@ -283,56 +286,73 @@ void World() {
 
 void Give(UnitDataRecord* u, int kind, int type, int row) {
   u->orders[0].kind = kind;
-  u->orders[0].target.type = type;
-  u->orders[0].target.unit = u->orders[0].target.fort = u->orders[0].target.object = row;
+  TargetRef* t = kind == ORDER_SPECIAL ? &u->specialTarget : &u->orders[0].target;
+  t->type = type;
+  t->unit = t->fort = t->object = row;
+}
+
+void OwnUnit() { UnitData[5].side = 1; }
+void OwnFort() { FortTable[2].side = 1; }
+void OwnObject() { ObjectTable[3].side = 1; }
+void OwnSite(float progress) {
+  OwnObject();
+  ObjectTable[3].active = 0;
+  ObjectTable[3].buildProgress = progress;
 }
 
 TEST_F(UnitOrderTest, CheckTableByKind) {
-  const CheckCase cases[] = {
-      {"move", [](UnitDataRecord* u) { UnitOrderAddMove(u, 1, 2, 3); }, true},
-      {"build", [](UnitDataRecord* u) { UnitOrderAddBuild(u); }, true},
-      {"wait", [](UnitDataRecord* u) { UnitOrderSetWait(u); }, true},
-      {"attack enemy unit", [](UnitDataRecord* u) { Give(u, ORDER_ATTACK, TARGET_UNIT, 5); }, true},
-      {"attack dying unit", [](UnitDataRecord* u) { UnitData[5].hp = 0; Give(u, ORDER_ATTACK, TARGET_UNIT, 5); }, false},
-      {"attack own unit", [](UnitDataRecord* u) { UnitData[5].side = 1; Give(u, ORDER_ATTACK, TARGET_UNIT, 5); }, false},
-      {"attack stealthy unit",
-       [](UnitDataRecord* u) { UnitData[5].effectTimers[EFFECT_STEALTH] = 1; Give(u, ORDER_ATTACK, TARGET_UNIT, 5); }, false},
-      {"attack free row", [](UnitDataRecord* u) { Give(u, ORDER_ATTACK, TARGET_UNIT, 6); }, false},
-      {"attack enemy fort", [](UnitDataRecord* u) { Give(u, ORDER_ATTACK, TARGET_FORT, 2); }, true},
-      {"attack own fort", [](UnitDataRecord* u) { FortTable[2].side = 1; Give(u, ORDER_ATTACK, TARGET_FORT, 2); }, false},
-      {"attack enemy object", [](UnitDataRecord* u) { Give(u, ORDER_ATTACK, TARGET_OBJECT, 3); }, true},
-      {"attack wrecked object", [](UnitDataRecord* u) { ObjectTable[3].hp = 0; Give(u, ORDER_ATTACK, TARGET_OBJECT, 3); }, false},
-      {"attack object site", [](UnitDataRecord* u) { ObjectTable[3].active = 0; Give(u, ORDER_ATTACK, TARGET_OBJECT, 3); }, false},
-      {"attack own object", [](UnitDataRecord* u) { ObjectTable[3].side = 1; Give(u, ORDER_ATTACK, TARGET_OBJECT, 3); }, false},
-      {"attack point", [](UnitDataRecord* u) { Give(u, ORDER_ATTACK, TARGET_POINT, 0); }, true},
-      {"attack nothing", [](UnitDataRecord* u) { Give(u, ORDER_ATTACK, TARGET_NONE, 0); }, false},
-      {"repair own fort", [](UnitDataRecord* u) { FortTable[2].side = 1; UnitOrderAddFort(u, 2); }, true},
-      {"repair enemy fort", [](UnitDataRecord* u) { UnitOrderAddFort(u, 2); }, false},
-      {"repair gone fort", [](UnitDataRecord* u) { UnitOrderAddFort(u, 4); }, false},
-      {"meet live unit", [](UnitDataRecord* u) { UnitData[5].side = 1; UnitOrderAddOrganize(u, 5); }, true},
-      {"meet wreck", [](UnitDataRecord* u) { UnitData[5].hp = 0; UnitOrderAddOrganize(u, 5); }, false},
-      {"meet free row", [](UnitDataRecord* u) { UnitOrderAddOrganize(u, 6); }, false},
-      {"special on target", [](UnitDataRecord* u) { TargetSetUnit(&u->specialTarget, 5); u->orders[0].kind = ORDER_SPECIAL; }, true},
-      {"special lost target", [](UnitDataRecord* u) { TargetSetUnit(&u->specialTarget, 6); u->orders[0].kind = ORDER_SPECIAL; }, false},
-      {"work on damaged own object", [](UnitDataRecord* u) { ObjectTable[3].side = 1; UnitOrderAddObject(u, 3); }, true},
-      {"work on whole own object",
-       [](UnitDataRecord* u) { ObjectTable[3].side = 1; ObjectTable[3].hp = 100; UnitOrderAddObject(u, 3); }, false},
-      {"work on unfinished site",
-       [](UnitDataRecord* u) { ObjectTable[3].side = 1; ObjectTable[3].active = 0; ObjectTable[3].buildProgress = 29; UnitOrderAddObject(u, 3); },
-       true},
-      {"work on finished site",
-       [](UnitDataRecord* u) { ObjectTable[3].side = 1; ObjectTable[3].active = 0; ObjectTable[3].buildProgress = 30; UnitOrderAddObject(u, 3); },
+  struct Case {
+    const char* name;
+    int kind, type, row;
+    void (*change)();  // to the world above, or null
+    bool kept;
+  } cases[] = {
+      {"move", ORDER_MOVE, TARGET_POINT, 0, nullptr, true},
+      {"build", ORDER_BUILD, TARGET_POINT, 0, nullptr, true},
+      {"wait", ORDER_WAIT, TARGET_NONE, 0, nullptr, true},
+      {"attack enemy unit", ORDER_ATTACK, TARGET_UNIT, 5, nullptr, true},
+      {"attack wreck", ORDER_ATTACK, TARGET_UNIT, 5, [] { UnitData[5].hp = 0; }, false},
+      {"attack own unit", ORDER_ATTACK, TARGET_UNIT, 5, OwnUnit, false},
+      {"attack stealthy unit", ORDER_ATTACK, TARGET_UNIT, 5,
+       [] { UnitData[5].effectTimers[EFFECT_STEALTH] = 1; }, false},
+      {"attack free row", ORDER_ATTACK, TARGET_UNIT, 6, nullptr, false},
+      {"attack enemy fort", ORDER_ATTACK, TARGET_FORT, 2, nullptr, true},
+      {"attack own fort", ORDER_ATTACK, TARGET_FORT, 2, OwnFort, false},
+      {"attack gone fort", ORDER_ATTACK, TARGET_FORT, 6, nullptr, false},
+      {"attack enemy object", ORDER_ATTACK, TARGET_OBJECT, 3, nullptr, true},
+      {"attack wrecked object", ORDER_ATTACK, TARGET_OBJECT, 3, [] { ObjectTable[3].hp = 0; }, false},
+      {"attack object site", ORDER_ATTACK, TARGET_OBJECT, 3, [] { ObjectTable[3].active = 0; }, false},
+      {"attack own object", ORDER_ATTACK, TARGET_OBJECT, 3, OwnObject, false},
+      {"attack point", ORDER_ATTACK, TARGET_POINT, 0, nullptr, true},
+      {"attack nothing", ORDER_ATTACK, TARGET_NONE, 0, nullptr, false},
+      {"repair own fort", ORDER_FORT, TARGET_FORT, 2, OwnFort, true},
+      {"repair enemy fort", ORDER_FORT, TARGET_FORT, 2, nullptr, false},
+      {"repair gone fort", ORDER_FORT, TARGET_FORT, 6, nullptr, false},
+      {"meet own unit", ORDER_ORGANIZE, TARGET_UNIT, 5, OwnUnit, true},
+      {"meet wreck", ORDER_ORGANIZE, TARGET_UNIT, 5, [] { UnitData[5].hp = 0; }, false},
+      {"meet free row", ORDER_ORGANIZE, TARGET_UNIT, 6, nullptr, false},
+      {"special on target", ORDER_SPECIAL, TARGET_UNIT, 5, nullptr, true},
+      {"special lost target", ORDER_SPECIAL, TARGET_UNIT, 6, nullptr, false},
+      {"work on damaged own object", ORDER_OBJECT, TARGET_OBJECT, 3, OwnObject, true},
+      {"work on whole own object", ORDER_OBJECT, TARGET_OBJECT, 3,
+       [] {
+         OwnObject();
+         ObjectTable[3].hp = 100;
+       },
        false},
-      {"work on enemy object", [](UnitDataRecord* u) { UnitOrderAddObject(u, 3); }, false},
-      {"work on a unit", [](UnitDataRecord* u) { UnitData[5].side = 1; Give(u, ORDER_OBJECT, TARGET_UNIT, 5); }, false},
+      {"work on unfinished site", ORDER_OBJECT, TARGET_OBJECT, 3, [] { OwnSite(29); }, true},
+      {"work on finished site", ORDER_OBJECT, TARGET_OBJECT, 3, [] { OwnSite(30); }, false},
+      {"work on enemy object", ORDER_OBJECT, TARGET_OBJECT, 3, nullptr, false},
+      {"work on a unit", ORDER_OBJECT, TARGET_UNIT, 5, OwnUnit, false},
   };
-  for (const CheckCase& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     BattleInitOnce();
     World();
+    if (c.change) c.change();
     UnitDataRecord* u = Unit();
     u->special = 7;
-    c.setUp(u);
+    Give(u, c.kind, c.type, c.row);
     UnitOrderAddMove(u, 9, 9, 9);  // the order behind moves up when slot 0 goes
     const UnitOrder before = u->orders[0];
     UnitOrderCheck(u);
@@ -345,7 +365,7 @@ TEST_F(UnitOrderTest, CheckTableByKind) {
       EXPECT_EQ(u->orders[0].target.point.x, 9.0f);
       EXPECT_EQ(UnitOrderGetLast(u), 0);
     }
-    if (before.kind == ORDER_SPECIAL) {
+    if (c.kind == ORDER_SPECIAL) {
       EXPECT_EQ(u->special, c.kept ? 7 : -1);
       EXPECT_EQ(u->specialTarget.type, c.kept ? TARGET_UNIT : TARGET_NONE);
     }
@@ -372,7 +392,8 @@ TEST_F(UnitOrderTest, AttackOnFallenFortBecomesMoveShortOfIt) {
   const Vec3 p = u->orders[0].target.point;
   EXPECT_NEAR(p.x, 400.0f + across, 0.01f);
   EXPECT_NEAR(p.z, 400.0f, 0.01f);
-  EXPECT_EQ(p.y, BlockGroundHeight(p.x, 300.0f + 600.0f * std::sin(std::atan2(500.0f, 1000.0f)), p.z) + 40.0f);
+  EXPECT_EQ(p.y,
+            BlockGroundHeight(p.x, 300.0f + 600.0f * std::sin(std::atan2(500.0f, 1000.0f)), p.z) + 40.0f);
   UnitOrderCheck(u);  // a move is kept
   EXPECT_EQ(u->orders[0].kind, ORDER_MOVE);
 }
