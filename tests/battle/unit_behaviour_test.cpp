@@ -156,9 +156,7 @@ TEST_F(UnitBehaviourTest, RetargetBeatsTwoThousandWithoutALiveTarget) {
 }
 
 // A cube column three cells high between the searcher and an enemy.
-// The terrain's line of sight is still a stand-in that sees through
-// everything; the coordinator enables this test when the terrain lands.
-TEST_F(UnitBehaviourTest, DISABLED_AWallHidesAnEnemy) {
+TEST_F(UnitBehaviourTest, AWallHidesAnEnemy) {
   BlockMap.maxX = BlockMap.maxZ = 40;
   BlockMap.maxY = 4;
   UnitDataRecord* s = Put(kSearcher, 2, 300, 300);
