@@ -50,7 +50,7 @@ void WeatherUpdate() {
     int& cursor = BattleClock.dropCursor;
     if (cursor < 0 || cursor >= WEATHER_DROPS) cursor = 0;
     DropRespawn(BattleClock.drops[cursor], weather);
-    cursor = WrapNext(cursor, WEATHER_DROPS);
+    cursor = WrapNext(cursor, WEATHER_DROPS - 1);
   }
 }
 
