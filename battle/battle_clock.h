@@ -45,12 +45,21 @@ struct BattleClockRecord {
 
 extern BattleClockRecord BattleClock;
 
+// Sun tables, then status\weather.csv into the weather table: 1 read, 0
+// not found (the table keeps what it holds).
 int TimeDispLoad();
 int HourCheck(int hour, const char* name);
 void WeatherStringScan(FileScanRecord& record, int& hour);
 void TimeDispInit();
+// Shows the clock at the time of day; any hours and minutes, negative too,
+// wrap into 00:00..23:59.
 void TimeDispSet(int hours, int minutes);
+// Once a frame from the battle update: the minutes of the day from the
+// ticks (so the events and the fog read them even when no frame is drawn),
+// then the speed buttons and keys.
 void TimeDispUpdate();
+// The counters step toward the resources, then the HUD; reads the minutes,
+// never computes them.
 void TimeDispDraw();
 void LightUpdate();
 void SkyDraw();
@@ -59,3 +68,16 @@ void SoldierAdd(int amount);
 void MedalAdd(int amount);
 void WeatherUpdate();
 void WeatherDraw();
+
+// Minutes of the day of any minute count: 0..1439.
+int ClockWrapMinutes(int64_t minutes);
+// start + one minute per 300 ticks, wrapped.
+int ClockMinutesAt(int start, int ticks);
+// The weather as a row of the weather table: clamped to 0..2, so an
+// unknown weather never reads outside it.
+int WeatherTableRow();
+// Column 1..15 of the weather table at the time of day, between the rows
+// of this hour and the next (column 0 or beyond 15 gives black).
+void WeatherColourNow(int column, double rgb[3]);
+// The sun's yaw and pitch at the time of day.
+void SunAngleNow(float* yaw, float* pitch);
