@@ -77,13 +77,8 @@ void HitStopSet(int steps) { FramePacing.hitStop = steps; }
 void HitStopWait() {}
 void SlowMotionWait() {}
 
-void CameraControlInit() { CameraControl = CameraControlRecord{}; }
-void CameraKeyInput() {}
-void CameraUpdate() {}
-void CameraShakeSide(int) {}
-void CameraShakeVertical(int) {}
-void CameraShakeSideAt(int, float, float, float) {}
-void CameraShakeVerticalAt(int, float, float, float) {}
+void BattleCameraPan(int) {}
+void BattleCameraTurn(int) {}
 
 void PulseColorRGB(int, int* r, int* g, int* b) { *r = *g = *b = 255; }
 int PulseColor(int) { return -1; }
