@@ -7,7 +7,6 @@
 #include "battle/battle_clock.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_main.h"
-#include "battle/battle_markers.h"
 #include "battle/battle_object.h"
 #include "battle/battle_sound.h"
 #include "battle/battle_state.h"
@@ -79,11 +78,3 @@ void SlowMotionWait() {}
 
 void BattleCameraPan(int) {}
 void BattleCameraTurn(int) {}
-
-void PulseColorRGB(int, int* r, int* g, int* b) { *r = *g = *b = 255; }
-int PulseColor(int) { return -1; }
-void PulseColorF(ColorF* colour, int) { *colour = ColorF{1, 1, 1, 1}; }
-void RingMarkerDraw(float, float, float, int) {}
-void PulseLine3D(float, float, float, float, float, float, int) {}
-void RangeCircleDisp(float, float, float, float, int) {}
-void BattleDebugDisp() {}
