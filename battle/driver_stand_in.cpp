@@ -25,7 +25,6 @@ OrganizeQueueRecord OrganizeQueue;
 EventDeferredRecord EventDeferred;
 BattleDebugRecord BattleDebug;
 int32_t BattleDispImages[BATTLE_DISP_IMAGES];
-FramePacingRecord FramePacing;
 
 static void ResetTables() {
   BattleState = BattleStateRecord{};
@@ -65,16 +64,6 @@ int BattleMain() {
 
 void BattleOrganizeSet(int, int) {}
 
-void FramePacingInit() { FramePacing = FramePacingRecord{}; }
-void BattleUpdate() { BattleState.frame++; }
-void BattleDraw() {}
-void BattleCursorDisp() {}
-void FrameBegin() {}
-int FrameSkipCheck() { return 0; }
-void FrameMeasure() {}
-void HitStopSet(int steps) { FramePacing.hitStop = steps; }
-void HitStopWait() {}
-void SlowMotionWait() {}
 
 void BattleCameraPan(int) {}
 void BattleCameraTurn(int) {}
