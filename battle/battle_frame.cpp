@@ -223,3 +223,24 @@ void SlowMotionWait() {
     FramePacing.slowMotion--;
   }
 }
+
+int BattleViewLoop(int mode, const std::function<bool()>& step, const std::function<void()>& draw) {
+  for (;;) {
+    if (int closed = MessageStep()) return closed;
+    BattleState.mode = mode;
+    FrameBegin();
+    InputUpdate();
+    TapHoldUpdate();
+    BattleUpdate();
+    const bool leave = step ? step() : true;
+    if (FrameSkipCheck()) continue;
+    ScreenClear();
+    BattleDraw();
+    if (draw) draw();
+    BattleCursorDisp();
+    FrameMeasure();
+    ScreenPresent();
+    ScreenLogClear();
+    if (leave) return 0;
+  }
+}
