@@ -2,11 +2,9 @@
 // camera moves, played page by page.
 #pragma once
 
+#include "story/backlog.h"      // BacklogClear, at start-up
+#include "story/page_reader.h"  // ScenarioReset, at start-up
+
 // Plays the script at path (a .sce file) to its end; a script that cannot
 // be opened is reported and nothing plays. 0 in every case.
 int Scenario(const char* path);
-// The player's reader, handle lists, page records, play state and timers
-// back to their start values.
-void ScenarioReset();
-// Empties the backlog of the last hundred pages.
-void BacklogClear();

@@ -3,5 +3,3 @@
 #include "story/scenario_player.h"
 
 int Scenario(const char*) { return 0; }
-void ScenarioReset() {}
-void BacklogClear() {}
