@@ -2,7 +2,7 @@
 if(GAME_FUZZ)
   # The fuzz build holds only the modules of the other parsers; the reader
   # stands on the menu toolkit's formatted text and on the story module.
-  foreach(dir shell/ui story)
+  foreach(dir shell/ui shell/screens story)
     string(REPLACE "/" "_" target_dir ${dir})
     add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/fuzz_deps/${target_dir})
   endforeach()

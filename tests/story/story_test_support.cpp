@@ -1,5 +1,8 @@
 #include "tests/story/story_test_support.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -8,6 +11,8 @@
 #include "platform/sound_write.h"
 #include "story/page_battle_view.h"
 #include "story/page_reader.h"
+#include "story/scenario_player.h"
+#include "platform/kit.h"
 
 namespace {
 
@@ -45,8 +50,13 @@ void StoryTest::TearDown() {
   PageFree(ScenarioCurrentPage);
   Fresh();
   PageBattleViewObserver = nullptr;
-  dir_.reset();
   UiTest::TearDown();
+  dir_.reset();
+}
+
+void StoryTest::Restart(const std::string& input, int frameLimit) {
+  RestartWithScript(input, frameLimit);
+  ASSERT_EQ(chdir(dir_->path().c_str()), 0);
 }
 
 void StoryTest::Fresh() {
@@ -83,6 +93,27 @@ void StoryTest::WriteTrack(const std::string& rel) const {
   std::vector<int16_t> pcm(4410 * 2, 0);
   for (size_t i = 0; i < pcm.size(); i++) pcm[i] = static_cast<int16_t>((i % 100) * 200 - 10000);
   ASSERT_TRUE(OggVorbisWriteFile(p.string().c_str(), pcm.data(), 4410, 2, 22050, 0.1f)) << rel;
+}
+
+void StoryTest::WriteBaseAssets() const {
+  char rel[80];
+  for (int i = 0; i < SCENARIO_WINDOW_IMAGE_COUNT; i++) {
+    std::snprintf(rel, sizeof rel, "scenario/bmp/window/ghwindow%02d.bmp", i);
+    WriteImage(rel, 20, 20, 0xFF000000u | static_cast<unsigned>(i * 6) << 16);
+  }
+  for (int i = 0; i < SCENARIO_FACE_EFFECT_IMAGE_COUNT; i++) {
+    std::snprintf(rel, sizeof rel, "scenario/bmp/faceeffect/ghfaceeffect%02d.bmp", i);
+    WriteImage(rel, 32, 32);
+  }
+  WriteSound("scenario/wav/shscenario00.wav");
+}
+
+int64_t StoryTest::Play(const std::string& script, const std::string& input, int frameLimit) {
+  dir_->Write("scenario/test.sce", script);
+  Restart(input, frameLimit);
+  const int64_t before = KitFrameCount();
+  Scenario("scenario\\test.sce");
+  return KitFrameCount() - before;
 }
 
 std::vector<std::string> StoryTest::BattleCalls() { return gBattleCalls; }

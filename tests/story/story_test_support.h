@@ -3,6 +3,7 @@
 // lines that load files, and the calls the battle view was told of.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ class StoryTest : public UiTest {
   void WriteSound(const std::string& rel, int frames = 2205) const;
   // A short Ogg Vorbis track (BGM).
   void WriteTrack(const std::string& rel) const;
+  // The pieces, marks and sound every scene loads, so that none is reported.
+  void WriteBaseAssets() const;
+  // Restarts the kit under the input script and enters the game folder
+  // again (stopping the kit leaves it).
+  void Restart(const std::string& input, int frameLimit = 2000);
+  // Restarts the kit under the input script, writes the scenario script at
+  // scenario\test.sce and plays it: the frames presented.
+  int64_t Play(const std::string& script, const std::string& input, int frameLimit = 2000);
 
   // Calls told to PageBattleViewObserver since SetUp: "name value".
   static std::vector<std::string> BattleCalls();
