@@ -727,19 +727,19 @@ const VehicleSpec kVehicles[] = {
 };
 
 void BattleVehicles(GenContext& ctx) {
-  for (const VehicleSpec& spec : kVehicles) {
+  for (const VehicleSpec& entry : kVehicles) {
     Vehicle v;
-    v.m = MakeMaterials(v.kit, spec.look.paint);
-    switch (spec.body) {
-      case kBiped: BuildBiped(v, spec.look); break;
-      case kCrawler4: BuildCrawler(v, spec.look, 4); break;
-      case kCrawler6: BuildCrawler(v, spec.look, 6); break;
-      case kTracked: BuildTracked(v, spec.look); break;
-      case kSuit: BuildSuit(v, spec.look); break;
+    v.m = MakeMaterials(v.kit, entry.look.paint);
+    switch (entry.body) {
+      case kBiped: BuildBiped(v, entry.look); break;
+      case kCrawler4: BuildCrawler(v, entry.look, 4); break;
+      case kCrawler6: BuildCrawler(v, entry.look, 6); break;
+      case kTracked: BuildTracked(v, entry.look); break;
+      case kSuit: BuildSuit(v, entry.look); break;
     }
-    AddAnimations(v, spec.look.fire);
+    AddAnimations(v, entry.look.fire);
     char path[64];
-    std::snprintf(path, sizeof path, "battle/vehicle/%04d/%04d.mv1", spec.number, spec.number);
+    std::snprintf(path, sizeof path, "battle/vehicle/%04d/%04d.mv1", entry.number, entry.number);
     GenWriteModel(ctx, path, v.kit);
   }
 }

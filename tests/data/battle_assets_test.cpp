@@ -67,7 +67,7 @@ struct FramesSeen {
 };
 FramesSeen FramesAt(int model, int anim, float time, int anim2 = -1, float time2 = 0) {
   const int m = ModelDuplicate(model);
-  ModelAnimSetTime(m, ModelAnimAttach(m, anim, -1, 0), time);
+  if (anim >= 0) ModelAnimSetTime(m, ModelAnimAttach(m, anim, -1, 0), time);
   if (anim2 >= 0) ModelAnimSetTime(m, ModelAnimAttach(m, anim2, -1, 0), time2);
   FramesSeen seen;
   for (int f = 0; f < ModelFrameCount(m); f++) {
@@ -307,6 +307,25 @@ TEST_P(BattleAssets, VehicleModelsMoveWhereTheBattleLooks) {
       EXPECT_LT(Distance(settled[muzzle[0]], rest[muzzle[0]]), 1) << fire;
     }
     EXPECT_TRUE(kicked[0] && kicked[1]);
+
+    // The battle plays a lower-body and an upper-body animation at once and
+    // blends each pair by its own rates: no frame may be posed by both.
+    const FramesSeen still = FramesAt(m, -1, 0);
+    std::set<int> lowerMoves, upperMoves;
+    for (const char* a : kVehicleAnims) {
+      const bool upperBody = std::strcmp(a, "stop") == 0 || std::strncmp(a, "mainweapon_u_", 13) == 0;
+      for (float t : {0.0f, 20.0f, 40.0f, 59.0f}) {
+        const FramesSeen seen = FramesAt(m, AnimNum(m, a), t);
+        for (size_t f = 0; f < seen.local.size(); f++) {
+          float change = 0;
+          for (int r = 0; r < 4; r++)
+            for (int c = 0; c < 3; c++) change = std::max(change, std::fabs(seen.local[f].m[r][c] - still.local[f].m[r][c]));
+          if (change > 1e-3f) (upperBody ? upperMoves : lowerMoves).insert(static_cast<int>(f));
+        }
+      }
+    }
+    for (int f : upperMoves) EXPECT_EQ(lowerMoves.count(f), 0u) << ModelFrameName(m, f);
+    EXPECT_FALSE(upperMoves.empty());
 
     // The turret turns the way the battle turns it: the joint's own matrix
     // turned about y in place carries both muzzles around it.
