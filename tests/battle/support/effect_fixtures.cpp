@@ -29,6 +29,7 @@ Mv1MaterialDesc Glow(const char* name) {
 struct Quad {
   Vec3 corners[4];
   Vec3 normal;
+  float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 };
 
 void AddMesh(Mv1ModelDesc* model, int material, const std::vector<Quad>& quads) {
@@ -39,7 +40,6 @@ void AddMesh(Mv1ModelDesc* model, int material, const std::vector<Quad>& quads) 
   mesh.uvSetCount = 1;
   mesh.cullMode = 1;  // both sides
   Mv1TriangleListDesc list;
-  static const float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (const Quad& q : quads) {
     const int normal = static_cast<int>(f.normals.size());
     f.normals.push_back(q.normal);
@@ -50,7 +50,7 @@ void AddMesh(Mv1ModelDesc* model, int material, const std::vector<Quad>& quads) 
       Mv1MeshVertexDesc v;
       v.position = position;
       v.normal = normal;
-      v.uv = {kUv[c][0], kUv[c][1]};
+      v.uv = {q.uv[c][0], q.uv[c][1]};
       list.vertices.push_back(first + c);
       mesh.vertices.push_back(v);
     }
@@ -78,36 +78,27 @@ Quad Board(float x0, float y0, float x1, float y1) {
   return Quad{{{x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}, {x0, y0, 0}}, {0, 0, -1}};
 }
 
-// A flat ring (or disc, inner 0) in the x-y plane of `pieces` quads.
-std::vector<Quad> Ring(float inner, float outer, int pieces) {
+// A wall round the z axis from z 0 to `depth`, `pieces` quads.
+std::vector<Quad> Wall(float radius, float depth, int pieces) {
   std::vector<Quad> out;
   for (int i = 0; i < pieces; i++) {
     const float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(pieces);
     const float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(pieces);
-    out.push_back(Quad{{{std::cos(a0) * outer, std::sin(a0) * outer, 0},
-                        {std::cos(a1) * outer, std::sin(a1) * outer, 0},
-                        {std::cos(a1) * inner, std::sin(a1) * inner, 0},
-                        {std::cos(a0) * inner, std::sin(a0) * inner, 0}},
-                       {0, 0, -1}});
+    const float c0 = std::cos(a0) * radius, s0 = std::sin(a0) * radius;
+    const float c1 = std::cos(a1) * radius, s1 = std::sin(a1) * radius;
+    const float mid = (a0 + a1) / 2;
+    // The picture's band at the ring, its clear centre at the far end.
+    out.push_back(Quad{{{c0, s0, 0}, {c1, s1, 0}, {c1, s1, depth}, {c0, s0, depth}},
+                       {std::cos(mid), std::sin(mid), 0},
+                       {{0.5f, 0.1f}, {0.5f, 0.1f}, {0.5f, 0.5f}, {0.5f, 0.5f}}});
   }
   return out;
 }
 
-std::vector<Quad> Sphere(float r, int around, int rings) {
-  std::vector<Quad> out;
-  auto at = [&](int i, int j) {
-    const float lon = 2 * kPi * static_cast<float>(i) / static_cast<float>(around);
-    const float lat = kPi * (static_cast<float>(j) / static_cast<float>(rings) - 0.5f);
-    return Vec3{std::cos(lat) * std::sin(lon) * r, std::sin(lat) * r, std::cos(lat) * std::cos(lon) * r};
-  };
-  for (int j = 0; j < rings; j++) {
-    for (int i = 0; i < around; i++) {
-      const Vec3 c = at(i, j), n0 = at(i, j + 1);
-      const Vec3 mid{(c.x + n0.x) / 2 / r, (c.y + n0.y) / 2 / r, (c.z + n0.z) / 2 / r};
-      out.push_back(Quad{{at(i, j + 1), at(i + 1, j + 1), at(i + 1, j), at(i, j)}, mid});
-    }
-  }
-  return out;
+// Three boards crossed at the origin: a puff that looks round from anywhere.
+std::vector<Quad> Crossed(float h) {
+  return {Board(-h, -h, h, h), Quad{{{-h, 0, h}, {h, 0, h}, {h, 0, -h}, {-h, 0, -h}}, {0, 1, 0}},
+          Quad{{{0, h, -h}, {0, h, h}, {0, -h, h}, {0, -h, -h}}, {-1, 0, 0}}};
 }
 
 // The six faces of a cube of half size h: four sides, then the two ends (y).
@@ -139,15 +130,16 @@ float Grain(int x, int y) {
 Mv1ModelDesc EffectFixtureModel(int number) {
   switch (number) {
     case 2: {
+      // The ring stands 100 behind its origin; its wall reaches back to it.
       Mv1ModelDesc m = Empty(2);
-      AddMesh(&m, 0, Ring(80, 100, 24));
-      AddMesh(&m, 1, Ring(0, 80, 24));
+      AddMesh(&m, 0, {Board(-100, -100, 100, 100)});
+      AddMesh(&m, 1, Wall(88, 100, 16));
       return m;
     }
     case 3: {
       Mv1ModelDesc m = Empty(2);
-      AddMesh(&m, 0, Sphere(100, 10, 6));
-      AddMesh(&m, 1, Sphere(60, 8, 4));
+      AddMesh(&m, 0, Crossed(60));
+      AddMesh(&m, 1, Crossed(100));
       return m;
     }
     case 5: {
@@ -202,7 +194,7 @@ std::vector<uint32_t> EffectFixtureImage(int number) {
         }
         case 4: c = Argb(soft * (0.5f + 0.6f * grain), 0.75f, 0.62f, 0.45f); break;
         case 5: c = Argb(soft, 1, 1, 1); break;
-        case 7: c = Argb(std::clamp(1 - std::fabs(d - 0.75f) * 5, 0.2f, 1.0f), 1, 1, 1); break;
+        case 7: c = Argb(std::clamp(1 - std::fabs(d - 0.8f) * 6, 0.0f, 1.0f), 1, 1, 1); break;
         case 8: c = Argb(1, 0.55f + 0.35f * grain, 0.55f + 0.35f * grain, 0.6f + 0.3f * grain); break;
         case 10: c = Argb(1, 0.85f, 0.65f + 0.1f * grain, 0.25f); break;
         case 11: c = Argb(1, 0.35f + 0.1f * grain, 0.42f, 0.2f); break;

@@ -11,8 +11,9 @@
 #include "model/mv1_writer.h"
 
 // Effect model `number` (0-9): 0, 1, 4 and 6 a textured board of 200 x 200
-// facing -z; 2 a flat ring (material 0) round a disc (material 1); 3 a puff
-// of two nested spheres (materials 0 and 1); 5 a cube whose side faces take
+// facing -z; 2 a ring board (material 0) with a wall back 100 along +z
+// (material 1); 3 a puff of three crossed boards inside three larger ones
+// (materials 0 and 1); 5 a cube whose side faces take
 // material 0 and whose ends material 1; 7 a cross of two boards reaching
 // 200 along +y (a muzzle flash); 8 and 9 small cubes (a cartridge and a
 // grenade). Every model has one texture, "fx.bmp" beside it, on material 0's
