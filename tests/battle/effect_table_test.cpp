@@ -287,15 +287,16 @@ TEST_F(EffectTableTest, APieceOnAFloorHopsWithTheStepsGravityAddedAfterTheBounce
     for (int k = 0; k < MAP_SIZE_Z; k++) BlockMap.shape[i][0][k] = SHAPE_CUBE;
   }
   if (BlockIsSolid(300, 50, 300) == 0) GTEST_SKIP() << "the terrain answers no solid cells yet";
+  // The next step would take it to 99, into the cube below.
   EffectDataRecord t = Template(1201, 80);
-  t.pos = Vec3{300, 103, 300};
+  t.pos = Vec3{300, 102, 300};
   t.vel = Vec3{2, -3, 0};
   t.acc = Vec3{0, -0.4f, 0};
   const int row = EffectSet(&t);
   EffectUpdate(row);
   EXPECT_FLOAT_EQ(EffectData[row].vel.y, 5 - 0.4f);
   EXPECT_FLOAT_EQ(EffectData[row].vel.x, 1.6f);
-  EXPECT_FLOAT_EQ(EffectData[row].pos.y, 103 + 4.6f);
+  EXPECT_FLOAT_EQ(EffectData[row].pos.y, 102 + 4.6f);
   // Falling fast onto it, it comes back with 0.8 of its speed.
   EffectData[row].pos = Vec3{300, 110, 300};
   EffectData[row].vel = Vec3{0, -20, 0};
@@ -303,10 +304,11 @@ TEST_F(EffectTableTest, APieceOnAFloorHopsWithTheStepsGravityAddedAfterTheBounce
   EXPECT_FLOAT_EQ(EffectData[row].vel.y, 16 - 0.4f);
   // A piece not of a bouncing type falls through.
   t.type = 1;
-  t.pos = Vec3{300, 103, 300};
+  t.pos = Vec3{300, 102, 300};
   const int other = EffectSet(&t);
   EffectUpdate(other);
   EXPECT_FLOAT_EQ(EffectData[other].vel.y, -3.4f);
+  BlockMapInit();
 }
 
 TEST_F(EffectTableTest, DebrisTurnsToFaceItsVelocity) {
