@@ -76,6 +76,7 @@ int DrawListReserve(int meshCount) {
 }
 
 void ModelDrawSystemTerm() {
+  ModelBatchSystemTerm();
   std::free(gDrawList);
   gDrawList = nullptr;
   gDrawCapacity = 0;
