@@ -57,6 +57,16 @@ TEST_F(UnitTimerTest, FortRepairWithinReachAndWithoutATarget) {
   FortTable[2].pos.z = 2300;  // 1300 away
   Steps(400);
   EXPECT_TRUE(Calls().empty());
+
+  // An order whose fort is gone (or names no fort) leads to no repair, even
+  // for a unit standing at the origin its position falls back to.
+  unit_->body.pos = Vec3{0, 150, 0};
+  FortTable[2].inUse = 0;
+  Steps(400);
+  unit_->orders[0].target.type = TARGET_UNIT;
+  unit_->orders[0].target.unit = 0;
+  Steps(400);
+  EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(UnitTimerTest, ObjectWorkWithinReachEvenWithATarget) {
