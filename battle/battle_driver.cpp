@@ -70,8 +70,10 @@ void RequestRange(int unit) { PendingCommand.range = PendingRequest{1, unit}; }
 void RequestStatus(int unit) { PendingCommand.status = PendingRequest{1, unit}; }
 void RequestFort(int fort) { PendingCommand.fortCommand = PendingRequest{1, fort}; }
 
+}  // namespace
+
 // The clicks on what the mouse points at, one action after the other.
-void ClickDispatch() {
+void BattleClickDispatch() {
   const PointedThingRecord& p = PointedThing;
   const bool onUnit = p.kind == POINTED_UNIT && p.unit >= 0 && p.unit < UNIT_COUNT;
   const bool onFort = p.kind == POINTED_FORT && p.fort >= 0 && p.fort < FORT_COUNT;
@@ -125,6 +127,8 @@ void ClickDispatch() {
   if (Press(12)) PendingCommand.map = 1;
 }
 
+namespace {
+
 // A request is cleared before its screen opens, and announced.
 bool Take(PendingRequest& r) {
   if (!r.on) return false;
@@ -146,7 +150,9 @@ void TargetScreen(int unit, int (*screen)(int)) {
   if (screen(unit) == 1) VoicePlayUnit(unit, 2);
 }
 
-void ServeRequests() {
+}  // namespace
+
+void BattleServeRequests() {
   if (BattleState.targetRequest) {
     BattleState.targetRequest = 0;
     SSEPlay(2);
@@ -178,6 +184,8 @@ void ServeRequests() {
   if (Take(PendingCommand.overallCommand)) BattleHooks.overallCommand();
 }
 
+namespace {
+
 // The battle loop, until a result is set after a presented frame or the
 // window closes.
 void BattleLoop() {
@@ -188,8 +196,8 @@ void BattleLoop() {
     InputUpdate();
     TapHoldUpdate();
     BattleUpdate();
-    ClickDispatch();
-    ServeRequests();
+    BattleClickDispatch();
+    BattleServeRequests();
     if (FrameSkipCheck()) continue;
     ScreenClear();
     BattleDraw();
