@@ -1,5 +1,6 @@
 #include "app/game_hooks.h"
 
+#include "app/battle_wiring.h"
 #include "battle/battle_main.h"
 #include "battle_ui/mission_cards.h"
 #include "battle_ui/training_menu.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr GameHookTable kRealCalls = {
-    BattleInitOnce, ScenarioReset, BacklogClear,
+    BattleInitWired, ScenarioReset, BacklogClear,
     LoadScreen, TutorialMenu, ConfigScreen, SampleSave,
     MapEdit, TextConvert, ScenarioEdit, ScenarioTest, BookConvert, VoiceAdd,
     EndScreen,

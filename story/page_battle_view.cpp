@@ -1,8 +1,12 @@
-// The battle side of scenario pages, before the battle world is joined in:
-// the page logic of the scene camera stays, every world call does nothing.
+// The battle side of scenario pages: the battle's speed, camera shake and
+// mode, the units' scene action fields, and the battle drawn behind a page.
 
 #include "story/page_battle_view.h"
 
+#include "battle/battle_camera.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_state.h"
+#include "battle/unit.h"
 #include "story/page_reader.h"
 
 void (*PageBattleViewObserver)(const char* call, int value) = nullptr;
@@ -23,8 +27,31 @@ int CameraActionRun(PageCameraAction& block, int mode) {
   return 2;
 }
 
-void PageBattleSetGameSpeed(int speed) { Tell("PageBattleSetGameSpeed", speed); }
-void PageBattleUnitsClear() { Tell("PageBattleUnitsClear", 0); }
-void PageBattleShakeSide(int amount) { Tell("PageBattleShakeSide", amount); }
-void PageBattleSetModal() { Tell("PageBattleSetModal", 15); }
-void PageBattleDraw() { Tell("PageBattleDraw", 0); }
+void PageBattleSetGameSpeed(int speed) {
+  Tell("PageBattleSetGameSpeed", speed);
+  BattleState.speed = speed;
+}
+
+void PageBattleUnitsClear() {
+  Tell("PageBattleUnitsClear", 0);
+  for (UnitDataRecord& u : UnitData) {
+    u.action = 0;
+    u.actionTimer = 0;
+    for (int32_t& v : u.actionWork) v = 0;
+  }
+}
+
+void PageBattleShakeSide(int amount) {
+  Tell("PageBattleShakeSide", amount);
+  CameraShakeSide(amount);
+}
+
+void PageBattleSetModal() {
+  Tell("PageBattleSetModal", 15);
+  BattleState.mode = MODE_MODAL;
+}
+
+void PageBattleDraw() {
+  Tell("PageBattleDraw", 0);
+  BattleDraw();
+}

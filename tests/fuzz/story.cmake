@@ -1,8 +1,9 @@
 # The scenario page reader on any script.
 if(GAME_FUZZ)
   # The fuzz build holds only the modules of the other parsers; the reader
-  # stands on the menu toolkit's formatted text and on the story module.
-  foreach(dir shell/ui shell/screens story)
+  # stands on the menu toolkit's formatted text, the battle world (the
+  # battle-view pages) and the story module.
+  foreach(dir shell/ui shell/screens battle story)
     string(REPLACE "/" "_" target_dir ${dir})
     add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/fuzz_deps/${target_dir})
   endforeach()

@@ -1,0 +1,7 @@
+// The battle world calls the battle interface and the story through its own
+// table (battle/battle_hooks.h); the program's top fills it with the real
+// screens before the battle's one-time reset.
+#pragma once
+
+// Fills the battle's hook table, then runs the battle's one-time reset.
+void BattleInitWired();
