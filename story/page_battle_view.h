@@ -1,9 +1,7 @@
 // What a scenario page asks of the battle: a page whose background type is
 // 1 shows the running battle through the scene camera and acts on its
-// units. Every call of the story into the battle world goes through here,
-// so the story builds and plays without it: until the battle is joined in,
-// the world calls do nothing and a battle-view page shows nothing behind
-// its window.
+// units (walking, shooting, explosions, smoke, vanishing). Every call of the
+// story into the battle world goes through here.
 #pragma once
 
 #include "story/scenario_page.h"
@@ -16,6 +14,9 @@ enum : int { CAMERA_ACTION_START = 0, CAMERA_ACTION_FRAME = 1, CAMERA_ACTION_FIN
 // action (or the editor runs and the action is not being finished), 2 when
 // the action ran.
 int CameraActionRun(PageCameraAction& block, int mode);
+// Moves the active battle camera toward the view the page's camera type
+// asks for (the player's camera, a fixed cell, a followed id).
+void SceneCameraUpdate(PageCameraAction& block);
 
 // The battle's game speed (a scene plays at speed 1).
 void PageBattleSetGameSpeed(int speed);
