@@ -5,7 +5,11 @@
 //
 // Only folders below the game's working folder are considered, nearest to
 // it first: an archive outside the game folder never takes over its reads.
-// The candidate archive names are matched without regard to ASCII case.
+// The candidate archive names are matched without regard to ASCII case. A
+// path that does not lie below the working folder consults no archive and
+// goes to the plain file layer as given: a host-absolute one (tests, tools)
+// opens the plain file; a drive, a leading backslash or a ".." above the
+// working folder opens nothing.
 #pragma once
 
 #include <cstdint>

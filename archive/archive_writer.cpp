@@ -86,12 +86,14 @@ struct Builder {
     return true;
   }
 
-  // The child of a folder with this name (ASCII case folded), made when missing.
+  // The child of a folder of this kind with this name (ASCII case folded),
+  // made when missing. A file and a folder may share a name: the reader
+  // looks files and folders up apart.
   Node* Child(Node* folder, const std::string& name, bool isFolder, bool* made) {
     Node probe;
     if (!MakeName(&probe, name)) return nullptr;
     for (auto& c : folder->children) {
-      if (c->upper == probe.upper) {
+      if (c->isFolder == isFolder && c->upper == probe.upper) {
         *made = false;
         return c.get();
       }
@@ -113,7 +115,6 @@ struct Builder {
       bool made;
       Node* next = Child(at, parts[i], wantFolder, &made);
       if (!next) return false;
-      if (next->isFolder != wantFolder) return Fail("a file and a folder share the name " + e.path);
       if (last) {
         if (!made && (next->source || !wantFolder)) return Fail("two entries named " + e.path);
         next->source = &e;
@@ -130,8 +131,11 @@ void ListFolders(Node* root, std::vector<Node*>* folders) {
   folders->push_back(root);
   for (size_t i = 0; i < folders->size(); i++) {
     Node* f = (*folders)[i];
-    std::sort(f->children.begin(), f->children.end(),
-              [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) { return a->upper < b->upper; });
+    // A file and a folder of one name: the file first, so that every build
+    // of one tree gives the same bytes.
+    std::sort(f->children.begin(), f->children.end(), [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+      return a->upper != b->upper ? a->upper < b->upper : a->isFolder < b->isFolder;
+    });
     for (auto& c : f->children) {
       c->parent = f;
       if (c->isFolder) folders->push_back(c.get());

@@ -36,9 +36,10 @@ struct ArchiveBuildOptions {
   LzEncodeOptions lz;
 };
 
-// Builds a scrambled archive image. False (with a reason) when two entries
-// have the same name apart from ASCII case, a name is empty or too long, a
-// file stands where a folder is needed, or the archive would pass 4 GiB.
+// Builds a scrambled archive image. False (with a reason) when two files,
+// or two listed folders, have the same name apart from ASCII case, a name
+// is empty or too long, or the archive would pass 4 GiB. A file and a
+// folder may share a name (in any case): lookups keep them apart.
 bool ArchiveBuild(const std::vector<ArchiveTreeEntry>& entries, const ArchiveBuildOptions& options,
                   std::vector<uint8_t>* image, std::string* error);
 

@@ -1,8 +1,10 @@
-// LZ decoding beside memcpy of the same bytes, and whole folders read
-// through their archive beside the same files read plainly.
+// LZ decoding beside memcpy and beside zlib's inflate of the same bytes,
+// and whole folders read through their archive beside the same files read
+// plainly.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +91,28 @@ void BM_Memcpy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_Memcpy);
+
+// zlib (default level) on the same samples: a yardstick for the decoder.
+void BM_ZlibInflate(benchmark::State& state) {
+  Bytes data = Sample(static_cast<int>(state.range(0)));
+  uLongf packedSize = compressBound(data.size());
+  Bytes packed(packedSize);
+  if (compress2(packed.data(), &packedSize, data.data(), data.size(), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    state.SkipWithError("compress2 failed");
+    return;
+  }
+  Bytes out(data.size());
+  for (auto _ : state) {
+    uLongf n = out.size();
+    benchmark::DoNotOptimize(uncompress(out.data(), &n, packed.data(), packedSize));
+    benchmark::ClobberMemory();
+  }
+  if (out != data) state.SkipWithError("inflated bytes differ");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
+  state.SetLabel(std::string(kKindNames[state.range(0)]) + ", packed to " +
+                 std::to_string(packedSize * 100 / data.size()) + "%");
+}
+BENCHMARK(BM_ZlibInflate)->DenseRange(0, 3);
 
 void BM_LzEncode(benchmark::State& state) {
   Bytes data = Sample(static_cast<int>(state.range(0)));

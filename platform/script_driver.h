@@ -13,7 +13,10 @@
 //   text STRING                            typed text (UTF-8, rest of line)
 //   capture PATH.png                       the frame presented at FRAME
 //   close                                  the window closes
-// '#' starts a comment; blank lines are ignored.
+// '#' starts a comment; blank lines are ignored. A close at frame k ends the
+// run before frame k is presented, so a capture of frame k needs the close
+// (or the frame limit) at a later frame. A script without close runs until
+// the frame limit, or for ever without one.
 #pragma once
 
 #include <cstdint>
@@ -49,10 +52,15 @@ void KitSetOptions(const KitOptions& options);
 void ScriptDriverStart(const std::vector<ScriptEvent>& events, int64_t frameLimit = -1);
 bool ScriptDriverStartText(const std::string& script, int64_t frameLimit = -1, std::string* error = nullptr);
 void ScriptDriverAdd(const ScriptEvent& event);
-// Stops the driver (KitEnd does it too).
+// Stops the driver (KitEnd does it too). A capture whose frame was never
+// presented counts as failed from here on.
 void ScriptDriverStop();
-// Captures that could not be written, so far.
+// Captures that failed in the run so far, or in the last run once it
+// stopped: the picture could not be read or written, or its frame was never
+// presented. Kept past KitEnd until the next ScriptDriverStart.
 int ScriptDriverCaptureFailures();
+// One line for each of them, naming its frame, its path and what went wrong.
+const std::vector<std::string>& ScriptDriverCaptureFailureLines();
 
 // Writes 32-bit ARGB pixels (top row first) as a PNG file at a host path.
 bool PngWriteFile(const char* hostPath, int w, int h, const uint32_t* argb);

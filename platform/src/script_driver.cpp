@@ -14,18 +14,29 @@ namespace {
 
 struct DriverState {
   bool active = false;
-  std::vector<ScriptEvent> events;  // sorted by frame, stable
+  std::vector<ScriptEvent> events;  // see SortPending
   size_t next = 0;                  // first event not applied yet
-  int captureFailures = 0;
-  bool closeRequested = false;
-  int64_t closeFrame = -1;
+  bool kitStarted = false;          // frame 0 began
 };
 
 DriverState gDriver;
+// The captures that failed, one line each. Kept when the driver stops (the
+// caller asks after KitEnd), cleared when the next run starts.
+std::vector<std::string> gCaptureFailures;
 
+void CaptureFailed(const ScriptEvent& e, const std::string& why) {
+  gCaptureFailures.push_back("capture at frame " + std::to_string(e.frame) + " (" + e.text + "): " + why);
+}
+
+// By frame, and within a frame the captures last: a capture waits for its
+// frame's present, and the input and close of that frame must not wait
+// behind it.
 void SortPending() {
   std::stable_sort(gDriver.events.begin() + static_cast<std::ptrdiff_t>(gDriver.next), gDriver.events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+                   [](const ScriptEvent& a, const ScriptEvent& b) {
+                     if (a.frame != b.frame) return a.frame < b.frame;
+                     return (a.kind == ScriptEvent::Capture) < (b.kind == ScriptEvent::Capture);
+                   });
 }
 
 bool ParseInt(const std::string& s, int64_t* out) {
@@ -136,6 +147,7 @@ bool ScriptParse(const std::string& text, std::vector<ScriptEvent>* events, std:
 
 void ScriptDriverStart(const std::vector<ScriptEvent>& events, int64_t frameLimit) {
   gDriver = DriverState{};
+  gCaptureFailures.clear();
   gDriver.active = true;
   gDriver.events = events;
   SortPending();
@@ -158,21 +170,38 @@ void ScriptDriverAdd(const ScriptEvent& event) {
   if (Kit().started && event.frame <= Kit().frame) ScriptDriverBeginFrame(Kit().frame);
 }
 
-void ScriptDriverStop() { gDriver = DriverState{}; }
+void ScriptDriverStop() {
+  if (gDriver.active) {
+    // Captures still waiting: the run ended before their frame was presented.
+    for (size_t i = gDriver.next; i < gDriver.events.size(); i++) {
+      const ScriptEvent& e = gDriver.events[i];
+      if (e.kind == ScriptEvent::Capture) {
+        CaptureFailed(e, gDriver.kitStarted ? "the run ended at frame " + std::to_string(Kit().frame) +
+                                                  ", before this frame was presented"
+                                            : std::string("the kit never started"));
+      }
+    }
+  }
+  gDriver = DriverState{};
+}
 
-int ScriptDriverCaptureFailures() { return gDriver.captureFailures; }
+int ScriptDriverCaptureFailures() { return static_cast<int>(gCaptureFailures.size()); }
+
+const std::vector<std::string>& ScriptDriverCaptureFailureLines() { return gCaptureFailures; }
 
 bool ScriptDriverIsActive() { return gDriver.active; }
 
 void ScriptDriverBeginFrame(int64_t frame) {
   if (!gDriver.active) return;
+  gDriver.kitStarted = true;
   while (gDriver.next < gDriver.events.size() && gDriver.events[gDriver.next].frame <= frame) {
     const ScriptEvent& e = gDriver.events[gDriver.next];
     if (e.kind != ScriptEvent::Capture) {
       Apply(e);
       gDriver.next++;
     } else if (e.frame < frame) {
-      gDriver.next++;  // its frame went by
+      CaptureFailed(e, "added after its frame was presented");
+      gDriver.next++;
     } else {
       break;  // waits for this frame's present
     }
@@ -185,8 +214,10 @@ void ScriptDriverFramePresented(int64_t frame) {
     ScriptEvent& e = gDriver.events[i];
     if (e.kind != ScriptEvent::Capture || e.frame != frame) continue;
     std::vector<uint32_t> pixels;
-    if (!KitReadBackBuffer(&pixels) || !PngWriteFile(e.text.c_str(), Kit().width, Kit().height, pixels.data())) {
-      gDriver.captureFailures++;
+    if (!KitReadBackBuffer(&pixels)) {
+      CaptureFailed(e, "no picture to read (the kit runs without a drawing context)");
+    } else if (!PngWriteFile(e.text.c_str(), Kit().width, Kit().height, pixels.data())) {
+      CaptureFailed(e, "the file cannot be written");
     }
   }
   while (gDriver.next < gDriver.events.size() && gDriver.events[gDriver.next].frame <= frame &&

@@ -40,6 +40,10 @@ void SlotPath(char (&path)[64], int slot, const char* extension) {
   std::snprintf(path, sizeof path, "save\\savedata%02d.%s", slot, extension);
 }
 
+// How a read value is taken: a number kept within its limits, or a flag,
+// which any whole number sets (non-zero) or clears (zero).
+enum FieldKind { FIELD_NUMBER, FIELD_FLAG };
+
 // Every saved field of the state in file order, each with the limits a read
 // value must keep. One list serves the writer and the reader, so their
 // orders cannot drift apart.
@@ -58,9 +62,9 @@ void SaveFieldsVisit(State& g, F&& field) {
   }
   for (auto& v : g.developLevel) field(v, 0, LEVEL_COUNT - 1);
   for (auto& v : g.trainingLevel) field(v, 0, LEVEL_COUNT - 1);
-  for (auto& v : g.developFlag) field(v, 0, 1);
-  for (auto& v : g.trainingFlag) field(v, 0, 1);
-  for (auto& v : g.speekSeen) field(v, 0, 1);
+  for (auto& v : g.developFlag) field(v, INT_MIN, INT_MAX, FIELD_FLAG);
+  for (auto& v : g.trainingFlag) field(v, INT_MIN, INT_MAX, FIELD_FLAG);
+  for (auto& v : g.speekSeen) field(v, INT_MIN, INT_MAX, FIELD_FLAG);
   for (auto& v : g.choice) field(v, -1, kChoiceMax);
 }
 
@@ -124,7 +128,7 @@ bool FieldNext(int handle, int* value) {
 bool SaveFileParse(int handle, GameStateRecord* out) {
   int index = 0;
   bool ok = true;
-  SaveFieldsVisit(*out, [&](auto& field, int low, int high) {
+  SaveFieldsVisit(*out, [&](auto& field, int low, int high, FieldKind kind = FIELD_NUMBER) {
     if (!ok) return;
     int v = 0;
     if (!FieldNext(handle, &v) || v < low || v > high) {
@@ -132,6 +136,7 @@ bool SaveFileParse(int handle, GameStateRecord* out) {
       ok = false;
       return;
     }
+    if (kind == FIELD_FLAG) v = v != 0;
     field = static_cast<std::remove_reference_t<decltype(field)>>(v);
     index++;
   });
@@ -144,7 +149,7 @@ bool SaveFileParse(int handle, GameStateRecord* out) {
 
 bool SaveFileWriteAll(FILE* file) {
   bool ok = true;
-  SaveFieldsVisit(GameState, [&](const auto& field, int, int) {
+  SaveFieldsVisit(GameState, [&](const auto& field, int, int, FieldKind = FIELD_NUMBER) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(field));
     ok = ok && SaveFieldWrite(file, text) == 1;

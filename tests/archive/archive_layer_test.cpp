@@ -88,11 +88,16 @@ TEST_F(ArchiveLayer, AFolderReplacedByItsArchiveGivesTheSameBytes) {
 TEST_F(ArchiveLayer, ThePackerToolMakesAnArchiveTheGameReads) {
   dir_.Write("data/sub/a.txt", TextBytes(3000));
   dir_.Write("data/b.bin", NoiseBytes(500, 1));
+  // A file and a folder whose names differ only in case both go in.
+  dir_.Write("data/Pair", "the file");
+  dir_.Write("data/pair/x.txt", "inside");
   std::string command = std::string(ARCHIVE_PACK) + " --version 2 data data.vrx";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   fs::remove_all(dir_.path() + "/data");
   EXPECT_EQ(Read("data\\sub\\a.txt"), TextBytes(3000));
   EXPECT_EQ(Read("data\\b.bin"), NoiseBytes(500, 1));
+  EXPECT_EQ(Read("data\\pair"), "the file");
+  EXPECT_EQ(Read("data\\PAIR\\X.TXT"), "inside");
   // Wrong usage is refused without writing anything.
   EXPECT_NE(std::system((std::string(ARCHIVE_PACK) + " --version 9 x y.vrx 2>/dev/null").c_str()), 0);
   EXPECT_FALSE(dir_.Exists("y.vrx"));
@@ -129,6 +134,19 @@ TEST_F(ArchiveLayer, ArchivesOutsideTheGameFolderAreNotConsulted) {
   EXPECT_EQ(FileOpen("\\data\\f.txt"), 0);
   EXPECT_EQ(FileOpen("C:\\data\\f.txt"), 0);
   ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+}
+
+// Tests and tools pass host-absolute paths; the game never does. Such a
+// path names a plain file, and no archive is consulted for it.
+TEST_F(ArchiveLayer, AHostAbsolutePathOpensThePlainFileOnly) {
+  Archive("status.vrx", {FileEntry("readme.txt", "archived"), FileEntry("only.txt", "archived only")});
+  dir_.Write("status/readme.txt", "plain");
+  EXPECT_EQ(Read("status\\readme.txt"), "archived");
+  ASSERT_EQ(dir_.path()[0], '/');
+  EXPECT_EQ(Read((dir_.path() + "/status/readme.txt").c_str()), "plain");
+  EXPECT_EQ(Read((dir_.path() + "/STATUS/README.TXT").c_str()), "plain");
+  EXPECT_EQ(Read((dir_.path() + "/status/../status/./readme.txt").c_str()), "plain");
+  EXPECT_EQ(FileOpen((dir_.path() + "/status/only.txt").c_str()), 0) << "not looked for in the archive";
 }
 
 TEST_F(ArchiveLayer, OpenArchivesAreSharedAndKeptOpen) {

@@ -313,6 +313,50 @@ TEST(ArchiveFind, CandidatesAndPatterns) {
   ArchiveFindClose(s);
 }
 
+// Files and folders are looked up apart, so a file and a folder may share a
+// name, in any case; two files, or two listed folders, may not.
+TEST(ArchiveLookup, AFileAndAFolderMayShareAName) {
+  const std::vector<ArchiveTreeEntry> tree = {FileEntry("Pair", "the file"), FileEntry("pair\\x.txt", "inside"),
+                                              FileEntry("PAIR\\Pair", "nested file"), FolderEntry("Pair\\pair"),
+                                              FileEntry("pair\\pair\\y.txt", "deep")};
+  for (ArchivePack pack : {ArchivePack::kStore, ArchivePack::kPackAll}) {
+    SCOPED_TRACE(static_cast<int>(pack));
+    ArchiveBuildOptions options;
+    options.pack = pack;
+    OpenArchive a;
+    a.image = BuildArchive(tree, options);
+    ASSERT_EQ(ArchiveOpenImage(&a.context, a.image.data(), a.image.size(), nullptr), 0);
+    ArchiveContext* c = &a.context;
+    ExpectTreeReads(c, tree);
+    bool ok;
+    EXPECT_EQ(ReadWhole(c, "PAIR", &ok), "the file");
+    EXPECT_EQ(ReadWhole(c, "pAIR\\PAIR\\Y.TXT", &ok), "deep");
+    EXPECT_EQ(ArchiveChangeDir(c, "pair\\pair", true), 0);
+    ArchiveChangeDir(c, "\\", false);
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Search(c, "*"), (V{".", "Pair", "pair"}));
+    EXPECT_EQ(Search(c, "pair\\*"), (V{".", "..", "Pair", "pair", "x.txt"}));
+  }
+  // The same tree listed in another order gives the same bytes.
+  std::vector<ArchiveTreeEntry> reversed(tree.rbegin(), tree.rend());
+  EXPECT_EQ(BuildArchive(reversed, {}), BuildArchive(tree, {}));
+
+  struct Refused {
+    const char* what;
+    std::vector<ArchiveTreeEntry> tree;
+  } refused[] = {
+      {"two files", {FileEntry("a.txt", "1"), FileEntry("A.TXT", "2")}},
+      {"two files in a folder", {FileEntry("d\\a", "1"), FileEntry("D\\A", "2")}},
+      {"two listed folders", {FolderEntry("d"), FolderEntry("D")}},
+  };
+  for (const Refused& r : refused) {
+    std::vector<uint8_t> image;
+    std::string error;
+    EXPECT_FALSE(ArchiveBuild(r.tree, {}, &image, &error)) << r.what;
+    EXPECT_NE(error.find("two entries named"), std::string::npos) << r.what << ": " << error;
+  }
+}
+
 TEST(ArchiveFind, WildcardMatch) {
   struct Case {
     const char* name;

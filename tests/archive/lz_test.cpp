@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "archive/lz.h"
+#include "tests/archive/lz_reference.h"
 
 namespace {
 
@@ -279,6 +281,90 @@ Bytes WithInsertion(size_t n, size_t gap) {
   b.push_back(0x5A);
   b.insert(b.end(), run.begin() + static_cast<long>(n / 2), run.end());
   return b;
+}
+
+// Random token streams, valid and then damaged, of every length from a few
+// tokens (the careful loop alone) to thousands (the fast loop, then the
+// careful one for the last tokens), with short and overlapping distances,
+// every distance kind and long lengths: the decoder must give what a
+// byte-by-byte decoder gives, and never write past the announced size.
+TEST(LzDecode, AgreesWithAByteByByteDecoderOnRandomTokenStreams) {
+  std::mt19937 gen(77);
+  auto pick = [&](size_t n) { return static_cast<size_t>(gen() % n); };
+  constexpr size_t kGuard = 64;
+  size_t failures = 0, runs = 0;
+  for (int round = 0; round < 2000; round++) {
+    const uint8_t E = static_cast<uint8_t>(round % 7 == 0 ? 0 : round % 7 == 1 ? 0xFF : gen());
+    const size_t tokens = 1 + pick(round % 3 == 0 ? 8 : 600);
+    Bytes stream, plain;
+    size_t lastDist = 0;
+    for (size_t t = 0; t < tokens; t++) {
+      const size_t what = pick(10);
+      if (plain.size() < 1 || what < 3) {
+        // A run of literals, the escape among them now and then.
+        for (size_t n = 1 + pick(what == 0 ? 40 : 4); n > 0; n--) {
+          const uint8_t b = pick(12) == 0 ? E : static_cast<uint8_t>(gen());
+          plain.push_back(b);
+          stream.push_back(b);
+          if (b == E) stream.push_back(E);
+        }
+        continue;
+      }
+      const size_t length = pick(8) == 0 ? 4 + pick(400) : 4 + pick(32);
+      size_t dist = pick(3) == 0 ? 1 + pick(std::min<size_t>(plain.size(), 20)) : 1 + pick(plain.size());
+      unsigned kind = dist <= 256 ? 0 : dist <= 65536 ? 1 : 2;
+      if (lastDist && lastDist + 1 <= plain.size() && pick(6) == 0) {
+        kind = 3;
+        dist = lastDist + 1;
+      } else if (kind < 2 && pick(5) == 0) {
+        kind++;  // a wider field than needed is still valid
+      }
+      const size_t field = length - 4;
+      const bool extra = field >= 32;
+      stream.push_back(E);
+      stream.push_back(CodeByte(static_cast<unsigned>((field & 31) << 3 | (extra ? 4 : 0) | kind), E));
+      if (extra) stream.push_back(static_cast<uint8_t>(field >> 5));
+      if (kind != 3)
+        for (unsigned i = 0; i <= kind; i++) stream.push_back(static_cast<uint8_t>((dist - 1) >> (8 * i)));
+      lastDist = dist;
+      for (size_t i = 0; i < length; i++) plain.push_back(plain[plain.size() - dist]);
+    }
+    Bytes block = Block(static_cast<uint32_t>(plain.size()), E, stream);
+    for (int damage = 0; damage < 4; damage++) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", damage " << damage);
+      Bytes b = block;
+      if (damage == 1) b[kLzHeaderSize + pick(b.size() - kLzHeaderSize)] ^= static_cast<uint8_t>(1 + pick(255));
+      if (damage == 2) b.resize(kLzHeaderSize + pick(b.size() - kLzHeaderSize));
+      if (damage == 2) {
+        const uint32_t size = static_cast<uint32_t>(b.size());
+        std::memcpy(&b[4], &size, 4);
+      }
+      if (damage == 3) {
+        const uint32_t announced = static_cast<uint32_t>(plain.size() + (pick(2) ? 1 : 0) - (pick(2) && !plain.empty() ? 1 : 0));
+        std::memcpy(&b[0], &announced, 4);
+      }
+      uint32_t announced;
+      std::memcpy(&announced, &b[0], 4);
+      // Never a null output (that asks for the size only), even when empty.
+      Bytes out(announced + kGuard, 0xA5), expect(announced + 1);
+      const int64_t r = LzDecode(b.data(), b.size(), out.data(), announced);
+      const int64_t want = LzDecodeReference(b.data(), b.size(), expect.data(), announced);
+      expect.resize(announced);
+      ASSERT_EQ(r, want);
+      for (size_t i = 0; i < kGuard; i++) ASSERT_EQ(out[announced + i], 0xA5) << "written past the output";
+      out.resize(announced);
+      if (r >= 0) {
+        ASSERT_EQ(out, expect);
+        if (damage == 0) {
+          ASSERT_EQ(out, plain);
+        }
+      } else {
+        failures++;
+      }
+      runs++;
+    }
+  }
+  EXPECT_GT(failures, runs / 8) << "the damage must reach the checks";
 }
 
 TEST(LzEncode, RoundTripsEveryKindOfData) {

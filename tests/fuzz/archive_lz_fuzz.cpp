@@ -1,6 +1,7 @@
 // The first byte chooses: even, the rest is an LzBlock decoded into a
-// buffer of the size it announces; odd, the rest is data packed and
-// unpacked again, which must give it back.
+// buffer of the size it announces, which must give what the byte-by-byte
+// decoder gives; odd, the rest is data packed and unpacked again, which must
+// give it back.
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "archive/lz.h"
+#include "tests/archive/lz_reference.h"
 
 namespace {
 constexpr size_t kMaxOutput = size_t{1} << 20;
@@ -38,13 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // One buffer for every run (a fresh one per run costs more than the
   // decoding); a guard band after the capacity shows writes past it.
-  static std::vector<uint8_t> out(kMaxOutput + kGuard);
+  static std::vector<uint8_t> out(kMaxOutput + kGuard), expect(kMaxOutput);
   size_t capacity = std::min(static_cast<size_t>(announced), kMaxOutput);
   std::memset(out.data() + capacity, 0xA5, kGuard);
   int64_t r = LzDecode(in.data(), in.size(), out.data(), capacity);
   if (r != -1 && r != announced) std::abort();
   for (size_t i = 0; i < kGuard; i++)
     if (out[capacity + i] != 0xA5) std::abort();
+  if (LzDecodeReference(in.data(), in.size(), expect.data(), capacity) != r) std::abort();
+  if (r > 0 && std::memcmp(out.data(), expect.data(), static_cast<size_t>(r)) != 0) std::abort();
   return 0;
 }
 

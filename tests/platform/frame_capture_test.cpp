@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -41,6 +42,37 @@ TEST(FrameCapture, WritesThePresentedFrameAndKeepsTheWindowAspect) {
   EXPECT_EQ(at(200, 150), 0u);  // far edge exclusive
   EXPECT_EQ(at(99, 50), 0u);
   EXPECT_EQ(at(150, 49), 0u);   // the top of the screen is the top of the file
+}
+
+// A capture that cannot be written, and one whose frame never comes, are
+// both failures, still told after KitEnd (game-replay asks then) and
+// forgotten when the next run starts.
+TEST(FrameCapture, FailedCapturesAreToldAfterTheRun) {
+  TempGameDir dir;
+  const std::string good = dir.path() + "/good.png", late = dir.path() + "/late.png";
+  ASSERT_TRUE(ScriptDriverStartText("2 capture /nonexistent/dir/x.png\n3 capture " + good + "\n9 capture " + late +
+                                    "\n5 capture " + dir.path() + "/closing.png\n5 close\n"));
+  ASSERT_EQ(KitStart(), 0);
+  while (MessageStep() == 0) {
+    ScreenClear();
+    ScreenPresent();
+  }
+  KitEnd();
+  EXPECT_TRUE(dir.Exists("good.png"));
+  EXPECT_FALSE(dir.Exists("late.png"));
+  EXPECT_FALSE(dir.Exists("closing.png")) << "a close at frame 5 ends the run before frame 5 is presented";
+  ASSERT_EQ(ScriptDriverCaptureFailures(), 3);
+  const std::vector<std::string>& lines = ScriptDriverCaptureFailureLines();
+  auto has = [&](const std::string& line, const char* a, const char* b) {
+    return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+  };
+  EXPECT_TRUE(has(lines[0], "frame 2 (/nonexistent/dir/x.png)", "cannot be written")) << lines[0];
+  EXPECT_TRUE(has(lines[1], "frame 5 (", "closing.png): the run ended at frame 5")) << lines[1];
+  EXPECT_TRUE(has(lines[2], "frame 9 (", "late.png): the run ended at frame 5")) << lines[2];
+
+  ASSERT_TRUE(ScriptDriverStartText("1 close\n"));
+  EXPECT_EQ(ScriptDriverCaptureFailures(), 0) << "a new run starts with none";
+  ScriptDriverStop();
 }
 
 }  // namespace

@@ -33,6 +33,23 @@ TEST(ScriptDriver, FrameLimitAndCloseEndTheLoop) {
   EXPECT_EQ(RunScript("# only a comment\n\n5 close # closes\n", 100, [](int64_t) {}), 5);
 }
 
+TEST(ScriptDriver, ACaptureWithoutADrawingContextFails) {
+  RunScript("1 capture never.png\n3 close\n", -1, [](int64_t) {});
+  ASSERT_EQ(ScriptDriverCaptureFailures(), 1);
+  EXPECT_NE(ScriptDriverCaptureFailureLines()[0].find("frame 1 (never.png): no picture"), std::string::npos)
+      << ScriptDriverCaptureFailureLines()[0];
+}
+
+// A capture waits for its frame's present; the input and the close of the
+// same frame do not wait behind it, whatever the order of the lines.
+TEST(ScriptDriver, ACaptureDoesNotHoldBackTheInputOfItsFrame) {
+  std::vector<int> down;
+  const int64_t frames = RunScript("2 capture a.png\n2 key down 28\n4 capture b.png\n4 close\n", -1,
+                                   [&](int64_t) { down.push_back(KeyIsDown(KEY_RETURN)); });
+  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(down, (std::vector<int>{0, 0, 1, 1}));
+}
+
 TEST(ScriptDriver, InputOfFrameKIsSeenOnFrameK) {
   std::vector<int> down, buttons, wheel, pad;
   int mx = -1, my = -1;

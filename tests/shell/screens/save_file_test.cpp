@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/draw_record.h"
@@ -146,9 +147,8 @@ TEST_F(SaveFile, ADamagedFileIsRefusedAndTheStateStaysAsItWas) {
       {"promotion level 4", false, value(8, 4), nullptr},
       {"develop level 4", false, value(69, 4), nullptr},
       {"training level -1", false, value(80, -1), nullptr},
-      {"develop flag 2", false, value(81, 2), nullptr},
-      {"training flag 2", false, value(337, 2), nullptr},
-      {"conversation flag -1", false, value(401, -1), nullptr},
+      {"a flag past int", false, WithField(v, 81, "99999999999"), nullptr},
+      {"a flag without a number", false, WithField(v, 401, "x"), nullptr},
       {"choice 5", false, value(702, 5), nullptr},
       {"choice -2", false, value(712, -2), nullptr},
   };
@@ -176,6 +176,31 @@ TEST_F(SaveFile, ADamagedFileIsRefusedAndTheStateStaysAsItWas) {
   Start("", kLimit);
   EXPECT_EQ(SaveRead(1, 0), 1) << "the undamaged file is taken";
   EXPECT_EQ(SaveFieldsOf(GameState), v);
+}
+
+// A flag is set by any whole number but 0, whatever its sign or size, and
+// the file is taken as a whole.
+TEST_F(SaveFile, FlagsReadAsSetFromAnyNonZeroNumber) {
+  GameStateRecord good;
+  StateFillDistinct(&good, 5);
+  std::vector<int> v = SaveFieldsOf(good);
+  const std::vector<std::pair<size_t, int>> written = {
+      {81, 2},    {82, -1},  {83, 255}, {84, INT_MAX}, {85, INT_MIN}, {86, 0},
+      {337, 2},   {338, -7}, {339, 0},  {401, 255},    {402, -1},     {702 - 1, 0},
+  };
+  for (auto [index, x] : written) v[index] = x;
+  dir_.Write(SlotPath(1), SaveBytes(v));
+  Start("", kLimit);
+  StateFillDistinct(&GameState, 9);
+  ASSERT_EQ(SaveRead(1, 0), 1);
+  std::vector<int> expected = v;
+  for (auto [index, x] : written) expected[index] = x != 0;
+  EXPECT_EQ(SaveFieldsOf(GameState), expected);
+  EXPECT_EQ(GameState.developFlag[0], 1);
+  EXPECT_EQ(GameState.developFlag[5], 0);
+  EXPECT_EQ(GameState.trainingFlag[0], 1);
+  EXPECT_EQ(GameState.speekSeen[0], 1);
+  EXPECT_EQ(GameState.speekSeen[300], 0);
 }
 
 TEST_F(SaveFile, ProtectLoadReadsOneFieldIntoItsBuffer) {

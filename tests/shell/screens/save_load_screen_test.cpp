@@ -94,7 +94,7 @@ struct LoadCase {
 // and loading slot 1 then ends it.
 TEST_F(SaveLoadScreenTest, LoadingAnEmptyOrDamagedSlotKeepsTheScreenOpen) {
   std::vector<int> damaged = SaveFieldsOf(older_);
-  damaged[81] = 2;  // a develop flag
+  damaged[7] = 101;  // a morale past 100
   const int decide = kLoop + 10, close = decide + 40, up = close + 30, again = up + 10;
   const std::string choose = Presses(kLoop, 2, 4, KEY_DOWN) + Press(decide, KEY_RETURN) + Press(close, KEY_RETURN);
   const std::vector<LoadCase> cases = {

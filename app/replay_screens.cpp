@@ -1,0 +1,29 @@
+// The table of screens game-replay knows. A new test screen (the battle
+// demo, say) is one line here, with its header above and its library in
+// the DEPS of app_replay (app/CMakeLists.txt).
+
+#include "app/replay_screens.h"
+
+#include "app/game_main.h"
+#include "model/demo/model_demo.h"
+#include "platform/smoke_screen.h"
+#include "shell/ui/demo/ui_demo.h"
+
+namespace {
+
+constexpr ReplayScreen kScreens[] = {
+    {"game", GameMain},
+    {"platform-demo", PlatformSmokeScreen},
+    {"ui-demo", UiDemoScreen},
+    {"model-demo", ModelDemoScreen},
+};
+
+}  // namespace
+
+std::span<const ReplayScreen> ReplayScreens() { return kScreens; }
+
+const ReplayScreen* ReplayScreenFind(std::span<const ReplayScreen> screens, std::string_view name) {
+  for (const ReplayScreen& s : screens)
+    if (name == s.name) return &s;
+  return nullptr;
+}
