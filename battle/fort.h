@@ -75,6 +75,9 @@ int FortDockExit(FortRecord* fort, int dock);
 int FortAreaRange(const FortRecord* fort);
 int FortSupplyInterval(const FortRecord* fort);
 
+// The squads a unit of a hostile or neutral fort gets: its type's highest
+// squad slot + 1 (0 for a bad type).
+int FortSquadCount(int unitType);
 // One supply pass: every live unit of the fort's side within the supply
 // area is repaired. The number of units repaired.
 int FortSupply(FortRecord* fort);

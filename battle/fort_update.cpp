@@ -119,9 +119,7 @@ void Produce(FortRecord* fort) {
 // Infantry and a march for a unit of a hostile or neutral fort.
 void EquipFoeUnit(const FortRecord* fort, UnitDataRecord* unit, int type) {
   const int level = fort->reinforceLevel == 2 ? 1 : fort->reinforceLevel == 3 ? 2 : 0;
-  // A unit carries its type's highest squad slot + 1 squads.
-  int squads = UnitStatus[type].infantryMax + 1;
-  squads = squads < 0 ? 0 : (squads > UNIT_SQUADS ? UNIT_SQUADS : squads);
+  const int squads = FortSquadCount(type);
   for (int i = 0; i < squads; i++) InfantrySet(unit, kLevelSquads[level][RandomUpTo(7)]);
 
   int candidates[FORT_ROUTES];
@@ -234,6 +232,13 @@ int FortDockExit(FortRecord* fort, int dock) {
   SEPlay(111);
   FortSceneHold(kSceneHoldFrames);
   return 1;
+}
+
+int FortSquadCount(int type) {
+  if (!UnitTypeValid(type)) return 0;
+  // The column holds the highest slot a unit of the type fills, not a count.
+  const int squads = UnitStatus[type].infantryMax + 1;
+  return squads < 0 ? 0 : (squads > UNIT_SQUADS ? UNIT_SQUADS : squads);
 }
 
 int FortSupply(FortRecord* fort) {
