@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "battle/battle_sound.h"
 #include "battle/effect.h"
 #include "shell/config.h"
+#include "shell/math_util.h"
 #include "tests/battle/support/fort_object_fixture.h"
 
 namespace {
@@ -265,6 +267,52 @@ TEST_F(ObjectTest, TheNearestHostileThingInRangeIsTheTarget) {
       EXPECT_EQ(turret->target.fort, rows[3][c.wantIndex]);
     } else if (c.wantType == TARGET_OBJECT) {
       EXPECT_EQ(turret->target.object, rows[4][c.wantIndex]);
+    }
+  }
+}
+
+// The search skips the exact distance of what is plainly too far; it must
+// choose what measuring everything would choose, ties and edges included.
+TEST_F(ObjectTest, TheSearchChoosesAsAPlainScanWould) {
+  std::mt19937 random(5);
+  // Whole cells and steps of 100 make equal distances and things exactly at the range.
+  std::uniform_int_distribution<int> cell(-25, 25);
+  auto Near = [&](Vec3 c) { return Vec3{c.x + 100.0f * cell(random), c.y, c.z + 100.0f * cell(random)}; };
+  for (int world = 0; world < 40; world++) {
+    BattleInitOnce();
+    MapBuilder(40, 2, 40).Floor();
+    const Vec3 centre = Cell(20, 20);
+    for (int i = 0; i < 30; i++) PutUnit(i, 1 + i % 3, Near(centre));
+    for (int i = 0; i < 6; i++) PutFort(i, 1 + i % 3, Near(centre));
+    for (int i = 0; i < 20; i++) PutObject(kBuildingType, 1 + i % 3, Near(centre));
+    for (int t = 1; t <= 20; t++) {
+      ObjectRecord* o = &ObjectTable[t];
+      o->type = kTurretType;
+      // The plain scan.
+      TargetRef want;
+      TargetClear(&want);
+      float best = 2000.0f;
+      auto Measure = [&](Vec3 p) {
+        float yaw, pitch, d;
+        VectorToAngle(o->pos.x, o->pos.y, o->pos.z, p.x, p.y, p.z, &yaw, &pitch, &d);
+        if (!(d < best)) return false;
+        best = d;
+        return true;
+      };
+      for (const UnitDataRecord& u : UnitData) {
+        if (u.state > 0 && u.side != o->side && Measure(u.body.pos)) TargetSetUnit(&want, u.index);
+      }
+      for (const FortRecord& f : FortTable) {
+        if (f.inUse > 0 && f.side != o->side && Measure(f.pos)) TargetSetFort(&want, f.index);
+      }
+      for (const ObjectRecord& b : ObjectTable) {
+        if (&b != o && b.state > 0 && b.side != o->side && Measure(b.pos)) TargetSetObject(&want, b.index);
+      }
+      ObjectTargetSearch(o);
+      ASSERT_EQ(o->target.type, want.type) << "world " << world << " turret " << t;
+      ASSERT_EQ(o->target.unit, want.unit);
+      ASSERT_EQ(o->target.fort, want.fort);
+      ASSERT_EQ(o->target.object, want.object);
     }
   }
 }
