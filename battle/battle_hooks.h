@@ -41,6 +41,7 @@ struct BattleHooksTable {
   int (*cardStart)();                 // operation start card
   int (*cardCompleted)();
   int (*cardFailed)();
+  int (*cardControl)();               // a fort taken by the player for the first time
   int (*cardTitle)();                 // the mission title card
   int (*requestDisp)();               // the victory and defeat conditions
   int (*blackIn)();

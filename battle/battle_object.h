@@ -42,10 +42,16 @@ struct ObjectRecord {
   int32_t supplyTicks;    // steps since the last repair pass
   int32_t hitFlash;
   int32_t repairGlow;
+  // 1 for a site a unit began (ObjectBuildStart), which has its durability
+  // from the start and keeps what attacks left of it when it is completed.
+  // A site read from a map as not working stands at 0 instead and gets its
+  // full durability on completion.
+  uint8_t begunByUnit;
 };
 
 extern ObjectRecord ObjectTable[OBJECT_COUNT];
 extern int32_t ObjectBaseModel[256];
+extern int32_t ObjectCursor;  // the row ObjectSet used last
 
 void ObjectInit();
 int ObjectBaseModelLoad(int n);
@@ -65,3 +71,15 @@ void ObjectFire(ObjectRecord* object);
 // 0 passed by (indestructible or down), 2 destroyed, 3 still standing.
 int ObjectDamage(ObjectRecord* object, AtkDataRecord* attack);
 void ObjectRepair(ObjectRecord* object, float amount);
+
+// The turret's choice: the nearest hostile unit, fort or object strictly
+// within its fire range (units before forts before objects when equally
+// near), skipping what it cannot hurt and unfinished sites. 1 with the
+// target set, 0 with it cleared.
+int ObjectTargetSearch(ObjectRecord* object);
+// One repair pass of a repair station: every live unit of its side below
+// its maximum HP within the repair reach. The number of units repaired.
+int ObjectRepairUnits(ObjectRecord* object);
+// 1 when the column of (x, z) lies within reach columns of the object's on
+// both axes (columns clamped to the map).
+int ObjectReachContains(const ObjectRecord* object, int reach, float x, float z);

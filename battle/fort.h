@@ -68,6 +68,31 @@ int FortDamage(FortRecord* fort, AtkDataRecord* attack);
 void FortCapture(FortRecord* fort, int side);
 void FortRepair(FortRecord* fort, float amount);
 int FortCameraStep(float x, float y, float z);
-void FortDockExit(FortRecord* fort, int dock);
+// The finished unit of the dock comes out, with its camera scene: 1. 0 when
+// it cannot (a bad dock or unit type, or no free unit row: the unit stays
+// in the dock and nothing is played).
+int FortDockExit(FortRecord* fort, int dock);
 int FortAreaRange(const FortRecord* fort);
 int FortSupplyInterval(const FortRecord* fort);
+
+// The squads a unit of a hostile or neutral fort gets: its type's highest
+// squad slot + 1 (0 for a bad type).
+int FortSquadCount(int unitType);
+// One supply pass: every live unit of the fort's side within the supply
+// area is repaired. The number of units repaired.
+int FortSupply(FortRecord* fort);
+// 1 when the column of (x, z) lies within FortAreaRange columns of the
+// fort's on both axes (columns clamped to the map).
+int FortAreaContains(const FortRecord* fort, float x, float z);
+// A fort whose maximum durability is 0 or less (or not a number) could
+// never be hit nor captured: it gets the cleared value 1000, full, with a
+// report under name. 1 when mended. The map reader calls it for each fort
+// it reads; the update and the damage routine call it too.
+int FortHpMaxCheck(FortRecord* fort, const char* name);
+
+// The scenes of a fort, each a battle frame loop in camera-scene mode that
+// ends at once when the window closes: the camera glides to the point and
+// the loop ends after the first presented frame once it is there; or the
+// world is shown for that many presented frames.
+void FortCameraScene(float x, float y, float z);
+void FortSceneHold(int frames);
