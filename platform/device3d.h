@@ -364,6 +364,9 @@ int DrawBatchFlush();
 // buffers: vertices baseVertex + [0, vertexCount), indices from firstIndex.
 int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount);
 // From memory with the selected vertex format (or declaration).
+// From the bound vertex buffer (stream 0) without indices: the vertices from
+// startVertex on, in order.
+int DeviceDrawPrimitive(int primitive, int startVertex, int primitiveCount);
 int DeviceDrawIndexedUP(int primitive, int minIndex, int vertexCount, int primitiveCount, const uint16_t* indices,
                         const void* vertices, int stride);
 int DeviceDrawUP(int primitive, int primitiveCount, const void* vertices, int stride);

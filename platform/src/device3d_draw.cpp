@@ -205,6 +205,40 @@ int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstI
   return 0;
 }
 
+int DeviceDrawPrimitive(int primitive, int startVertex, int primitiveCount) {
+  const DeviceStateBlock& s = DeviceState();
+  DeviceRecordAdd("DeviceDrawPrimitive", {static_cast<double>(primitive), static_cast<double>(startVertex),
+                                          static_cast<double>(primitiveCount)});
+  DrawShape shape;
+  if (!ShapeOf(primitive, primitiveCount, &shape) || startVertex < 0) return -1;
+  DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
+  const int read = VerticesRead(primitive, primitiveCount);
+  if (!vb || vb->locked || s.streamStride < shape.minimumStride ||
+      (static_cast<size_t>(startVertex) + static_cast<size_t>(read)) * static_cast<size_t>(s.streamStride) >
+          vb->bytes.size()) {
+    return -1;
+  }
+  gStats.draws++;
+  gStats.primitives += primitiveCount;
+  if (!DeviceGlReady()) return 0;
+  Draw3DBatchFlushInternal();
+  Graphics2DFlushInternal();
+  DeviceGlDraw d;
+  static const GLenum kModes[7] = {0, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP,
+                                   GL_TRIANGLE_FAN};
+  d.mode = kModes[primitive];
+  d.layout = shape.layout;
+  d.stride = s.streamStride;
+  d.vertexBuffer = s.streamBuffer;
+  d.baseVertex = startVertex;
+  d.arrays = true;
+  d.indexCount = read;
+  d.target = Draw2D().target;
+  std::memcpy(d.clip, Draw2D().clip, sizeof d.clip);
+  DeviceGlSubmit(d);
+  return 0;
+}
+
 int DeviceDrawIndexedUP(int primitive, int minIndex, int vertexCount, int primitiveCount, const uint16_t* indices,
                         const void* vertices, int stride) {
   DeviceRecordAdd("DeviceDrawIndexedUP",

@@ -438,16 +438,20 @@ void DeviceGlSubmit(const DeviceGlDraw& d) {
   GLuint vbo = 0, ibo = 0;
   if (d.vertexBuffer > 0) {
     DeviceBuffer* vb = DeviceBufferFind(d.vertexBuffer, false);
-    DeviceBuffer* ib = DeviceBufferFind(d.indexBuffer, true);
-    if (!vb || !ib) return;
+    DeviceBuffer* ib = d.arrays ? nullptr : DeviceBufferFind(d.indexBuffer, true);
+    if (!vb || (!d.arrays && !ib)) return;
     vbo = DeviceBufferGl(vb);
-    ibo = DeviceBufferGl(ib);
+    if (ib) ibo = DeviceBufferGl(ib);
   }
   glUseProgram(program);
   SendUniforms(s);
   BindTextures(s, key.stageCount);
   ApplyRaster(s, hasDepth, toImage);
-  if (d.vertexBuffer > 0) {
+  if (d.vertexBuffer > 0 && d.arrays) {
+    glBindVertexArray(gGl.vaoBuffers);
+    SpecifyLayout(&gGl.specBuffers, d.layout, d.stride, vbo);
+    glDrawArrays(d.mode, d.baseVertex, d.indexCount);
+  } else if (d.vertexBuffer > 0) {
     glBindVertexArray(gGl.vaoBuffers);
     SpecifyLayout(&gGl.specBuffers, d.layout, d.stride, vbo);
     if (gGl.boundIndex != ibo) {

@@ -105,7 +105,8 @@ void DeviceGlEnd();
 bool DeviceGlReady();
 // One draw with the states in force. Vertices from a buffer (buffer > 0,
 // stride, base vertex) or from `memory`; 32-bit indices from `indices`
-// (memory) or the bound index buffer (16-bit, from firstIndex).
+// (memory) or the bound index buffer (16-bit, from firstIndex), or none
+// (`arrays`: a buffer's vertices from the base vertex on).
 struct DeviceGlDraw {
   unsigned mode = 0;  // GL primitive
   DeviceInputLayout layout;
@@ -115,7 +116,8 @@ struct DeviceGlDraw {
   int memoryBytes = 0;
   int indexBuffer = 0, firstIndex = 0;
   const uint32_t* indices = nullptr;
-  int indexCount = 0;
+  int indexCount = 0;     // with `arrays`: the vertices drawn
+  bool arrays = false;    // from the buffer in order, without indices
   int target = -2;
   int clip[4] = {0, 0, 800, 600};
 };

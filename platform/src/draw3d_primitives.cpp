@@ -158,6 +158,25 @@ int IndexedTrianglesDraw3D(const Vertex3D* vertices, int vertexCount, const uint
                              sizeof(Vertex3D));
 }
 
+int TrianglesDraw3DBuffer(int vertexBuffer, int firstVertex, int triangleCount, int image, int trans) {
+  DeviceRecordAdd("TrianglesDraw3DBuffer",
+                  {static_cast<double>(vertexBuffer), static_cast<double>(firstVertex),
+                   static_cast<double>(triangleCount), static_cast<double>(image), static_cast<double>(trans)});
+  DrawRecordAdd("TrianglesDraw3DBuffer", image,
+                {static_cast<double>(vertexBuffer), static_cast<double>(firstVertex),
+                 static_cast<double>(triangleCount), static_cast<double>(trans)});
+  const DeviceBuffer* b = DeviceBufferFind(vertexBuffer, false);
+  if (!b || firstVertex < 0 || triangleCount <= 0 || !ImageOk(image) ||
+      (static_cast<size_t>(firstVertex) + 3 * static_cast<size_t>(triangleCount)) * sizeof(Vertex3D) >
+          b->bytes.size()) {
+    return -1;
+  }
+  DeviceKitScope scope;
+  ApplyKitState(image, trans, false);
+  DeviceSetStreamSource(vertexBuffer, sizeof(Vertex3D));
+  return DeviceDrawPrimitive(DEVICE_PRIM_TRIANGLELIST, firstVertex, triangleCount);
+}
+
 int LineDraw3D(Vec3 a, Vec3 b, unsigned int color) {
   const float p[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
   DeviceRecordAdd("LineDraw3D", {static_cast<double>(color)}, true, p, 6);

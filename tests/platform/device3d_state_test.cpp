@@ -265,6 +265,33 @@ TEST_F(Device3D, DrawsCheckTheirRangesAndCountWithoutAContext) {
   DeviceObjectRelease(ib);
 }
 
+TEST_F(Device3D, BufferDrawsWithoutIndicesCheckTheirRanges) {
+  const int vb = VertexBufferCreate(6 * sizeof(Vertex3D), DeviceVertex3DFormat(), 0);
+  const int ib = IndexBufferCreate(6 * 2, 0);
+  DeviceStatsReset();
+  EXPECT_EQ(TrianglesDraw3DBuffer(vb, 0, 2, IMAGE_NONE, 0), 0);
+  EXPECT_EQ(TrianglesDraw3DBuffer(vb, 3, 1, IMAGE_NONE, 0), 0);
+  const int refused[][3] = {{vb, 1, 2}, {vb, 0, 3}, {vb, -1, 1}, {vb, 0, 0}, {ib, 0, 1}, {12345, 0, 1}, {0, 0, 1}};
+  for (const auto& r : refused) EXPECT_EQ(TrianglesDraw3DBuffer(r[0], r[1], r[2], IMAGE_NONE, 0), -1) << r[0] << " " << r[1];
+  EXPECT_EQ(TrianglesDraw3DBuffer(vb, 0, 1, 12345, 0), -1) << "no such image";
+  // The device's own draw: the bound stream, its stride and layout.
+  DeviceSetVertexFormat(DeviceVertex3DFormat());
+  DeviceSetStreamSource(vb, sizeof(Vertex3D));
+  EXPECT_EQ(DeviceDrawPrimitive(DEVICE_PRIM_TRIANGLESTRIP, 0, 4), 0);
+  EXPECT_EQ(DeviceDrawPrimitive(DEVICE_PRIM_TRIANGLESTRIP, 1, 4), -1);
+  EXPECT_EQ(DeviceDrawPrimitive(7, 0, 1), -1);
+  DeviceSetStreamSource(vb, 32);
+  EXPECT_EQ(DeviceDrawPrimitive(DEVICE_PRIM_TRIANGLELIST, 0, 1), -1) << "stride below the format's";
+  DeviceSetStreamSource(0, 0);
+  EXPECT_EQ(DeviceDrawPrimitive(DEVICE_PRIM_TRIANGLELIST, 0, 1), -1) << "no stream";
+  const DeviceStats st = DeviceStatsGet();
+  EXPECT_EQ(st.draws, 3);
+  EXPECT_EQ(st.primitives, 2 + 1 + 4);
+  EXPECT_NE(Device3DRecordText(DEVICE_RECORD_BY_KIT).find("DeviceDrawPrimitive 4 3 1"), std::string::npos);
+  DeviceObjectRelease(vb);
+  DeviceObjectRelease(ib);
+}
+
 TEST_F(Device3D, VertexLayoutsHaveTheStridesOfTheModelBuckets) {
   struct Case {
     int normalMap, kind, uvOffset;

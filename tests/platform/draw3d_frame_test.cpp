@@ -248,4 +248,27 @@ TEST_F(Draw3DFrame, AFewBlocksLookAsTheyDid) {
   EXPECT_TRUE(MatchesGolden("draw3d_blocks", {310, 180, 180, 150}, 8, 40));
 }
 
+// The same triangles in the same order give the same pixels from a vertex
+// buffer, one draw an image, as face by face from memory.
+TEST_F(Draw3DFrame, BlocksFromABufferLookAsBlocksDrawnFaceByFace) {
+  DrawSetFilter(1);
+  Scene3DBlocks(false);
+  const std::vector<uint32_t> byFace = ScreenPixels();
+  ScreenClear();
+  Scene3DReset();
+  DrawSetFilter(1);
+  DeviceStatsReset();
+  Scene3DBlocks(true);
+  EXPECT_EQ(DeviceStatsGet().drawCalls, 2) << "one draw for the tops, one for the sides";
+  const std::vector<uint32_t> fromBuffer = ScreenPixels();
+  ASSERT_EQ(byFace.size(), fromBuffer.size());
+  int lit = 0, differ = 0;
+  for (size_t i = 0; i < byFace.size(); i++) {
+    lit += (byFace[i] & 0xFFFFFF) != 0;
+    differ += ColourDiff(byFace[i], fromBuffer[i]) > 0;
+  }
+  EXPECT_GT(lit, 10000);
+  EXPECT_EQ(differ, 0);
+}
+
 }  // namespace

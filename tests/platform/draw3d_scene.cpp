@@ -61,7 +61,7 @@ int Checker(uint32_t a, uint32_t b) {
 
 }  // namespace
 
-void Scene3DBlocks() {
+void Scene3DBlocks(bool fromBuffer) {
   const int top = Checker(0xFF60A040u, 0xFF408030u), side = Checker(0xFF907050u, 0xFF705040u);
   DrawSetBlend(BLEND_ALPHA, 255);
   LightingSet(1);
@@ -72,6 +72,8 @@ void Scene3DBlocks() {
   LightSetDirectional(0.3f, -0.8f, 0.5f);
   const int cells[3][3] = {{1, 0, 1}, {2, 0, 1}, {1, 1, 2}};
   const uint32_t colour = ColorToVertex(200, 200, 200, 255);
+  // From a buffer: the triangles of each image in the order they are drawn one by one.
+  std::vector<Vertex3D> listed[2];
   for (const auto& c : cells) {
     for (const Face& f : kFaces) {
       Vertex3D v[4] = {};
@@ -82,10 +84,26 @@ void Scene3DBlocks() {
         v[k].u = f.uv[k][0];
         v[k].v = f.uv[k][1];
       }
-      IndexedTrianglesDraw3D(v, 4, f.tris, 2, f.normal[1] > 0 ? top : side, 0);
+      const bool isTop = f.normal[1] > 0;
+      if (fromBuffer) {
+        for (uint16_t i : f.tris) listed[isTop ? 0 : 1].push_back(v[i]);
+      } else {
+        IndexedTrianglesDraw3D(v, 4, f.tris, 2, isTop ? top : side, 0);
+      }
     }
   }
+  int buffers[2] = {-1, -1};
+  for (int i = 0; fromBuffer && i < 2; i++) {
+    const int bytes = static_cast<int>(listed[i].size() * sizeof(Vertex3D));
+    buffers[i] = VertexBufferCreate(bytes, DeviceVertex3DFormat(), 0);
+    VertexBufferUpdate(buffers[i], 0, listed[i].data(), bytes);
+    TrianglesDraw3DBuffer(buffers[i], 0, static_cast<int>(listed[i].size() / 3), i == 0 ? top : side, 0);
+  }
   DrawSetBlend(BLEND_NONE, 255);
+  DrawBatchFlush();
+  for (int b : buffers) {
+    if (b > 0) DeviceObjectRelease(b);
+  }
   ImageDelete(top);
   ImageDelete(side);
 }

@@ -16,5 +16,6 @@ Vertex3D V(float x, float y, float z, uint32_t diffuse, uint32_t specular = 0, f
 // bottom-left, with u, v from (0, 0) at the top-left to (1, 1).
 std::vector<Vertex3D> FacingQuad(Vec3 centre, float half, uint32_t diffuse, uint32_t specular);
 // Three textured cubes seen from above at an angle, lit, culled and depth
-// tested, drawn face by face as the block map draws them.
-void Scene3DBlocks();
+// tested, drawn face by face as the block map draws them, or (fromBuffer)
+// the same triangles from one vertex buffer per image.
+void Scene3DBlocks(bool fromBuffer = false);

@@ -52,8 +52,12 @@ Mv1ModelDesc SmallUnitModel() {
       {"root", -1, {0, 0, 0}, 0},
       {"upperbody_Joint", 0, {0, 10, 0}, 1},
       {"mainweapon_Joint", 1, {0, 0, 25}, -1},
+      {"mainweapon_2_XP_Joint", 1, {8, 0, 20}, -1},
+      {"mainweapon_3_XP_Joint", 1, {8, 0, 50}, -1},
+      {"mainweapon_2_XM_Joint", 1, {-8, 0, 20}, -1},
+      {"mainweapon_3_XM_Joint", 1, {-8, 0, 50}, -1},
   };
-  for (int i = 0; i < 3; i++) {
+  for (int i = 0; i < static_cast<int>(sizeof nodes / sizeof nodes[0]); i++) {
     const Node& n = nodes[i];
     Mv1FrameDesc f;
     f.name = n.name;

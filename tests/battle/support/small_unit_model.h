@@ -14,7 +14,11 @@
 
 // Frames: 0 "root" at (0, 0, 0) with a mesh of material 0; 1
 // "upperbody_Joint" at (0, 10, 0) with a mesh of material 1; 2
-// "mainweapon_Joint" at (0, 0, 25) under the upper body.
+// "mainweapon_Joint" at (0, 0, 25) under the upper body; under the upper
+// body too the weapon bases and muzzles, right (XP) and left (XM):
+// 3 "mainweapon_2_XP_Joint" (8, 0, 20), 4 "mainweapon_3_XP_Joint"
+// (8, 0, 50), 5 "mainweapon_2_XM_Joint" (-8, 0, 20), 6
+// "mainweapon_3_XM_Joint" (-8, 0, 50).
 // Animations, each 30 long and each moving only frame 1's x:
 //   0 "stand": x = the animation's time (0 at 0, 30 at 30);
 //   1 "walk":  x = 100 throughout;
