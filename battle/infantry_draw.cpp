@@ -1,8 +1,6 @@
 // Squads on screen: shadows, the models with their fade, glow and turn, the
 // muzzle point read back from the model, and the HP bars.
 
-#include <cmath>
-
 #include "battle/battle_camera.h"
 #include "battle/battle_markers.h"
 #include "battle/effect.h"
@@ -42,13 +40,9 @@ void DrawShadow(const InfantryData* squad) {
   ShadowDraw(p.x, p.y, p.z, 0.15f);
 }
 
-void DrawModel(InfantryData* squad) {
+// The instance's fade, glow and placement for this draw.
+void PrepareModel(InfantryData* squad) {
   const int model = squad->model;
-  if (model == -1) {
-    squad->muzzle = squad->body.pos;
-    return;
-  }
-  LightingSet(1);
   if (squad->state == SQUAD_DEAD) ModelSetOpacity(model, Approach(ModelGetOpacity(model), 0.0f, 0.02f));
   ColorF glow{0, 0, 0, 1};
   if (squad->repairGlow > 0) {
@@ -64,8 +58,11 @@ void DrawModel(InfantryData* squad) {
   m = MatrixMultiply(m, MatrixRotateY(squad->yaw + kPi));
   m = MatrixMultiply(m, MatrixTranslate(p.x, p.y, p.z));
   ModelSetMatrix(model, m);
-  ModelDraw(model);
-  squad->muzzle = MFGetPos(model, kMuzzleJoint);
+}
+
+// After the draw: where its flashes start.
+void ReadMuzzle(InfantryData* squad) {
+  squad->muzzle = squad->model == -1 ? squad->body.pos : MFGetPos(squad->model, kMuzzleJoint);
 }
 
 // Screen coordinates of points far off to the side stay within int.
@@ -89,7 +86,12 @@ unsigned int SideColour(int side) {
 void InfantryDraw(InfantryData* squad) {
   if (!squad || squad->state == SQUAD_FREE || !OnScreen(squad)) return;
   DrawShadow(squad);
-  DrawModel(squad);
+  if (squad->model != -1) {
+    LightingSet(1);
+    PrepareModel(squad);
+    ModelDraw(squad->model);
+  }
+  ReadMuzzle(squad);
 }
 
 void InfantryDrawAll(UnitDataRecord* unit) {
@@ -100,10 +102,22 @@ void InfantryDrawAll(UnitDataRecord* unit) {
     shown[i] = squad->state != SQUAD_FREE && OnScreen(squad);
     if (shown[i]) DrawShadow(squad);
   }
-  // The models after all the shadows: one model's squads follow each other
-  // without the shadows' states between them.
+  // The models after all the shadows, drawn as one group: squads of one
+  // model share each mesh's states instead of setting them one by one.
+  int models[UNIT_SQUADS];
+  int n = 0;
   for (int i = 0; i < UNIT_SQUADS; i++) {
-    if (shown[i]) DrawModel(&unit->infantry[i]);
+    InfantryData* squad = &unit->infantry[i];
+    if (!shown[i] || squad->model == -1) continue;
+    PrepareModel(squad);
+    models[n++] = squad->model;
+  }
+  if (n > 0) {
+    LightingSet(1);
+    ModelDrawGroup(models, n);
+  }
+  for (int i = 0; i < UNIT_SQUADS; i++) {
+    if (shown[i]) ReadMuzzle(&unit->infantry[i]);
   }
 }
 

@@ -3,6 +3,7 @@
 // fires, and when its HP is gone falls, lies and frees its slot.
 
 #include <cmath>
+#include <cstring>
 
 #include "battle/battle_sound.h"
 #include "battle/block_map.h"
@@ -10,6 +11,7 @@
 #include "battle/infantry.h"
 #include "battle/unit.h"
 #include "battle/unit_values.h"
+#include "model/model.h"
 #include "shell/math_util.h"
 
 namespace {
@@ -23,6 +25,7 @@ constexpr float kClimbReach = 30.0f;
 constexpr float kClimbRise = 2.0f;
 constexpr float kFallJump = 10.0f;
 constexpr float kTeleport = 1000.0f;
+constexpr float kBlendSpeed = 0.1f;
 
 UnitDataRecord* OwnerOf(const InfantryData* squad) {
   if (squad->owner < 0 || squad->owner >= UNIT_COUNT) return nullptr;
@@ -30,16 +33,15 @@ UnitDataRecord* OwnerOf(const InfantryData* squad) {
 }
 
 // Slots 0 and 1 stand at +-36 degrees of the unit's facing, 2 and 3 at
-// +-72, 4 and 5 at +-108, 6 and 7 at +-144.
+// +-72, 4 and 5 at +-108, 6 and 7 at +-144. The height is the unit's: only
+// a squad put there at once needs the ground under it.
 Vec3 Station(const UnitDataRecord* unit, const InfantryData* squad) {
   const float s = squad->slot % 2 == 0 ? 1.0f : -1.0f;
   const int k = squad->slot / 2 + 1;
   Vec3 v;
   AngleToVector(&v, unit->facing + static_cast<float>(k) * 0.2f * kPi * s, 0.0f, kStationDistance);
   const Vec3 u = unit->body.pos;
-  Vec3 p{u.x + v.x, u.y + v.y, u.z + v.z};
-  p.y = BlockGroundHeight(p.x, p.y, p.z) + squad->body.half.y;
-  return p;
+  return Vec3{u.x + v.x, u.y + v.y, u.z + v.z};
 }
 
 // Falling, lying and fading: true when the squad is gone.
@@ -186,7 +188,13 @@ void AnimationStep(InfantryData* squad) {
     default:
       break;
   }
-  MASetName(squad->model, &squad->anim, &squad->animPrev, name, ease, speed, loop, 0.1f);
+  // Most steps keep the animation as it is: then there is nothing to set
+  // (the name is not looked up again).
+  const AnimState& cur = squad->anim;
+  const char* playing = cur.anim >= 0 ? ModelAnimName(squad->model, cur.anim) : nullptr;
+  const bool same = playing && std::strcmp(playing, name) == 0 && cur.ease == ease && cur.speed == speed &&
+                    cur.loopTime == loop && cur.blendSpeed == kBlendSpeed;
+  if (!same) MASetName(squad->model, &squad->anim, &squad->animPrev, name, ease, speed, loop, kBlendSpeed);
   MAUpdate(squad->model, &squad->anim, &squad->animPrev);
 }
 
@@ -199,8 +207,8 @@ void InfantryUpdate(InfantryData* squad) {
   HitBox& b = squad->body;
 
   const Vec3 station = Station(unit, squad);
-  float toStation = 0, d = 0;
-  VectorToAngle(b.pos.x, b.pos.y, b.pos.z, station.x, b.pos.y, station.z, &toStation, nullptr, &d);
+  const float dx = station.x - b.pos.x, dz = station.z - b.pos.z;
+  const float d = std::sqrt(dx * dx + dz * dz);  // flat
 
   const float speed = std::trunc(UnitGetMove(unit) * 0.05f + 0.8f);
   squad->stateTimer = squad->stateTimer > 0 ? squad->stateTimer - 1 : 0;
@@ -209,10 +217,13 @@ void InfantryUpdate(InfantryData* squad) {
   FireStep(squad, unit);
   ClimbStep(squad);
   MoveState(squad, d);
-  if (d >= kTeleport) b.pos = station;
+  if (d >= kTeleport) {
+    b.pos = Vec3{station.x, BlockGroundHeight(station.x, station.y, station.z) + b.half.y, station.z};
+  }
 
   if (squad->state == SQUAD_WALK || squad->state == SQUAD_RUN) {
-    squad->facing = toStation;
+    // Toward the station as it was seen from where the step began.
+    squad->facing = d > 0.0f ? AngleNormalize(std::atan2(dx, dz)) : 0.0f;
   } else if (squad->state != SQUAD_CLIMB) {
     squad->facing = unit->facing;
   }

@@ -41,12 +41,14 @@ struct Node {
   int material;  // -1: no mesh
 };
 
-// Materials by name, then the frames with a triangle of their material.
-Mv1ModelDesc Frames(std::initializer_list<const char*> materials, const Node (&nodes)[3]) {
+// Materials by name (white, the later ones grey when asked), then the
+// frames with a triangle of their material.
+Mv1ModelDesc Frames(std::initializer_list<const char*> materials, const Node (&nodes)[3], bool greyAfterFirst) {
   Mv1ModelDesc model;
   for (const char* name : materials) {
     Mv1MaterialDesc m;
     m.name = name;
+    if (greyAfterFirst && !model.materials.empty()) m.diffuse = ColorF{0.5f, 0.5f, 0.5f, 1};
     model.materials.push_back(m);
   }
   for (int i = 0; i < 3; i++) {
@@ -79,7 +81,7 @@ Mv1ModelDesc SmallUnitModel() {
       {"upperbody_Joint", 0, {0, 10, 0}, 1},
       {"mainweapon_Joint", 1, {0, 0, 25}, -1},
   };
-  Mv1ModelDesc model = Frames({"hull", "turret"}, nodes);
+  Mv1ModelDesc model = Frames({"hull", "turret"}, nodes, false);
   model.animSets.push_back(Anim("stand", MoveX({0, 30}, {0, 30})));
   model.animSets.push_back(Anim("walk", MoveX({0}, {100})));
   model.animSets.push_back(Anim("jump", MoveX({0}, {200})));
@@ -90,9 +92,9 @@ Mv1ModelDesc SmallInfantryModel() {
   const Node nodes[] = {
       {"root", -1, {0, 0, 0}, 0},
       {"arm_Joint", 0, {0, 10, 0}, 1},
-      {"weapon_3_Joint", 1, {0, 0, 5}, -1},
+      {"weapon_3_Joint", 1, {0, 0, -5}, -1},
   };
-  Mv1ModelDesc model = Frames({"uniform", "rifle"}, nodes);
+  Mv1ModelDesc model = Frames({"uniform", "rifle"}, nodes, true);
   model.animSets.push_back(Anim("stand", MoveX({0}, {0}), 60.0f));
   model.animSets.push_back(Anim("walk", MoveX({0}, {100}), 60.0f));
   model.animSets.push_back(Anim("fire", MoveX({0, 60}, {0, 60}), 60.0f));
