@@ -128,6 +128,11 @@ TEST_F(InfantryTest, DeleteReleasesOnlyWhatTheSlotHolds) {
   EXPECT_EQ(q.hp, 100.0f);
   EXPECT_EQ(q.scale.y, 1.0f);
   EXPECT_EQ(q.body.mode, HITBOX_WALK);
+  // A slot marked free by hand that still holds an instance gives it up
+  // when a squad is set there, instead of leaking it.
+  u->infantry[0].state = SQUAD_FREE;
+  EXPECT_EQ(InfantrySet(u, kSquadType), 0);
+  EXPECT_EQ(ModelInstanceHandleCount(), before + 2);
   InfantryDeleteAll(u);
   EXPECT_EQ(ModelInstanceHandleCount(), before);
   EXPECT_EQ(InfantryCount(u), 0);
