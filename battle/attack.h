@@ -7,10 +7,18 @@
 
 #include "battle/hit_box.h"
 #include "battle/target_ref.h"
+#include "platform/draw3d.h"
 #include "platform/graphics.h"
+
+struct UnitDataRecord;
+struct FortRecord;
+struct ObjectRecord;
 
 constexpr int ATK_COUNT = 101;
 constexpr int ATK_HIT_LOG = 21;
+// The longest hit stop an attack hands on (40 ms steps): a value from data
+// beyond it must not freeze the game.
+constexpr int ATK_HIT_STOP_MAX = 25;
 
 enum : int {
   ATK_MELEE = 1,
@@ -49,7 +57,7 @@ struct AtkDataRecord {
   int32_t reaction;        // 0 none, 1 stagger, 2 knock-down
   int32_t hitEffect;       // 1 melee impact, 101 small, 201 large; others none
   int32_t hitSound;        // battle sound effect of a damaging hit, -1 none
-  int32_t hitStop;         // hit stop requested by a damaging hit, -1 none
+  int32_t hitStop;         // hit stop requested by a damaging hit, -1 none (the cleared value)
   int32_t passThrough;     // 1: goes on after a hit
   uint8_t noDamage;        // 1: hits push and react but take no HP
   uint8_t hitsInfantry;    // 1: a hit on a unit with squads may go to a squad
@@ -76,6 +84,22 @@ void AtkHitEffect(AtkDataRecord* a, const TargetRef* target, int result);
 int AtkGetPushVector(AtkDataRecord* a, float x, float y, float z, float facing);
 void AtkDrawAll();
 void AtkDraw(AtkDataRecord* a);
+// The world matrix of an attack's look: a shell lies along its flight and
+// rolls by its spin, any other look is a board turned toward the camera.
+Matrix AtkDrawMatrix(const AtkDataRecord* a);
+
+// What the hit tests hand a hit to. Filled with the real damage routines;
+// a test may swap entries to record the calls and puts the table back with
+// AtkVictimCallsReset.
+struct AtkVictimCalls {
+  int (*unitDamage)(UnitDataRecord* unit, AtkDataRecord* attack);
+  int (*infantryCount)(const UnitDataRecord* unit);
+  int (*infantryDamage)(UnitDataRecord* unit, AtkDataRecord* attack);
+  int (*fortDamage)(FortRecord* fort, AtkDataRecord* attack);
+  int (*objectDamage)(ObjectRecord* object, AtkDataRecord* attack);
+};
+extern AtkVictimCalls AtkVictims;
+void AtkVictimCallsReset();
 
 // Shot presets.
 AtkDataRecord* AtkSetMelee();

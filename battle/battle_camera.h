@@ -53,3 +53,9 @@ void CameraShakeSide(int strength);
 void CameraShakeVertical(int strength);
 void CameraShakeSideAt(int strength, float x, float y, float z);
 void CameraShakeVerticalAt(int strength, float x, float y, float z);
+// The drag loops the camera control opens from inside the world update:
+// pan with the decide action, turn and zoom with the cancel action, each in
+// its own battle-view loop until the button is released. needsModifier: the
+// target modes also need action 13 held.
+void BattleCameraPan(int needsModifier);
+void BattleCameraTurn(int needsModifier);

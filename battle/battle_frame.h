@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // The passes of a frame that the battle mode may stop.
 enum BattlePass : int {
@@ -45,3 +46,12 @@ void FrameMeasure();
 void HitStopSet(int steps);
 void HitStopWait();
 void SlowMotionWait();
+
+// The loop of a screen that shows the running battle: each turn the window's
+// messages, the screen's battle mode, FrameBegin, input, BattleUpdate, then
+// the screen's own step (true: leave after this turn's frame); a skipped
+// frame ends the turn there (the leave decision is made again next turn);
+// else ScreenClear, BattleDraw, the screen's own drawing, the cursor,
+// FrameMeasure, ScreenPresent, ScreenLogClear. 0 when the screen left, or
+// the closing value of MessageStep when the window closed.
+int BattleViewLoop(int mode, const std::function<bool()>& step, const std::function<void()>& draw = nullptr);

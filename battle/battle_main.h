@@ -23,3 +23,8 @@ int BattleMain();
 void BattleSetUp();
 // After it: every image, model, sound and record of the battle released.
 void BattleTearDown();
+// Two steps of the battle loop's turn, also for the tutorials' own loops:
+// the clicks on what the mouse points at become requests, and the requests
+// open their screens in the fixed order.
+void BattleClickDispatch();
+void BattleServeRequests();

@@ -51,3 +51,29 @@ void EffectDraw(int row);
 void EffectDrawRay(int row);
 void ShadowDraw(float x, float y, float z, float size);
 void ShadowDrawColor(float x, float y, float z, float size, int blendMode, int blendParam, ColorF colour);
+
+// What a type code fixes for the draw (every unknown code draws as the
+// last row of the type table).
+enum : int {
+  EFFECT_FACE_CAMERA = 0,  // turned toward the camera
+  EFFECT_UPRIGHT = 1,      // stands vertical, turns about y toward the camera
+  EFFECT_OWN_ROTATION = 2,
+  EFFECT_DIRECTED = 3,     // along its yaw and pitch, spun about that line
+  EFFECT_DEBRIS = 4,
+  EFFECT_RAY = 5,          // two wedges drawn as triangles
+};
+enum : int { EFFECT_OFFSET_NONE = 0, EFFECT_OFFSET_UP = 1, EFFECT_OFFSET_BACK = 2 };
+struct EffectLook {
+  int32_t image;   // EffectBase.images index, -1 none (rays)
+  int32_t model;   // EffectBase.models index, -1 none (rays)
+  int32_t blend;   // 1 alpha, 2 additive
+  int32_t depthTest;
+  int32_t orientation;  // EFFECT_FACE_CAMERA ...
+  int32_t preOffset;    // EFFECT_OFFSET_*
+};
+EffectLook EffectLookOf(int type);
+
+// The rebound of a bouncing piece that would enter a solid cell along the
+// axes that hit this step (the update's first step, after the terrain was
+// asked).
+void EffectBounce(EffectDataRecord* effect, int hitX, int hitY, int hitZ);

@@ -73,6 +73,22 @@ int ModelDraw(int handle);
 // on its own afterwards (ModelDraw); bad and invisible handles are skipped.
 // 0, or -1 for a null list or a negative count.
 int ModelDrawGroup(const int* handles, int count);
+// Many draws of models that share images and states (effects, signs):
+// ModelDrawBatched takes the instance as ModelDraw would draw it now (its
+// world matrix, colour scales, opacity, materials, bound images and depth
+// flags, lit by the kit's lights as they stand) and keeps its meshes placed
+// and lit on the processor; ModelBatchFlush draws what was kept with one
+// device draw for all meshes that share a texture, blending, culling, fill
+// and depth states: opaque groups first, then semi-transparent ones, each
+// kind in the order its groups were first kept (within a group, in the
+// order kept). Fog, alpha test and the camera are those at the flush.
+// Bound images must stay alive until the flush; draws made meanwhile land
+// under what is kept. An instance with a mesh the batch cannot take (toon
+// shading, normal or specular maps, blend mode 11) flushes what is kept and
+// is drawn at once with ModelDraw. 0, or -1 (ModelDraw's failures).
+int ModelDrawBatched(int handle);
+// 0 (also with nothing kept).
+int ModelBatchFlush();
 // 1 when the mesh is drawn in the semi-transparent pass, 0 when in the
 // opaque one, -1 for a bad handle or mesh index. The judgement is kept
 // until a colour, opacity or material change; binding another image to a

@@ -77,6 +77,7 @@ int DrawListReserve(int meshCount) {
 }
 
 void ModelDrawSystemTerm() {
+  ModelBatchSystemTerm();
   std::free(gDrawList);
   gDrawList = nullptr;
   gDrawCapacity = 0;

@@ -143,5 +143,8 @@ int ModelShapeApply(int handle);
 
 // --- the draw (model_draw.cpp; device buffers: model/model_device_buffers.h) ---
 
-// Frees what the draw keeps for the whole module (its mesh list).
+// Frees what the draw keeps for the whole module (its mesh list and the
+// batched draws' groups, dropping what they hold).
 void ModelDrawSystemTerm();
+// The batched draws' part of it (model_batch.cpp).
+void ModelBatchSystemTerm();

@@ -154,6 +154,8 @@ int DeviceSetSpecularSource(int source);
 int DeviceSetNormalizeNormals(int on);
 // The ambient light that every lit vertex gets besides the lights' own.
 int DeviceSetAmbient(ColorF c);
+// The ambient light the device holds (what lights drawn on the processor add).
+ColorF DeviceGetAmbient();
 int DeviceSetZEnable(int on);
 int DeviceSetZWrite(int on);
 int DeviceSetZFunc(int cmp);

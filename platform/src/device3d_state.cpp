@@ -145,6 +145,8 @@ int DeviceSetSpecularSource(int source) {
 int DeviceSetNormalizeNormals(int on) {
   return SetInt("DeviceSetNormalizeNormals", gState.normalizeNormals, on ? 1 : 0);
 }
+ColorF DeviceGetAmbient() { return gState.ambient; }
+
 int DeviceSetAmbient(ColorF c) {
   bool changed = Change(gState.ambient, c);
   DeviceRecordAdd("DeviceSetAmbient", {}, changed, &c.r, 4);

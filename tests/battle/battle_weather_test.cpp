@@ -222,7 +222,7 @@ TEST_F(WeatherDropTest, TheCursorPicksTheDropToRenew) {
 TEST_F(WeatherDropTest, TheSameSeedGivesTheSameDrops) {
   std::vector<float> runs[2];
   for (auto& run : runs) {
-    BattleInitOnce();
+    ResetWorld();
     CameraActive()->eye = Vec3{0, 0, 0};
     RandomSeed(77);
     BattleClock.weather = WEATHER_SNOW;

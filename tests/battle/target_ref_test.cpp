@@ -59,7 +59,7 @@ TEST_F(TargetRefTest, KindByLifeTable) {
       {TARGET_OBJECT, DYING, 1, 10, 10, 1.25f}, {TARGET_OBJECT, FREED, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    BattleInitOnce();
+    ResetWorld();
     TargetRef t = Place(c.type, c.life);
     SCOPED_TRACE(testing::Message() << "type " << c.type << " life " << c.life);
     EXPECT_EQ(TargetIsOn(&t), c.on);

@@ -58,7 +58,7 @@ TEST_F(UnitBehaviourTest, SearchLooksIntoASquareOnItsOwnFrame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dz << ", " << c.dy);
-    BattleInitOnce();
+    ResetWorld();
     UnitDataRecord* s = Searcher();
     Put(40, 1, 10000 + c.dx, 10000 + c.dz, 50 + c.dy);
     OtherFrame();
@@ -274,7 +274,7 @@ TEST_F(UnitBehaviourTest, IdleRoamerGoesToANearOwnFortFirst) {
 TEST_F(UnitBehaviourTest, FleeingUnitsAndUnknownTypesMakeNoOrders) {
   for (int type : {int{AI_FLEE}, 4, -1}) {
     SCOPED_TRACE(type);
-    BattleInitOnce();
+    ResetWorld();
     UnitDataRecord* s = Searcher();
     s->aiType = type;
     Put(40, 1, 10500, 10000);
@@ -287,7 +287,7 @@ TEST_F(UnitBehaviourTest, FleeingUnitsAndUnknownTypesMakeNoOrders) {
   }
   // The other types aim their special weapons where they shoot.
   for (int type : {int{AI_ROAM}, int{AI_AMBUSH}, int{AI_INVADE}}) {
-    BattleInitOnce();
+    ResetWorld();
     UnitDataRecord* s = Searcher();
     s->aiType = type;
     TargetSetUnit(&s->attackTarget, 40);

@@ -347,7 +347,7 @@ TEST_F(UnitOrderTest, CheckTableByKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BattleInitOnce();
+    ResetWorld();
     World();
     if (c.change) c.change();
     UnitDataRecord* u = Unit();

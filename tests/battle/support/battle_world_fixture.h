@@ -10,7 +10,13 @@ class BattleWorldTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
+    ResetWorld();
+  }
+  // The world as at program start. The start-up's own reports (a test
+  // folder has no weather table) are not the test's.
+  static void ResetWorld() {
     BattleInitOnce();
+    ErrorLogClear();
   }
   void TearDown() override {
     BattleInitOnce();

@@ -1,0 +1,10 @@
+# The scenario page reader on any script.
+if(GAME_FUZZ)
+  # The fuzz build holds only the modules of the other parsers; the reader
+  # stands on the menu toolkit's formatted text and on the story module.
+  foreach(dir shell/ui shell/screens story)
+    string(REPLACE "/" "_" target_dir ${dir})
+    add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/fuzz_deps/${target_dir})
+  endforeach()
+endif()
+game_fuzzer(story_reader_fuzz SOURCES story_reader_fuzz.cpp DEPS story RUNS 1000)

@@ -1,0 +1,25 @@
+# Runs game-replay on a copy of the sample game folder (it writes its
+# settings there) with a script, in the folder that receives its captures,
+# and checks that the game ended cleanly and every capture was written.
+#   cmake -DREPLAY=<game-replay> -DDATA=<gamedata> -DSCRIPT=<file> -DOUT=<folder> -P run_replay.cmake
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT}/game)
+file(GLOB entries ${DATA}/*)
+foreach(e ${entries})
+  get_filename_component(name ${e} NAME)
+  if(NOT name STREQUAL "save")
+    file(COPY ${e} DESTINATION ${OUT}/game)
+  endif()
+endforeach()
+execute_process(COMMAND ${REPLAY} ${OUT}/game ${SCRIPT} WORKING_DIRECTORY ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "game-replay ended with ${rc}")
+endif()
+file(STRINGS ${SCRIPT} captures REGEX "^[0-9]+ capture ")
+foreach(line ${captures})
+  string(REGEX REPLACE "^[0-9]+ capture (.*)$" "\\1" png "${line}")
+  if(NOT EXISTS ${OUT}/${png})
+    message(FATAL_ERROR "no capture ${png}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${OUT}/game)
