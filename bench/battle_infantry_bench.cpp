@@ -5,11 +5,13 @@
 // BM_InfantryUpdate: three world steps of every unit's squads (the unit
 // moves between them are not timed). BM_InfantryDraw: every unit's squads
 // drawn (shadows, models), with a camera high over the middle that sees
-// most of them; counters: GPU draw commands and draws a frame, squads
-// drawn, and device states changed per squad drawn (the world matrix and
-// the constant registers where each one stands not counted). BM_InfantryBars: their HP bars. Run with SDL_VIDEODRIVER=offscreen where
+// most of them; counters: GPU draw commands and draws a frame (a shadow is
+// one, a soldier three), squads drawn, and device states changed per squad
+// drawn (the world matrix and the constant registers where each one stands
+// not counted), for the models alone and with the shadows.
+// BM_InfantryBars: their HP bars. Run with SDL_VIDEODRIVER=offscreen where
 // there is no display; with INFANTRY_BENCH_HEADLESS=1 the kit starts
-// without a drawing context.
+// without a drawing context, so the times are the CPU's work alone.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,7 @@
 #include <tuple>
 
 #include "battle/battle_main.h"
+#include "battle/effect.h"
 #include "battle/infantry.h"
 #include "battle/unit.h"
 #include "bench/bench_kit.h"
@@ -121,6 +124,19 @@ Mv1ModelDesc Tank() {
   return m;
 }
 
+// The ground shadow's disc (effect model 0), as a thin square plate.
+Mv1ModelDesc ShadowPlate() {
+  Mv1ModelDesc m;
+  Mv1MaterialDesc plate;
+  plate.name = "shadow";
+  m.materials = {plate};
+  Mv1FrameDesc root;
+  root.name = "root";
+  m.frames = {root};
+  Box(&m, 0, 0, Vec3{-100, -100, -1}, Vec3{100, 100, 1});
+  return m;
+}
+
 struct Scene {
   Scene() {
     const char* headless = std::getenv("INFANTRY_BENCH_HEADLESS");
@@ -129,7 +145,10 @@ struct Scene {
     CameraSetNearFar(20, 6000);
     folder.Write("battle/vehicle/0000/0000.mv1", Mv1Write(Tank()));
     folder.Write("battle/infantry/0000/0000.mv1", Mv1Write(Soldier()));
+    folder.Write("battle/effect/model/0000.mv1", Mv1Write(ShadowPlate()));
     BattleInitOnce();
+    EffectBaseLoad();  // the other effect images and models are not there
+    ok = EffectBase.models[0] != -1;
     MapBuilder::FullSloped();
     UnitStatusRecord& type = UnitStatus[0];
     type.model = 0;
@@ -176,7 +195,9 @@ struct Scene {
       u.action = (step / 90 + i) % 3 == 0 ? 5702 : 0;
     }
   }
-  static float AngleNormalizeSimple(float a) { return a > 3.141592f ? a - 6.283184f : a < -3.141592f ? a + 6.283184f : a; }
+  static float AngleNormalizeSimple(float a) {
+    return a > 3.141592f ? a - 6.283184f : a < -3.141592f ? a + 6.283184f : a;
+  }
   void UpdateSquads() {
     for (UnitDataRecord& u : UnitData) InfantryUpdateAll(&u);
   }
@@ -228,11 +249,14 @@ BENCHMARK(BM_InfantryUpdate)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Changed device states per squad drawn in one pass over all units (the
 // world matrix and the constant registers where each one stands not
-// counted), and the squads drawn (the soldier has three meshes).
-double StatesPerSquad(int* squadsDrawn) {
+// counted), with or without the shadows, and the squads drawn.
+double StatesPerSquad(bool shadows, int* squadsDrawn) {
+  const int shadowModel = EffectBase.models[0];
+  if (!shadows) EffectBase.models[0] = -1;
   Device3DRecordStart();
   Scene::DrawSquads();
   Device3DRecordStop();
+  EffectBase.models[0] = shadowModel;
   int changes = 0, draws = 0;
   for (const Device3DCall& c : Device3DRecordCalls()) {
     if (c.name == "DeviceDrawIndexed" || c.name == "DeviceDrawIndexedUP") {
@@ -246,7 +270,7 @@ double StatesPerSquad(int* squadsDrawn) {
     if (setter) changes++;
   }
   Device3DRecordClear();
-  *squadsDrawn = draws / 3;
+  *squadsDrawn = draws / (shadows ? 4 : 3);  // a shadow and a soldier of three meshes
   return *squadsDrawn > 0 ? static_cast<double>(changes) / *squadsDrawn : 0.0;
 }
 
@@ -259,7 +283,8 @@ void BM_InfantryDraw(benchmark::State& state) {
   Scene::DrawSquads();  // programs built outside the timing
   ScreenPresent();
   int drawn = 0;
-  const double perSquad = StatesPerSquad(&drawn);
+  const double models = StatesPerSquad(false, &drawn);
+  const double all = StatesPerSquad(true, &drawn);
   ScreenPresent();
   const DeviceStats before = DeviceStatsGet();
   for (auto _ : state) {
@@ -275,7 +300,8 @@ void BM_InfantryDraw(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
   state.counters["draws"] = static_cast<double>(after.draws - before.draws) / frames;
   state.counters["squads_drawn"] = drawn;
-  state.counters["states_per_squad"] = perSquad;
+  state.counters["model_states_per_squad"] = models;
+  state.counters["states_per_squad"] = all;
 }
 BENCHMARK(BM_InfantryDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -295,7 +321,8 @@ void BM_InfantryBars(benchmark::State& state) {
     ScreenPresent();
   }
   const DrawStats after = DrawStatsGet();
-  state.counters["draw_calls"] = static_cast<double>(after.drawCalls - before.drawCalls) / static_cast<double>(state.iterations());
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
 }
 BENCHMARK(BM_InfantryBars)->UseManualTime()->Unit(benchmark::kMillisecond);
 

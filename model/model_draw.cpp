@@ -201,7 +201,9 @@ int ModelDrawGroup(const int* handles, int count) {
       int opaqueCount = 0, translucentCount = 0;
       PrepareInstance(group[k], groupHandles[k]);
       CollectMeshes(group[k], opaque, &opaqueCount, translucent, &translucentCount);
-      for (int i = 0; i < opaqueCount; i++) slots[static_cast<size_t>(opaque[i] - group[k]->meshes) * n + k] = opaque[i];
+      for (int i = 0; i < opaqueCount; i++) {
+        slots[static_cast<size_t>(opaque[i] - group[k]->meshes) * n + k] = opaque[i];
+      }
       for (int i = 0; i < translucentCount; i++) {
         slots[(static_cast<size_t>(meshes) + (translucent[i] - group[k]->meshes)) * n + k] = translucent[i];
       }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "battle/attack.h"
+#include "battle/effect.h"
 #include "battle/infantry.h"
 #include "battle/target_ref.h"
 #include "battle/unit.h"
@@ -103,6 +104,9 @@ TEST_F(InfantryTest, BadRowsAndModelNumbersIndexNothing) {
               std::vector<std::string>{"UnitBaseInfantryModelLoad 不正な歩兵モデルナンバー " + std::to_string(model)});
     // It still steps and draws without touching a model.
     InfantryUpdateAll(u);
+    InfantryDrawAll(u);
+    InfantryDispAll(u);
+    EXPECT_EQ(LogLines().size(), 1u);
   }
 }
 
@@ -236,11 +240,21 @@ TEST_F(InfantryTest, SquadsFireForABurstWhileTheUnitActs) {
   EXPECT_EQ(q.anim.loopTime, 59.0f);
   EXPECT_NEAR(q.anim.time, 5.9f, 1e-4f);
   u->action = ACTION_IDLE;  // the burst runs out on its own
+  q.muzzle = Vec3{1, 2, 3};
   for (int i = 0; i < 179; i++) InfantryUpdate(&q);
   EXPECT_EQ(q.state, SQUAD_FIRE);
   EXPECT_EQ(q.stateTimer, 1);
   InfantryUpdate(&q);
   EXPECT_EQ(q.state, SQUAD_STAND);
+  // A flash at the muzzle every 10 steps: at 180 (the first step), 170 ... 0.
+  int flashes = 0, atMuzzle = 0;
+  for (const EffectDataRecord& e : EffectData) {
+    if (e.life <= 0 || e.type != 402) continue;
+    flashes++;
+    atMuzzle += e.pos.x == 1.0f && e.pos.y == 2.0f && e.pos.z == 3.0f ? 1 : 0;
+  }
+  EXPECT_EQ(flashes, 19);
+  EXPECT_EQ(atMuzzle, 18);  // the first one still at the body
   InfantryUpdate(&q);
   EXPECT_EQ(q.state, SQUAD_STAND);
   // A squad on the move does not open fire.

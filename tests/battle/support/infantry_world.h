@@ -65,7 +65,9 @@ class InfantryWorldTest : public BattleModelTest {
     const float yaw = u->facing + static_cast<float>(slot / 2 + 1) * 0.2f * 3.141592f * s;
     return Vec3{u->body.pos.x + 300 * std::sin(yaw), 120, u->body.pos.z + 300 * std::cos(yaw)};
   }
-  static std::string AnimName(const InfantryData& q) { return q.anim.anim < 0 ? "" : ModelAnimName(q.model, q.anim.anim); }
+  static std::string AnimName(const InfantryData& q) {
+    return q.anim.anim < 0 ? "" : ModelAnimName(q.model, q.anim.anim);
+  }
 
   UnitStatusRecord savedUnits_[UNIT_STATUS_COUNT];
   InfantryStatusRecord savedSquads_[INFANTRY_STATUS_COUNT];
