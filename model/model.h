@@ -65,6 +65,14 @@ int ModelSetDepthWrite(int handle, int flag);
 // game sets the world matrix before every draw. 0 (also for an instance
 // made invisible), or -1.
 int ModelDraw(int handle);
+// Draws the instances as ModelDraw draws each of them, but mesh by mesh
+// across the instances of one model: every opaque mesh in model order, each
+// for all the instances that show it, then the semi-transparent ones the
+// same way, so that instances alike in their settings share each mesh's
+// states. An instance of another model than the first valid one is drawn
+// on its own afterwards (ModelDraw); bad and invisible handles are skipped.
+// 0, or -1 for a null list or a negative count.
+int ModelDrawGroup(const int* handles, int count);
 // Many draws of models that share images and states (effects, signs):
 // ModelDrawBatched takes the instance as ModelDraw would draw it now (its
 // world matrix, colour scales, opacity, materials, bound images and depth

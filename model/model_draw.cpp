@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "model/model.h"
 #include "model/model_device_buffers.h"
@@ -105,22 +106,23 @@ int ModelApplyRenderState(ModelInstance* in) {
   return 0;
 }
 
-int ModelDraw(int handle) {
-  ModelInstance* in = ModelInstanceGet(handle);
-  if (in == nullptr || in->base == nullptr) return -1;
-  if (!in->drawState.visible) return 0;
-  // No image of this game plays a movie, so bound images need no update.
-  ModelBase* base = in->base;
-  if (DrawListReserve(base->meshCount) != 0) return -1;
-  InstanceMesh** opaque = gDrawList;
-  InstanceMesh** translucent = gDrawList + base->meshCount;
-  int opaqueCount = 0, translucentCount = 0;
+namespace {
+
+// Brings the instance's matrices and shapes up to date.
+void PrepareInstance(ModelInstance* in, int handle) {
   if (!in->matricesValid) ModelUpdateMatrices(in);
-  if (base->shapeMeshCount != 0) {
+  if (in->base->shapeMeshCount != 0) {
     ModelShapeApply(handle);
     InstanceBuffersUpload(in);
   }
-  ModelApplyRenderState(in);
+}
+
+// Sorts the instance's visible meshes into `opaque` and `translucent` (room
+// for the model's mesh count each); the counts.
+void CollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
+                   int* translucentCount) {
+  ModelBase* base = in->base;
+  *opaqueCount = *translucentCount = 0;
   for (int i = 0; i < base->frameCount; i++) {
     InstanceFrame& f = in->frames[i];
     if (f.baseFrame->meshCount == 0) continue;
@@ -132,14 +134,93 @@ int ModelDraw(int handle) {
       if (ChangeBitIsSet(MeshDrawBits(m))) ModelDrawStatePropagate(nullptr, &m);
       if (!m.effectiveDrawState.visible) continue;
       if (MeshTranslucent(&m)) {
-        translucent[translucentCount++] = &m;
+        translucent[(*translucentCount)++] = &m;
       } else {
-        opaque[opaqueCount++] = &m;
+        opaque[(*opaqueCount)++] = &m;
       }
     }
   }
+}
+
+// The instance settings ModelApplyRenderState sends.
+bool SameRenderState(const ModelInstance& a, const ModelInstance& b) {
+  return a.depthTest == b.depthTest && a.depthWrite == b.depthWrite && a.depthFunc == b.depthFunc &&
+         a.depthBias == b.depthBias && a.anisotropy == b.anisotropy && a.wireframe == b.wireframe;
+}
+
+}  // namespace
+
+int ModelDraw(int handle) {
+  ModelInstance* in = ModelInstanceGet(handle);
+  if (in == nullptr || in->base == nullptr) return -1;
+  if (!in->drawState.visible) return 0;
+  // No image of this game plays a movie, so bound images need no update.
+  ModelBase* base = in->base;
+  if (DrawListReserve(base->meshCount) != 0) return -1;
+  InstanceMesh** opaque = gDrawList;
+  InstanceMesh** translucent = gDrawList + base->meshCount;
+  int opaqueCount = 0, translucentCount = 0;
+  PrepareInstance(in, handle);
+  ModelApplyRenderState(in);
+  CollectMeshes(in, opaque, &opaqueCount, translucent, &translucentCount);
   for (int i = 0; i < opaqueCount; i++) ModelMeshDraw(opaque[i], -1);
   for (int i = 0; i < translucentCount; i++) ModelMeshDraw(translucent[i], -1);
+  return 0;
+}
+
+int ModelDrawGroup(const int* handles, int count) {
+  if (handles == nullptr || count < 0) return -1;
+  // The group: the valid, visible instances on the first one's model.
+  static std::vector<ModelInstance*> group;
+  static std::vector<int> groupHandles, others;
+  group.clear();
+  groupHandles.clear();
+  others.clear();
+  ModelBase* base = nullptr;
+  for (int i = 0; i < count; i++) {
+    ModelInstance* in = ModelInstanceGet(handles[i]);
+    if (in == nullptr || in->base == nullptr || !in->drawState.visible) continue;
+    if (base == nullptr) base = in->base;
+    if (in->base != base) {
+      others.push_back(handles[i]);
+      continue;
+    }
+    group.push_back(in);
+    groupHandles.push_back(handles[i]);
+  }
+  if (!group.empty()) {
+    const int n = static_cast<int>(group.size());
+    const int meshes = base->meshCount;
+    if (DrawListReserve(meshes) != 0) return -1;
+    // By pass, then mesh number, then instance: which meshes each draws.
+    static std::vector<InstanceMesh*> slots;
+    slots.assign(static_cast<size_t>(2) * meshes * n, nullptr);
+    for (int k = 0; k < n; k++) {
+      InstanceMesh** opaque = gDrawList;
+      InstanceMesh** translucent = gDrawList + meshes;
+      int opaqueCount = 0, translucentCount = 0;
+      PrepareInstance(group[k], groupHandles[k]);
+      CollectMeshes(group[k], opaque, &opaqueCount, translucent, &translucentCount);
+      for (int i = 0; i < opaqueCount; i++) {
+        slots[static_cast<size_t>(opaque[i] - group[k]->meshes) * n + k] = opaque[i];
+      }
+      for (int i = 0; i < translucentCount; i++) {
+        slots[(static_cast<size_t>(meshes) + (translucent[i] - group[k]->meshes)) * n + k] = translucent[i];
+      }
+    }
+    const ModelInstance* applied = nullptr;
+    for (size_t i = 0; i < slots.size(); i++) {
+      InstanceMesh* m = slots[i];
+      if (m == nullptr) continue;
+      ModelInstance* in = group[i % n];
+      if (applied == nullptr || !SameRenderState(*applied, *in)) {
+        ModelApplyRenderState(in);
+        applied = in;
+      }
+      ModelMeshDraw(m, -1);
+    }
+  }
+  for (int h : others) ModelDraw(h);
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "tests/battle/support/small_unit_model.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "tests/support/temp_dir.h"
 
@@ -16,10 +17,10 @@ Mv1KeySetDesc MoveX(std::vector<float> times, std::vector<float> values) {
   return k;
 }
 
-Mv1AnimSetDesc Anim(const char* name, Mv1KeySetDesc keys) {
+Mv1AnimSetDesc Anim(const char* name, Mv1KeySetDesc keys, float totalTime = 30.0f) {
   Mv1AnimSetDesc set;
   set.name = name;
-  set.totalTime = 30.0f;
+  set.totalTime = totalTime;
   set.anims.push_back(Mv1AnimDesc{1, {std::move(keys)}});
   return set;
 }
@@ -33,31 +34,25 @@ bool WriteAt(const TempGameDir& dir, const char* folder, int number, const Mv1Mo
   return true;
 }
 
-}  // namespace
+struct Node {
+  const char* name;
+  int parent;
+  Vec3 translate;
+  int material;  // -1: no mesh
+};
 
-Mv1ModelDesc SmallUnitModel() {
+// Materials by name (white, the later ones grey when asked), then the
+// frames with a triangle of their material.
+template <size_t N>
+Mv1ModelDesc Frames(std::initializer_list<const char*> materials, const Node (&nodes)[N], bool greyAfterFirst) {
   Mv1ModelDesc model;
-  for (const char* name : {"hull", "turret"}) {
+  for (const char* name : materials) {
     Mv1MaterialDesc m;
     m.name = name;
+    if (greyAfterFirst && !model.materials.empty()) m.diffuse = ColorF{0.5f, 0.5f, 0.5f, 1};
     model.materials.push_back(m);
   }
-  struct Node {
-    const char* name;
-    int parent;
-    Vec3 translate;
-    int material;  // -1: no mesh
-  };
-  const Node nodes[] = {
-      {"root", -1, {0, 0, 0}, 0},
-      {"upperbody_Joint", 0, {0, 10, 0}, 1},
-      {"mainweapon_Joint", 1, {0, 0, 25}, -1},
-      {"mainweapon_2_XP_Joint", 1, {8, 0, 20}, -1},
-      {"mainweapon_3_XP_Joint", 1, {8, 0, 50}, -1},
-      {"mainweapon_2_XM_Joint", 1, {-8, 0, 20}, -1},
-      {"mainweapon_3_XM_Joint", 1, {-8, 0, 50}, -1},
-  };
-  for (int i = 0; i < static_cast<int>(sizeof nodes / sizeof nodes[0]); i++) {
+  for (int i = 0; i < static_cast<int>(N); i++) {
     const Node& n = nodes[i];
     Mv1FrameDesc f;
     f.name = n.name;
@@ -76,9 +71,40 @@ Mv1ModelDesc SmallUnitModel() {
     m.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
     model.meshes.push_back(m);
   }
+  return model;
+}
+
+}  // namespace
+
+Mv1ModelDesc SmallUnitModel() {
+  const Node nodes[] = {
+      {"root", -1, {0, 0, 0}, 0},
+      {"upperbody_Joint", 0, {0, 10, 0}, 1},
+      {"mainweapon_Joint", 1, {0, 0, 25}, -1},
+      {"mainweapon_2_XP_Joint", 1, {8, 0, 20}, -1},
+      {"mainweapon_3_XP_Joint", 1, {8, 0, 50}, -1},
+      {"mainweapon_2_XM_Joint", 1, {-8, 0, 20}, -1},
+      {"mainweapon_3_XM_Joint", 1, {-8, 0, 50}, -1},
+  };
+  Mv1ModelDesc model = Frames({"hull", "turret"}, nodes, false);
   model.animSets.push_back(Anim("stand", MoveX({0, 30}, {0, 30})));
   model.animSets.push_back(Anim("walk", MoveX({0}, {100})));
   model.animSets.push_back(Anim("jump", MoveX({0}, {200})));
+  return model;
+}
+
+Mv1ModelDesc SmallInfantryModel() {
+  const Node nodes[] = {
+      {"root", -1, {0, 0, 0}, 0},
+      {"arm_Joint", 0, {0, 10, 0}, 1},
+      {"weapon_3_Joint", 1, {0, 0, -5}, -1},
+  };
+  Mv1ModelDesc model = Frames({"uniform", "rifle"}, nodes, true);
+  model.animSets.push_back(Anim("stand", MoveX({0}, {0}), 60.0f));
+  model.animSets.push_back(Anim("walk", MoveX({0}, {100}), 60.0f));
+  model.animSets.push_back(Anim("fire", MoveX({0, 60}, {0, 60}), 60.0f));
+  model.animSets.push_back(Anim("down", MoveX({0}, {300}), 60.0f));
+  model.animSets.push_back(Anim("climb", MoveX({0}, {400}), 60.0f));
   return model;
 }
 

@@ -1,7 +1,7 @@
-// A small walking-tank model written by the battle's tests with the MV1
-// writer: three named frames, two materials and three animations that move
-// the upper body along x in ways a test can read back; and the fixture of
-// tests that load models.
+// A small walking-tank model and a small soldier written by the battle's
+// tests with the MV1 writer: three named frames, two materials and
+// animations that move one frame along x in ways a test can read back; and
+// the fixture of tests that load models.
 #pragma once
 
 #include <string>
@@ -24,6 +24,14 @@
 //   1 "walk":  x = 100 throughout;
 //   2 "jump":  x = 200 throughout.
 Mv1ModelDesc SmallUnitModel();
+
+// A small soldier with the names a squad asks for. Frames: 0 "root" at
+// (0, 0, 0) with a mesh of material 0 ("uniform"); 1 "arm_Joint" at
+// (0, 10, 0) with a mesh of material 1 ("rifle", grey); 2 "weapon_3_Joint" at
+// (0, 0, -5) under the arm (models face -z; the draw turns them by pi). Animations, each 60 long and each moving only
+// frame 1's x: 0 "stand" x = 0, 1 "walk" x = 100, 2 "fire" x = the time,
+// 3 "down" x = 300, 4 "climb" x = 400.
+Mv1ModelDesc SmallInfantryModel();
 
 // Writes the model as battle\vehicle\NNNN\NNNN.mv1 (or battle\infantry\...)
 // of the game folder; false when the writer refuses it.
