@@ -319,6 +319,7 @@ TEST_F(ObjectTest, TheSearchChoosesAsAPlainScanWould) {
 
 TEST_F(ObjectTest, AnUnarmedObjectNeverAims) {
   ObjectRecord* o = PutObject(kBuildingType, 2, Cell(5, 5));
+  TargetClear(&o->target);  // a row keeps its last target through clears
   PutUnit(0, 1, Cell(5, 6));
   Steps(o, 20);
   EXPECT_EQ(o->target.type, TARGET_NONE);
