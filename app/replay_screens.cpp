@@ -5,6 +5,8 @@
 #include "app/replay_screens.h"
 
 #include "app/game_main.h"
+#include "battle/demo/effect_demo.h"
+#include "battle/demo/world_demo.h"
 #include "model/demo/model_demo.h"
 #include "platform/smoke_screen.h"
 #include "shell/ui/demo/ui_demo.h"
@@ -16,6 +18,8 @@ constexpr ReplayScreen kScreens[] = {
     {"platform-demo", PlatformSmokeScreen},
     {"ui-demo", UiDemoScreen},
     {"model-demo", ModelDemoScreen},
+    {"effect-demo", EffectDemoScreen},
+    {"world-demo", WorldDemoScreen},
 };
 
 }  // namespace

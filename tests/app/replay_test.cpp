@@ -176,11 +176,11 @@ TEST_F(GameReplay, EveryTestScreenRunsUnderTheScript) {
   const std::span<const ReplayScreen> screens = ReplayScreens();
   ASSERT_FALSE(screens.empty());
   EXPECT_STREQ(screens[0].name, "game");
-  for (const char* name : {"game", "platform-demo", "ui-demo", "model-demo"}) {
+  for (const char* name : {"game", "platform-demo", "ui-demo", "model-demo", "effect-demo", "world-demo"}) {
     EXPECT_NE(ReplayScreenFind(screens, name), nullptr) << name;
   }
   EXPECT_EQ(ReplayScreenFind(screens, "nope"), nullptr);
-  for (const char* name : {"platform-demo", "ui-demo", "model-demo"}) {
+  for (const char* name : {"platform-demo", "ui-demo", "model-demo", "effect-demo", "world-demo"}) {
     SCOPED_TRACE(name);
     const std::string shot = std::string(name) + ".png";
     Outcome r = Replay({"--screen", name, "--frames", "8", GAMEDATA_DIR, Script("6 capture " + shot + "\n")}, screens);
