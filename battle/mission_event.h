@@ -102,6 +102,9 @@ int EventUnitDead(const char* name);
 int EventObjectBroken(const char* name);
 int EventFortSide(const char* name);
 int EventFortSeen(const char* name);
+// 1 when the id (a field of idSize bytes) begins with the name: the rule by
+// which events and scenes pick units, forts and objects.
+int EventNameMatch(const char* id, int idSize, const char* name);
 void EventCheck();
 
 // Actions and phases.
@@ -109,5 +112,11 @@ void EventAct(int event);
 void EventRunStart();
 void EventRunVictory();
 void EventRunDefeat();
+// The retreat scene: the camera flies to the unit, which warps away.
 void UnitRetreat(int unit);
+// One camera step of the scene toward a look-at point: 1 once it is there.
 int RetreatCameraStep(float x, float y, float z);
+// Action 33: the first unit whose id begins with the name becomes a new
+// unit of the UnitStatus row with the new id, in its place; 1 done, 0 when
+// no unit matches or no new unit can be made (the old one then stays).
+int EventUnitChange(const char* name, const char* newId, int statusRow);
