@@ -289,11 +289,13 @@ TEST_F(UnitStateTest, AJumpUpTwoHundredTakesOffAtEighteenAndLandsOnTop) {
 }
 
 TEST_F(UnitStateTest, UnitsPushEachOtherApartEvenFromTheSameSpot) {
-  // Mend: two units on exactly one spot once pushed each other the same way
-  // for ever; now each takes a way of its own.
-  UnitDataRecord* a = Spawn(1, 1000, 1000);
-  UnitDataRecord* b = Spawn(1, 1000, 1000);
-  UnitDataRecord* c = Spawn(2, 1000, 1000);
+  // Mend: units on exactly one spot were all pushed along yaw 0; with a wall
+  // on that side they pushed into it together for ever. Now each takes a
+  // way of its own.
+  MapBuilder(16, 4, 16).Floor().Column(5, 6, 3);  // a wall from z = 1200 on
+  UnitDataRecord* a = Spawn(1, 1100, 1150);
+  UnitDataRecord* b = Spawn(1, 1100, 1150);
+  UnitDataRecord* c = Spawn(2, 1100, 1150);
   StateStep(100);
   const UnitDataRecord* all[] = {a, b, c};
   for (int i = 0; i < 3; i++) {

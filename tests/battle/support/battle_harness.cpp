@@ -220,6 +220,8 @@ BattleHarness::BattleHarness(const Options& options) : options_(options) {
     std::snprintf(path, sizeof path, "battle/vehicle/%04d/%04d.mv1", HARNESS_MODEL, HARNESS_MODEL);
     dir_->Write(path, file);
   }
+  savedGame_ = std::make_unique<GameStateRecord>(GameState);
+  GameState.funds = GameState.soldiers = GameState.medals = 0;
   BattleInitOnce();
   BattleState.speed = options_.speed;
   BattleState.mode = options_.mode;
@@ -232,6 +234,7 @@ BattleHarness::~BattleHarness() {
   for (const auto& s : savedUnits_) UnitStatus[s.first] = s.second;
   for (const auto& s : savedSpecials_) SpecialStatus[s.first] = s.second;
   for (const auto& s : savedObjects_) ObjectStatus[s.first] = s.second;
+  GameState = *savedGame_;
   BattleInitOnce();  // the direct-control buttons too
   if (options_.models) ModelSystemTerm();
   dir_.reset();

@@ -17,8 +17,9 @@
 // - The world: the constructor resets it as at program start
 //   (BattleInitOnce), seeds the one random generator, sets the battle mode
 //   and game speed; the terrain is the test's, written with MapBuilder after
-//   the harness is made. The destructor puts back every table row it
-//   changed, deletes the units and resets the world again.
+//   the harness is made. The player's funds, soldiers and medals start at
+//   0. The destructor puts back every table row it changed and GameState,
+//   deletes the units and resets the world again.
 // - Status rows in code: SetUnitType / SetSpecial / SetObjectType write a
 //   row of UnitStatus / SpecialStatus / ObjectStatus and keep the old row
 //   for the destructor. HarnessUnitType builds a plain unit type.
@@ -58,6 +59,7 @@
 #include "model/mv1_writer.h"
 #include "platform/draw3d.h"
 #include "shell/battle_tables.h"
+#include "shell/game_state.h"
 
 class TempGameDir;
 struct FortRecord;
@@ -187,4 +189,5 @@ class BattleHarness {
   std::vector<std::pair<int, UnitStatusRecord>> savedUnits_;
   std::vector<std::pair<int, SpecialStatusRecord>> savedSpecials_;
   std::vector<std::pair<int, ObjectStatusRecord>> savedObjects_;
+  std::unique_ptr<GameStateRecord> savedGame_;
 };
