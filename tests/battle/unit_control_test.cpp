@@ -94,7 +94,9 @@ TEST_F(UnitControlTest, AnAttackKeepsItsDistanceInBandsOfTheSearchRadius) {
     u->stateTimer = 5;
     UnitAiUpdate(u);
     EXPECT_EQ(u->state, c.want) << c.state << " at " << c.d;
-    if (c.want == UNIT_WALK || c.want == UNIT_BACK) EXPECT_EQ(u->stateTimer, 10) << c.state << " at " << c.d;
+    if (c.want == UNIT_WALK || c.want == UNIT_BACK) {
+      EXPECT_EQ(u->stateTimer, 10) << c.state << " at " << c.d;
+    }
     EXPECT_FLOAT_EQ(u->facing, kHalfPi);  // toward the target
   }
 }
@@ -230,8 +232,12 @@ TEST_F(UnitControlTest, TheHandAimTakesWhatIsNearestTheMouseWithinItsConeAndReac
     UnitManualUpdate(u);
     EXPECT_EQ(u->attackTarget.type, c.type) << c.mouse.x << "," << c.mouse.z;
     EXPECT_EQ(PointedThing.kind, c.pointed) << c.mouse.x << "," << c.mouse.z;
-    if (c.type == TARGET_UNIT) EXPECT_EQ(u->attackTarget.unit, c.row);
-    if (c.type == TARGET_FORT) EXPECT_EQ(u->attackTarget.fort, c.row);
+    if (c.type == TARGET_UNIT) {
+      EXPECT_EQ(u->attackTarget.unit, c.row);
+    }
+    if (c.type == TARGET_FORT) {
+      EXPECT_EQ(u->attackTarget.fort, c.row);
+    }
     if (c.type == TARGET_POINT) {
       // The point under the mouse, far along the view.
       const Vec3 s = WorldToScreen(u->attackTarget.point.x, u->attackTarget.point.y, u->attackTarget.point.z);
@@ -335,21 +341,26 @@ TEST_F(UnitControlTest, MeleeNeedsAMeleeSpecialOfTheTableAndStrikesAhead) {
     h_->SetSpecial(6, shot);
     UnitDataRecord* u = Spawn(1, 1600, 1600);
     TakeControl(u);
+    MouseState.x = 500;
+    MouseState.y = 350;
     Press(OP_MELEE);
     UnitManualUpdate(u);
     EXPECT_EQ(u->state, c.strikes ? UNIT_MELEE_READY : UNIT_STAND) << c.specials[0];
     if (!c.strikes) continue;
     EXPECT_EQ(u->meleeCooldown, 800);
     for (int i = 0; i < 19; i++) UnitStateUpdateAll();
-    const float z = u->body.pos.z;
+    const Vec3 at = u->body.pos;
     UnitStateUpdateAll();  // the strike: its hit box, then the lunge of 6
     ASSERT_EQ(u->state, UNIT_MELEE_STRIKE);
-    EXPECT_FLOAT_EQ(u->body.pos.z, z + 6);
+    EXPECT_NEAR(DistXZ(u->body.pos, at), 6.0f, 1e-3f);
     const AtkDataRecord* hit = nullptr;
     for (const AtkDataRecord& a : AtkData)
       if (a.life > 0 && a.kind == ATK_MELEE) hit = &a;
     ASSERT_NE(hit, nullptr);
-    EXPECT_FLOAT_EQ(hit->body.pos.z, z + 100);
+    // 100 ahead along the facing (turned toward the aim, the ground under
+    // the mouse).
+    EXPECT_NEAR(hit->body.pos.x, at.x + std::sin(u->facing) * 100, 1e-2f);
+    EXPECT_NEAR(hit->body.pos.z, at.z + std::cos(u->facing) * 100, 1e-2f);
     EXPECT_FLOAT_EQ(hit->pushPower, 18.0f);
     EXPECT_FLOAT_EQ(hit->damage, 500.0f);
     // The cooldown holds off the next strike.

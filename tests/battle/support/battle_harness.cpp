@@ -61,7 +61,11 @@ std::string F(float v) {
   std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
   return b;
 }
-std::string V(Vec3 v) { return F(v.x) + "," + F(v.y) + "," + F(v.z); }
+std::string V(Vec3 v) {
+  std::string s = F(v.x);
+  s.append(",").append(F(v.y)).append(",").append(F(v.z));
+  return s;
+}
 
 int TargetRow(const TargetRef& t) {
   switch (t.type) {
@@ -142,41 +146,44 @@ Mv1ModelDesc HarnessUnitModel() {
 
 std::vector<std::string> WorldDigest::Lines() const {
   std::vector<std::string> lines;
-  char b[160];
+  char b[256];
   std::snprintf(b, sizeof b, "frame %d mode %d ticks %d effects %d draws %llu funds %d soldiers %d medals %d", frame,
                 mode, ticks, effects, static_cast<unsigned long long>(randomDraws), funds, soldiers, medals);
   lines.push_back(b);
   for (const UnitDigest& u : units) {
-    std::snprintf(b, sizeof b, "unit %d side %d state %d/%d action %d/%d step %d toggle %d melee %d flash %d", u.row,
-                  u.side, u.state, u.stateTimer, u.action, u.actionTimer, u.stepFlag, u.fireToggle, u.meleeCooldown,
-                  u.hitFlash);
+    std::snprintf(b, sizeof b,
+                  "unit %d side %d state %d/%d action %d/%d step %d toggle %d melee %d flash %d order %d target %d/%d",
+                  u.row, u.side, u.state, u.stateTimer, u.action, u.actionTimer, u.stepFlag, u.fireToggle,
+                  u.meleeCooldown, u.hitFlash, u.order, u.targetType, u.targetRow);
     std::string line = b;
-    std::snprintf(b, sizeof b, " order %d target %d/%d", u.order, u.targetType, u.targetRow);
-    line += b;
-    line += " pos " + V(u.pos) + " vel " + V(u.vel) + " facing " + F(u.facing) + " move " + F(u.moveYaw) + " hp " +
-            F(u.hp) + " squads";
-    for (int s : u.squads) line += " " + std::to_string(s);
+    std::snprintf(b, sizeof b, " pos %s vel %s facing %s move %s hp %s squads", V(u.pos).c_str(), V(u.vel).c_str(),
+                  F(u.facing).c_str(), F(u.moveYaw).c_str(), F(u.hp).c_str());
+    line.append(b);
+    for (int s : u.squads) {
+      std::snprintf(b, sizeof b, " %d", s);
+      line.append(b);
+    }
     lines.push_back(line);
   }
   for (const AttackDigest& a : attacks) {
-    std::snprintf(b, sizeof b, "attack %d kind %d side %d life %d nodamage %d", a.row, a.kind, a.side, a.life,
-                  a.noDamage);
-    lines.push_back(std::string(b) + " pos " + V(a.pos) + " damage " + F(a.damage));
+    std::snprintf(b, sizeof b, "attack %d kind %d side %d life %d nodamage %d pos %s damage %s", a.row, a.kind, a.side,
+                  a.life, a.noDamage, V(a.pos).c_str(), F(a.damage).c_str());
+    lines.push_back(b);
   }
   for (const FortDigest& f : forts) {
-    std::snprintf(b, sizeof b, "fort %d side %d", f.row, f.side);
-    lines.push_back(std::string(b) + " hp " + F(f.hp));
+    std::snprintf(b, sizeof b, "fort %d side %d hp %s", f.row, f.side, F(f.hp).c_str());
+    lines.push_back(b);
   }
   for (const ObjectDigest& o : objects) {
-    std::snprintf(b, sizeof b, "object %d side %d state %d", o.row, o.side, o.state);
-    lines.push_back(std::string(b) + " hp " + F(o.hp));
+    std::snprintf(b, sizeof b, "object %d side %d state %d hp %s", o.row, o.side, o.state, F(o.hp).c_str());
+    lines.push_back(b);
   }
   return lines;
 }
 
 std::string WorldDigest::Text() const {
   std::string text;
-  for (const std::string& line : Lines()) text += line + "\n";
+  for (const std::string& line : Lines()) text.append(line).append("\n");
   return text;
 }
 
@@ -202,7 +209,7 @@ std::string DigestDiff(const WorldDigest& a, const WorldDigest& b) {
   for (size_t i = 0; i < la.size() || i < lb.size(); i++) {
     const std::string x = i < la.size() ? la[i] : "(nothing)";
     const std::string y = i < lb.size() ? lb[i] : "(nothing)";
-    if (x != y) return "first run:  " + x + "\nsecond run: " + y;
+    if (x != y) return std::string("first run:  ").append(x).append("\nsecond run: ").append(y);
   }
   return "";
 }
