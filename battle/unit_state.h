@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct UnitDataRecord;
+struct UnitStatusRecord;
 
 // One unit's timings, distances and directions for one step.
 struct UnitParam {
@@ -35,8 +36,25 @@ struct UnitParam {
 };
 
 void UnitParamGet(UnitParam* param, const UnitDataRecord* unit);
+// The pass of every row, repeated as BattlePassRepeat(PASS_UNIT_STATE)
+// says (the cut-in clears each unit's action first and leaves the squads
+// alone); then, once a frame in every mode, the hit-flash and repair-glow
+// frames of every live unit count down.
 void UnitStateUpdateAll();
 void UnitStateUpdate(UnitDataRecord* unit);
-// One shot from muzzle m (0 right, 1 left).
+// One shot from muzzle m (0 right, 1 left): a machine-gun round or a
+// cannon shell from the muzzle toward attackTarget, with its flash, spent
+// case and sound. No shot when the attack table is full.
 void UnitFire(UnitDataRecord* unit, int m, int noDamage);
+// The melee strike's hit box 100 ahead of the unit.
 void UnitMelee(UnitDataRecord* unit);
+
+// The parts of one step that live in their own files.
+// The unit's UnitStatus row; row 0 for a number outside the table (only a
+// damaged record has one).
+const UnitStatusRecord& UnitTypeOf(const UnitDataRecord* unit);
+// The weapon action (aim, burst, reload, fire again) of one step.
+void UnitWeaponStep(UnitDataRecord* unit, const UnitParam* param);
+// The animations of both body halves chosen by state and action, then
+// played one step.
+void UnitAnimStep(UnitDataRecord* unit, const UnitParam* param);

@@ -10,3 +10,6 @@ int RandomUpTo(int n);
 void RandomSeed(uint32_t seed);
 // The next raw 32-bit output.
 uint32_t RandomNext();
+// Outputs drawn since the generator was last seeded: its position in the
+// sequence of that seed (what replays and world digests compare).
+uint64_t RandomDrawCount();

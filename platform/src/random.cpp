@@ -7,11 +7,20 @@ std::mt19937& Generator() {
   static std::mt19937 gen(5489u);
   return gen;
 }
+uint64_t gDraws = 0;
 }  // namespace
 
-void RandomSeed(uint32_t seed) { Generator().seed(seed); }
+void RandomSeed(uint32_t seed) {
+  Generator().seed(seed);
+  gDraws = 0;
+}
 
-uint32_t RandomNext() { return static_cast<uint32_t>(Generator()()); }
+uint32_t RandomNext() {
+  gDraws++;
+  return static_cast<uint32_t>(Generator()());
+}
+
+uint64_t RandomDrawCount() { return gDraws; }
 
 int RandomUpTo(int n) {
   if (n < 0) return 0;

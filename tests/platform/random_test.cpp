@@ -30,4 +30,20 @@ TEST(Random, UpToScalesTheOutputInto0ToN) {
   EXPECT_EQ(RandomUpTo(-3), 0);
 }
 
+TEST(Random, DrawCountIsThePositionSinceTheLastSeed) {
+  RandomSeed(7u);
+  EXPECT_EQ(RandomDrawCount(), 0u);
+  RandomNext();
+  RandomUpTo(9);
+  RandomUpTo(-1);  // answers 0 without drawing
+  EXPECT_EQ(RandomDrawCount(), 2u);
+  const uint32_t third = RandomNext();
+  RandomSeed(7u);
+  EXPECT_EQ(RandomDrawCount(), 0u);
+  RandomNext();
+  RandomNext();
+  EXPECT_EQ(RandomNext(), third);  // the same position gives the same output
+  EXPECT_EQ(RandomDrawCount(), 3u);
+}
+
 }  // namespace
