@@ -5,6 +5,7 @@
 #include "app/replay_screens.h"
 
 #include "app/game_main.h"
+#include "battle/demo/battle_demo.h"
 #include "battle/demo/effect_demo.h"
 #include "battle/demo/world_demo.h"
 #include "model/demo/model_demo.h"
@@ -20,6 +21,7 @@ constexpr ReplayScreen kScreens[] = {
     {"model-demo", ModelDemoScreen},
     {"effect-demo", EffectDemoScreen},
     {"world-demo", WorldDemoScreen},
+    {"battle-demo", BattleDemoScreen},
 };
 
 }  // namespace

@@ -420,12 +420,14 @@ void NumberSheet(GenContext& ctx) {
                                           "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
   std::vector<Mask> pieces;
   for (const char* d : kDigits) pieces.push_back(Segments(d));
-  pieces.push_back(Union(Bar(32, 32, {8, 16}, {24, 16}, 4), Bar(32, 32, {16, 8}, {16, 24}, 4)));  // 10 +
-  pieces.push_back(Bar(32, 32, {22, 4}, {10, 28}, 4));                                            // 11 /
+  // Pieces the screens draw by number: 11 the plus sign, 12 the minus sign,
+  // 14 the clock's colon, 17 the soldier mark.
+  pieces.push_back(Bar(32, 32, {22, 4}, {10, 28}, 4));                                            // 10 /
+  pieces.push_back(Union(Bar(32, 32, {8, 16}, {24, 16}, 4), Bar(32, 32, {16, 8}, {16, 24}, 4)));  // 11 +
   pieces.push_back(Bar(32, 32, {8, 16}, {24, 16}, 4.5));                                          // 12 minus
-  pieces.push_back(Union(Disc(32, 32, 16, 10, 2.6), Disc(32, 32, 16, 22, 2.6)));                 // 13 :
-  pieces.push_back(Union(Union(Disc(32, 32, 10, 9, 3.5, 1.5), Disc(32, 32, 22, 23, 3.5, 1.5)),    // 14 %
+  pieces.push_back(Union(Union(Disc(32, 32, 10, 9, 3.5, 1.5), Disc(32, 32, 22, 23, 3.5, 1.5)),    // 13 %
                          Bar(32, 32, {23, 5}, {9, 27}, 3)));
+  pieces.push_back(Union(Disc(32, 32, 16, 10, 2.6), Disc(32, 32, 16, 22, 2.6)));                 // 14 :
   pieces.push_back(Disc(32, 32, 16, 26, 2.8));                                                   // 15 .
   pieces.push_back(Union(Bar(32, 32, {9, 9}, {23, 23}, 4), Bar(32, 32, {23, 9}, {9, 23}, 4)));   // 16 x
   // 17 the soldier mark: a helmet with its brim over a face and shoulders.

@@ -41,7 +41,9 @@ void ApplyKitState(int image, int trans, bool line) {
   DeviceSetMaterial(k.material);
   DeviceSetDiffuseSource(k.useVertexDiffuse ? DEVICE_SOURCE_VERTEX : DEVICE_SOURCE_MATERIAL);
   DeviceSetSpecularSource(k.useVertexSpecular ? DEVICE_SOURCE_VERTEX : DEVICE_SOURCE_MATERIAL);
-  DeviceSetNormalizeNormals(0);
+  // The battle map's slope faces carry normals longer than 1 (the slope's
+  // rise and run); lighting them as given would burn them white.
+  DeviceSetNormalizeNormals(1);
   DeviceSetAmbient(ColorF{0, 0, 0, 0});
   const ColorF& sp = k.material.specular;
   DeviceSetSpecular(lit && (k.useVertexSpecular || sp.r > 0.00001f || sp.g > 0.00001f || sp.b > 0.00001f));

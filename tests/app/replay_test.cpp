@@ -176,7 +176,7 @@ TEST_F(GameReplay, EveryTestScreenRunsUnderTheScript) {
   const std::span<const ReplayScreen> screens = ReplayScreens();
   ASSERT_FALSE(screens.empty());
   EXPECT_STREQ(screens[0].name, "game");
-  for (const char* name : {"game", "platform-demo", "ui-demo", "model-demo", "effect-demo", "world-demo"}) {
+  for (const char* name : {"game", "platform-demo", "ui-demo", "model-demo", "effect-demo", "world-demo", "battle-demo"}) {
     EXPECT_NE(ReplayScreenFind(screens, name), nullptr) << name;
   }
   EXPECT_EQ(ReplayScreenFind(screens, "nope"), nullptr);

@@ -1,0 +1,191 @@
+#include "battle/demo/battle_demo.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "archive/archive_key.h"
+#include "archive/archive_layer.h"
+#include "battle/battle_camera.h"
+#include "battle/battle_clock.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_main.h"
+#include "battle/battle_state.h"
+#include "battle/battle_sound.h"
+#include "battle/block_map.h"
+#include "battle/infantry.h"
+#include "battle/map_file.h"
+#include "battle/unit.h"
+#include "battle/unit_file.h"
+#include "battle/unit_order.h"
+#include "model/model_handle.h"
+#include "platform/font.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/kit.h"
+#include "shell/battle_tables.h"
+#include "shell/bgm_sound.h"
+#include "shell/config.h"
+#include "shell/config_file.h"
+#include "shell/input_action.h"
+#include "shell/ui/game_startup.h"
+#include "shell/ui/system_graph.h"
+#include "tests/battle/support/map_builder.h"
+
+namespace {
+
+constexpr int kMapSize = 39;  // highest column index of the map built in code
+// Block rows by height: grass in the valleys, rough ground, rock on the tops.
+constexpr uint16_t kLayer[3] = {0, 6, 5};
+
+struct Spawn {
+  int type;     // UnitStatus row
+  int side;
+  int column, depth;
+  int squads[2];  // InfantryStatus rows, -1 none
+  int pilot;
+};
+
+// The player's side in the south-west, the enemy's in the north-east.
+const Spawn kSpawns[] = {
+    {0, 1, 15, 17, {0, 2}, 1}, {1, 1, 17, 15, {0, -1}, 2}, {2, 1, 14, 14, {2, 3}, 3}, {5, 1, 17, 17, {0, 1}, 4},
+    {3, 2, 22, 23, {4, 4}, 5}, {4, 2, 24, 24, {4, -1}, 6}, {7, 2, 23, 21, {5, -1}, 7}, {9, 2, 25, 22, {4, 8}, 8},
+};
+
+int gCalm;  // frames since one side was last wiped out
+
+Vec3 Ground(int column, int depth) {
+  const float x = column * 200.0f + 100, z = depth * 200.0f + 100;
+  return Vec3{x, BlockGroundHeight(x, 2000, z), z};
+}
+
+void MapMakeInCode() {
+  MapBuilder(kMapSize, 5, kMapSize).Heights([](int i, int k) {
+    const double h = 1.7 + 1.0 * std::sin(i * 0.23) + 0.9 * std::cos(k * 0.31 + 0.7);
+    const int rows = static_cast<int>(std::lround(h));
+    return rows < 1 ? 1 : (rows > 3 ? 3 : rows);
+  });
+  for (int i = 0; i <= kMapSize; i++)
+    for (int j = 0; j < MAP_SIZE_Y; j++)
+      for (int k = 0; k <= kMapSize; k++)
+        if (BlockMap.shape[i][j][k] != SHAPE_EMPTY) BlockMap.stnum[i][j][k] = kLayer[j < 3 ? j : 2];
+  for (int row : kLayer) {
+    BlockBaseGhLoad(BlockStatus[row].topImage);
+    BlockBaseGhLoad(BlockStatus[row].sideImage);
+  }
+  // A road across the valley and a keep-out pond beside it.
+  for (int i = 0; i <= kMapSize; i++) BlockMap.stnum[i][0][19] = BlockMap.stnum[i][0][20] = 1;
+  BlockBaseGhLoad(BlockStatus[1].topImage);
+  BlockBaseGhLoad(BlockStatus[1].sideImage);
+  for (int i = 8; i <= 11; i++)
+    for (int k = 26; k <= 29; k++) BlockMap.keepout[i][k] = 1;
+  CameraControl.lookAt = Ground(19, 19);
+  CameraControl.zoom = 5;
+}
+
+void SidesSpawn() {
+  for (const Spawn& s : kSpawns) {
+    UnitDataRecord* u = UnitSet(s.type);
+    if (!u) continue;
+    const Vec3 g = Ground(s.column, s.depth);
+    UnitSetPos(u, g.x, g.y, g.z);
+    u->side = s.side;
+    u->pilot = s.pilot;
+    VoiceLoad(s.pilot);
+    if (s.side == 1) {
+      u->autoMode = 1;
+      u->playerSlot = s.pilot;
+      u->face = 1;
+    }
+    u->aiType = 0;
+    u->facing = u->moveYaw = u->lowerYaw = u->upperYaw = s.side == 1 ? 0.785f : 3.927f;
+    for (int r : s.squads)
+      if (r >= 0) InfantrySet(u, r);
+    UnitHpInit(u);
+    // Each side marches on the other's ground.
+    const Vec3 goal = s.side == 1 ? Ground(s.column + 14, s.depth + 14) : Ground(s.column - 14, s.depth - 14);
+    UnitOrderAddMove(u, goal.x, goal.y, goal.z);
+  }
+}
+
+void Count(int* own, int* enemy) {
+  *own = *enemy = 0;
+  for (const UnitDataRecord& u : UnitData) {
+    if (u.state <= 0 || u.state == UNIT_DESTROYED) continue;
+    if (u.side == 1) ++*own;
+    if (u.side == 2) ++*enemy;
+  }
+}
+
+void Hud() {
+  DrawSetBlend(0, 255);
+  const unsigned int white = ColorToScreen(255, 255, 255), black = ColorToScreen(0, 0, 0);
+  TextDraw(10, 10, "battle-demo (Esc ends)", white, black);
+  TextDraw(10, 30, "arrows move, wheel zooms, drag: left pans, right turns", white, black);
+}
+
+}  // namespace
+
+void BattleDemoWorldMake() {
+  BattleSetUp();
+  gCalm = 0;
+  bool fromFiles = BlockLoad("battle\\map\\m00.blo") == 1;
+  if (fromFiles) fromFiles = UnitLoad("battle\\map\\m00.uni") == 1;
+  if (fromFiles) {
+    for (UnitDataRecord& u : UnitData)
+      if (u.state > 0 && u.side == 1) u.autoMode = 1;
+  } else {
+    MapMakeInCode();
+    UnitDeleteAll();
+    SidesSpawn();
+  }
+  TimeDispSet(15, 0);
+  BattleState.speed = 1;
+}
+
+void BattleDemoTurn(int* own, int* enemy) {
+  BattleClickDispatch();
+  BattleServeRequests();
+  Count(own, enemy);
+  if (*own > 0 && *enemy > 0) {
+    gCalm = 0;
+    return;
+  }
+  // A side is gone: after a while both come back where they began.
+  if (++gCalm < 240) return;
+  gCalm = 0;
+  for (UnitDataRecord& u : UnitData)
+    if (u.state > 0) UnitDelete(&u);
+  SidesSpawn();
+}
+
+int BattleDemoScreen() {
+  InputDefaults();
+  ConfigDefault();
+  WindowSetTitle("battle-demo");
+  DisplaySetMode(800, 600, 32, 60);
+  WindowSetMode(1);
+  ArchiveFileLayerRegister();
+  if (KitStart() != 0) return -1;
+  ArchiveSetExtension("vrx");
+  ArchiveSetKey(kArchiveDefaultKey);
+  ModelSystemInit();
+  GameFontChange();
+  DrawDefaults();
+  SystemGraphLoad();
+  SSELoad();
+  DataTablesLoad();
+  BattleInitOnce();
+  BattleDemoWorldMake();
+  BattleViewLoop(
+      MODE_FREE,
+      [] {
+        int own, enemy;
+        BattleDemoTurn(&own, &enemy);
+        return KeyIsDown(KEY_ESCAPE) != 0;
+      },
+      Hud);
+  BattleTearDown();
+  ModelSystemTerm();
+  KitEnd();
+  return 0;
+}

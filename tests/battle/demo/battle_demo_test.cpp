@@ -1,0 +1,61 @@
+// The battle demo's world in the sample game folder, stepped without
+// drawing: the two sides meet and fight, and the same seed plays the same
+// battle frame by frame.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "battle/battle_main.h"
+#include "battle/demo/battle_demo.h"
+#include "battle/unit.h"
+#include "model/model_handle.h"
+#include "shell/ui/game_startup.h"
+#include "tests/battle/support/battle_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DemoRun {
+  WorldDigest end;
+  std::vector<uint64_t> hashes;  // one a frame
+  int lostHp = 0;                // units of either side that were hit
+};
+
+DemoRun PlayDemo(uint32_t seed, int frames) {
+  DemoRun run;
+  const fs::path before = fs::current_path();
+  fs::current_path(GAMEDATA_DIR);
+  {
+    BattleHarness h({.seed = seed, .speed = 1});
+    EXPECT_TRUE(h.StartScript(""));
+    ModelSystemInit();
+    DataTablesLoad();
+    BattleDemoWorldMake();
+    h.Run(frames, [&](int) {
+      int own, enemy;
+      BattleDemoTurn(&own, &enemy);
+      run.hashes.push_back(h.Digest().Hash());
+    });
+    run.end = h.Digest();
+    for (const UnitDataRecord& u : UnitData)
+      if (u.state > 0 && u.hp < u.hpMax) run.lostHp++;
+    BattleTearDown();
+    ModelSystemTerm();
+  }
+  fs::current_path(before);
+  return run;
+}
+
+TEST(BattleDemo, TheSidesMeetFightAndPlayTheSameFromTheSameSeed) {
+  const DemoRun a = PlayDemo(7, 700);
+  const int fighting = a.lostHp + (8 - a.end.UnitsOf(1) - a.end.UnitsOf(2));
+  EXPECT_GT(fighting, 0) << "nobody was hit in 700 frames:\n" << a.end.Text();
+  const DemoRun b = PlayDemo(7, 700);
+  ASSERT_EQ(a.hashes.size(), b.hashes.size());
+  for (size_t f = 0; f < a.hashes.size(); f++) ASSERT_EQ(a.hashes[f], b.hashes[f]) << "the runs part at frame " << f;
+  EXPECT_EQ(DigestDiff(a.end, b.end), "");
+}
+
+}  // namespace
