@@ -1,0 +1,159 @@
+// A whole battle frame with every table full, in the sample game folder:
+// the full 129 x 9 x 129 sloped map, 101 sample tanks (both sides in
+// contact across the middle) with 8 squads each, the attack table kept full
+// of shells and the effect table full of smoke and explosions, at 22:00
+// (fog of war), game speed 3, the camera over the front at zoom 5.
+//
+// Counters: update_ms (BattleUpdate: the world passes three times, fog,
+// picking, events) and draw_ms (BattleDraw: submission of the map, units,
+// squads, forts, effects, attacks, overlays and HUD) of one frame, GPU draw
+// commands a frame; on a kit without a drawing context (the game's own CPU
+// time) and on the offscreen driver (where llvmpipe's vertex work lands on
+// the calling thread too; with the tables full a frame there takes many
+// seconds on the software rasteriser, so it runs two frames).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "battle/attack.h"
+#include "battle/battle_camera.h"
+#include "battle/battle_clock.h"
+#include "battle/battle_frame.h"
+#include "battle/battle_main.h"
+#include "battle/battle_state.h"
+#include "battle/block_map.h"
+#include "battle/block_map_draw.h"
+#include "battle/effect.h"
+#include "battle/effect_presets.h"
+#include "battle/infantry.h"
+#include "battle/unit.h"
+#include "battle/unit_order.h"
+#include "bench/bench_kit.h"
+#include "model/model_handle.h"
+#include "platform/device3d.h"
+#include "platform/draw_record.h"
+#include "platform/kit.h"
+#include "platform/random.h"
+#include "shell/battle_tables.h"
+#include "shell/math_util.h"
+#include "shell/ui/game_startup.h"
+#include "shell/ui/system_graph.h"
+#include "tests/battle/support/map_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kFront = 64.5f * 200.0f;
+
+struct FullBattle {
+  explicit FullBattle(bool headless) {
+    before = fs::current_path();
+    fs::current_path(GAMEDATA_DIR);
+    ok = BenchKitStart(headless);
+    if (!ok) return;
+    RandomSeed(11);
+    ModelSystemInit();
+    DrawDefaults();
+    SystemGraphLoad();
+    DataTablesLoad();
+    BattleInitOnce();
+    BattleSetUp();
+    MapBuilder::FullSloped();
+    for (int row = 0; row < 5; row++) {
+      BlockBaseGhLoad(BlockStatus[row].topImage);
+      BlockBaseGhLoad(BlockStatus[row].sideImage);
+    }
+    for (int row = 0; row < 12; row++) UnitStatus[row].infantryMax = 7;
+    // Two fronts of tanks facing each other across the middle of the map.
+    for (int i = 0; i < UNIT_COUNT; i++) {
+      const int side = i % 2 ? 2 : 1;
+      const float x = kFront - 1500 + (i / 2) % 10 * 300.0f;
+      const float z = kFront + (side == 1 ? -400.0f : 400.0f) - (i / 20) * 250.0f * (side == 1 ? 1 : -1);
+      UnitDataRecord* u = UnitSet(i % 12);
+      if (!u) break;
+      UnitSetPos(u, x, 2000, z);
+      u->side = side;
+      u->autoMode = 1;
+      u->facing = u->moveYaw = u->lowerYaw = u->upperYaw = side == 1 ? 0.0f : 3.141592f;
+      for (int s = 0; s < UNIT_SQUADS; s++) InfantrySet(u, side == 1 ? s % 4 : 4 + s % 4);
+      UnitHpInit(u);
+      u->hp = u->hpMax = u->hpMax * 50;  // nobody falls while the benchmark runs
+    }
+    TimeDispSet(22, 0);
+    BattleState.speed = 3;
+    BattleState.mode = MODE_FREE;
+    CameraControl.lookAt = Vec3{kFront, 0, kFront};
+    CameraControl.zoom = 5;
+    for (int i = 0; i < 30; i++) BattleUpdate();  // the camera settles
+  }
+  ~FullBattle() {
+    if (!ok) return;
+    BattleTearDown();
+    BlockMapDrawInvalidate();
+    ModelSystemTerm();
+    KitEnd();
+    fs::current_path(before);
+  }
+  // Tops the attack and effect tables up to full.
+  static void TablesFill() {
+    for (AtkDataRecord& a : AtkData) {
+      if (a.life > 0) continue;
+      AtkDataRecord* shot = AtkSetMachinegun();
+      AtkSetPos(shot, kFront + RandSpread(1500), 400, kFront + RandSpread(500), RandSpread(3.14f), 0);
+      shot->life = 30;
+      shot->body.vel = Vec3{0, 0, 5};
+    }
+    for (const EffectDataRecord& e : EffectData) {
+      if (e.life > 0) continue;
+      EffectSmoke(kFront + RandSpread(1500), 300, kFront + RandSpread(500));
+    }
+  }
+  fs::path before;
+  bool ok = false;
+};
+
+void Frame(benchmark::State& state, bool headless) {
+  FullBattle world(headless);
+  if (!world.ok) {
+    state.SkipWithError("the kit did not start");
+    return;
+  }
+  double update = 0, draw = 0;
+  int64_t calls = 0, frames = 0, squads = 0;
+  for (auto _ : state) {
+    FullBattle::TablesFill();
+    const DeviceStats s0 = DeviceStatsGet();
+    const double t0 = BenchSeconds();
+    BattleUpdate();
+    const double t1 = BenchSeconds();
+    ScreenClear();
+    BattleDraw();
+    const double t2 = BenchSeconds();
+    ScreenPresent();
+    const DeviceStats s1 = DeviceStatsGet();
+    update += t1 - t0;
+    draw += t2 - t1;
+    calls += s1.drawCalls - s0.drawCalls;
+    frames++;
+  }
+  for (const UnitDataRecord& u : UnitData) squads += InfantryCount(&u);
+  state.counters["update_ms"] = update * 1000 / static_cast<double>(frames);
+  state.counters["draw_ms"] = draw * 1000 / static_cast<double>(frames);
+  state.counters["gpu_draws"] = static_cast<double>(calls) / static_cast<double>(frames);
+  state.counters["squads"] = static_cast<double>(squads);
+  int effects = 0, attacks = 0;
+  for (const EffectDataRecord& e : EffectData) effects += e.life > 0;
+  for (const AtkDataRecord& a : AtkData) attacks += a.life > 0;
+  state.counters["effects"] = effects;
+  state.counters["attacks"] = attacks;
+}
+
+void BM_BattleFrameNoContext(benchmark::State& state) { Frame(state, true); }
+void BM_BattleFrameOffscreen(benchmark::State& state) { Frame(state, false); }
+
+BENCHMARK(BM_BattleFrameNoContext)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameOffscreen)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
