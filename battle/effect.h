@@ -49,6 +49,8 @@ void EffectUpdate(int row);
 void EffectDrawAll();
 void EffectDraw(int row);
 void EffectDrawRay(int row);
+// Shadows are kept in the model batch; whoever draws them flushes it
+// (ModelBatchFlush) before the frame is shown.
 void ShadowDraw(float x, float y, float z, float size);
 void ShadowDrawColor(float x, float y, float z, float size, int blendMode, int blendParam, ColorF colour);
 

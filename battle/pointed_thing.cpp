@@ -324,6 +324,7 @@ void PointedDraw() {
       m = MatrixMultiply(m, MatrixTranslate(at.x, at.y, at.z));
       MarkerDraw(EffectBase.models[6], EffectBase.images[9], ColorF{v, 1, 1, 1}, m);
       ShadowDraw(at.x, at.y, at.z, 0.5f);
+      ModelBatchFlush();
       break;
     }
     case POINTED_UNIT:

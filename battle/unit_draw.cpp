@@ -150,4 +150,5 @@ void UnitDrawAll() {
     UnitDraw(&u);
     InfantryDrawAll(&u);
   }
+  ModelBatchFlush();  // the shadows
 }
