@@ -340,7 +340,7 @@ void BlockImagesLoad() {
   }
 }
 
-// The camera over the middle of the map, at the farthest zoom.
+// The camera over the middle of the map, at the farthest zoom, and wanted there.
 void CameraOverMap() {
   CameraControlRecord& c = CameraControl;
   const float x = (BlockMap.maxX + 0.5f) * MAP_CELL_X * 0.5f;
@@ -354,6 +354,12 @@ void CameraOverMap() {
   s->pitch = -0.6283184f - c.zoom * 0.01f * kPi;
   s->roll = 0.0f;
   s->dist = c.zoom * 200.0f + 500.0f;
+  // The wanted view too: a scene that eases toward it (the entrance scene
+  // of the units a battle's start brings) keeps this view instead of
+  // sinking to the view the slot was reset to.
+  s->wantYaw = s->yaw;
+  s->wantPitch = s->pitch;
+  s->wantDist = s->dist;
   Vec3 back;
   AngleToVector(&back, s->yaw, s->pitch, s->dist);
   s->eye = Vec3{s->lookAt.x - back.x, s->lookAt.y - back.y, s->lookAt.z - back.z};

@@ -229,6 +229,10 @@ TEST_F(MapFileTest, AFileWithoutSectionsGivesTheEmptyResetMapWithTheCameraOverIt
   EXPECT_FLOAT_EQ(s->dist, 2500);
   EXPECT_FLOAT_EQ(s->pitch, -0.6283184f - 0.1f * 3.141592f);
   EXPECT_FLOAT_EQ(s->yaw, 0);
+  // Wanted there too, so that a scene easing the look-at keeps the view.
+  EXPECT_FLOAT_EQ(s->wantDist, 2500);
+  EXPECT_FLOAT_EQ(s->wantPitch, s->pitch);
+  EXPECT_FLOAT_EQ(s->wantYaw, 0);
 }
 
 TEST_F(MapFileTest, ASmallMapReadsItsRowsByWidth) {
