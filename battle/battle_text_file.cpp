@@ -16,7 +16,9 @@ namespace {
 
 constexpr size_t kChunk = 65536;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+// A zero byte (damage in a text file) counts as a blank, so a token never
+// holds one and a name read from a token is never cut short or empty.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\0'; }
 
 }  // namespace
 

@@ -48,7 +48,8 @@ class BattleTextReader {
 };
 
 // The blank-separated tokens of a keyword line (blanks: space, tab, CR, VT,
-// FF; bytes no Shift-JIS trail byte can be), at most max of them; the count.
+// FF and the zero byte; bytes no Shift-JIS trail byte can be), at most max
+// of them; the count.
 int BattleTokens(std::string_view line, std::string_view* tokens, int max);
 // A whole token as a decimal int; false for anything else (also overflow).
 bool BattleTokenInt(std::string_view token, int* value);
