@@ -37,7 +37,12 @@
 
 namespace {
 
-class SampleBattleFiles : public ReportingTest, public ::testing::WithParamInterface<const char*> {
+struct SampleMission {
+  const char* name;
+  const char* ownBase;  // the name of fort row 0
+};
+
+class SampleBattleFiles : public ReportingTest, public ::testing::WithParamInterface<SampleMission> {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
@@ -125,10 +130,11 @@ class SampleBattleFiles : public ReportingTest, public ::testing::WithParamInter
 
 TEST_P(SampleBattleFiles, TheMapAndItsUnitsLoadWithoutAReportAndDraw) {
   Start("");
-  const char* name = GetParam();
+  const char* name = GetParam().name;
   ASSERT_EQ(BlockLoad(Path(name, ".blo").c_str()), 1);
   ASSERT_EQ(UnitLoad(Path(name, ".uni").c_str()), 1);
   EXPECT_TRUE(LogLines().empty()) << LogLines()[0];
+  EXPECT_STREQ(FortTable[0].name, GetParam().ownBase);
   int own = 0, enemy = 0;
   for (const FortRecord& f : FortTable) {
     if (f.inUse <= 0) continue;
@@ -188,8 +194,10 @@ TEST_P(SampleBattleFiles, TheMapAndItsUnitsLoadWithoutAReportAndDraw) {
   EXPECT_TRUE(LogLines().empty()) << LogLines()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, SampleBattleFiles, ::testing::Values("m00", "m01", "m02"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Missions, SampleBattleFiles,
+                         ::testing::Values(SampleMission{"m00", "西岸拠点"}, SampleMission{"m01", "南西基地"},
+                                           SampleMission{"m02", "峠口の前哨"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The event that brings the reinforcements uses the entrance scene: the
 // camera flies to the first, which appears in its warp, kept as a picture;
