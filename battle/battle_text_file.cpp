@@ -97,6 +97,12 @@ int BattleTokens(std::string_view line, std::string_view* tokens, int max) {
   return n;
 }
 
+BattleKeywordLine BattleKeywords(std::string_view line) {
+  BattleKeywordLine l;
+  l.n = BattleTokens(line.substr(0, BATTLE_KEYWORD_LINE), l.t, 6);
+  return l;
+}
+
 bool BattleTokenInt(std::string_view token, int* value) {
   if (token.empty() || token.size() > 15) return false;
   char text[16];

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/draw3d.h"
+
 // The bytes of a keyword line that count; the rest of a longer line is dropped.
 constexpr size_t BATTLE_KEYWORD_LINE = 199;
 
@@ -56,6 +58,23 @@ bool BattleTokenInt(std::string_view token, int* value);
 // A whole token as a finite float; false for anything else, "nan" and "inf"
 // included (a position that is not a number is never reached).
 bool BattleTokenFloat(std::string_view token, float* value);
+// A keyword line: its first BATTLE_KEYWORD_LINE bytes as up to six tokens,
+// the keyword first, with the value readers of its formats.
+struct BattleKeywordLine {
+  std::string_view t[6];
+  int n = 0;
+  bool Is(const char* keyword) const { return n > 0 && t[0] == keyword; }
+  bool Int(int i, int* v) const { return i < n && BattleTokenInt(t[i], v); }
+  bool Float(int i, float* v) const { return i < n && BattleTokenFloat(t[i], v); }
+  // Three floats from token i on; the point is left alone unless all three read.
+  bool Floats(int i, Vec3* p) const {
+    Vec3 q;
+    if (!Float(i, &q.x) || !Float(i + 1, &q.y) || !Float(i + 2, &q.z)) return false;
+    *p = q;
+    return true;
+  }
+};
+BattleKeywordLine BattleKeywords(std::string_view line);
 // Copies a token into a name field, cut to size - 1 bytes on a whole character.
 void BattleTokenCopy(std::string_view token, char* name, size_t size);
 // A name field as one token: blanks and control bytes become '_', so that

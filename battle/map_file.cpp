@@ -195,20 +195,7 @@ void CellGridIn(BattleTextReader& reader, MapDamage& damage, int width, int high
          [&](int x, int row, int v) { store(x, row / depths, row % depths, v); });
 }
 
-// The keyword lines: up to 6 tokens, the keyword first.
-struct Line {
-  std::string_view t[6];
-  int n = 0;
-  bool Int(int i, int* v) const { return i < n && BattleTokenInt(t[i], v); }
-  bool Float(int i, float* v) const { return i < n && BattleTokenFloat(t[i], v); }
-  bool Floats(int i, Vec3* p) const {
-    Vec3 q;
-    if (!Float(i, &q.x) || !Float(i + 1, &q.y) || !Float(i + 2, &q.z)) return false;
-    *p = q;
-    return true;
-  }
-  bool Is(const char* keyword) const { return t[0] == keyword; }
-};
+using Line = BattleKeywordLine;
 
 // "fortset" makes a fort current; any line refused leaves none current, so
 // that the lines that follow it change no other fort.
@@ -389,8 +376,7 @@ int BlockLoad(const char* path) {
   BlockMapRecord& m = BlockMap;
   std::string_view text;
   while (NextLine(reader, damage, &text)) {
-    Line l;
-    l.n = BattleTokens(text.substr(0, BATTLE_KEYWORD_LINE), l.t, 6);
+    const Line l = BattleKeywords(text);
     if (l.n == 0) continue;
     int x = 0, y = 0, z = 0;
     if (l.Is("blockmax")) {

@@ -79,25 +79,7 @@ std::string UnitText(const PlayerSlotRecord* slots) {
 
 // --- reading ------------------------------------------------------------------
 
-struct Line {
-  std::string_view t[6];
-  int n = 0;
-  bool Int(int i, int* v) const { return i < n && BattleTokenInt(t[i], v); }
-  bool Float(int i, float* v) const { return i < n && BattleTokenFloat(t[i], v); }
-  bool Floats(int i, Vec3* p) const {
-    Vec3 q;
-    if (!Float(i, &q.x) || !Float(i + 1, &q.y) || !Float(i + 2, &q.z)) return false;
-    *p = q;
-    return true;
-  }
-  bool Is(const char* keyword) const { return t[0] == keyword; }
-};
-
-Line Tokens(std::string_view text) {
-  Line l;
-  l.n = BattleTokens(text.substr(0, BATTLE_KEYWORD_LINE), l.t, 6);
-  return l;
-}
+using Line = BattleKeywordLine;
 
 // Checked values of a line: false (with the report for a value out of
 // range) when it is not to be used.
@@ -199,7 +181,7 @@ void UnitsRead(BattleTextReader& reader, bool edit, PlayerSlotRecord* slots) {
   int slot = 0;  // the editor's current player slot, -1 after a refused line
   std::string_view text;
   while (reader.Next(&text)) {
-    const Line l = Tokens(text);
+    const Line l = BattleKeywords(text);
     if (l.n == 0) continue;
     int a = 0, b = 0;
     Vec3 p;
@@ -257,7 +239,7 @@ int PlacementsRead(BattleTextReader& reader, UnitPlacement* staged) {
   int count = -1;
   std::string_view text;
   while (reader.Next(&text)) {
-    const Line l = Tokens(text);
+    const Line l = BattleKeywords(text);
     if (l.n == 0) continue;
     int a = 0, b = 0;
     float v = 0;

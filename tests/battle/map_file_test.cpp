@@ -205,7 +205,34 @@ TEST_F(MapFileTest, ASmallMapIsWrittenInTheExactFormat) {
   EXPECT_EQ(dir_.Read(kFile), expected);
 }
 
-// --- the Part's edge cases ------------------------------------------------------
+// --- edge cases of the format ------------------------------------------------------
+
+// A damaged table never writes a row of the wrong width: what the reader
+// would take as 0 is written as 0, and a route count out of range not at all.
+TEST_F(MapFileTest, DamagedValuesInTheTablesAreWrittenAsTheReaderWouldTakeThem) {
+  MapBuilder(1, 0, 0);
+  BlockMap.shape[0][0][0] = 200;
+  BlockMap.stnum[1][0][0] = 900;
+  BlockMap.turn[1][0][0] = 9;
+  BlockMap.keepout[1][0] = 5;
+  FortRecord* f = &FortTable[0];
+  FortSet(f, 0);
+  f->routeLast[0] = 12;
+  f->routeLast[1] = 0;
+  f->pos = Vec3{NAN, 100, INFINITY};
+  ASSERT_EQ(BlockSave(kPath), 1);
+  const std::string text = dir_.Read(kFile);
+  EXPECT_NE(text.find("block start\r\n0000\r\nstnum start\r\n000000\r\nturn start\r\n00\r\nkeepout start\r\n01\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("fortset 0 0 0 100 0\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("fortnodemax 0 "), std::string::npos);
+  EXPECT_NE(text.find("fortnodemax 1 0 0\r\n"), std::string::npos);
+  ASSERT_EQ(BlockLoad(kPath), 1);
+  EXPECT_TRUE(LogLines().empty()) << LogLines()[0];
+  EXPECT_EQ(FortTable[0].inUse, 1);
+  EXPECT_EQ(FortTable[0].routeLast[0], -1);
+  EXPECT_EQ(FortTable[0].routeLast[1], 0);
+}
 
 TEST_F(MapFileTest, AFileWithoutSectionsGivesTheEmptyResetMapWithTheCameraOverIt) {
   MapBuilder(20, 4, 20).Floor();

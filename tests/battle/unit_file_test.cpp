@@ -155,6 +155,15 @@ TEST_F(UnitFileTest, MovesInEntriesThreeAndSevenComeBackAsTheFirstTwo) {
   EXPECT_EQ(u.orders[2].kind, ORDER_NONE);
 }
 
+TEST_F(UnitFileTest, AFullOrderListTakesNoMoreMoves) {
+  std::vector<std::string> lines = {"number 0"};
+  for (int k = 0; k < 18; k++) lines.push_back("order " + std::to_string(k) + " " + std::to_string(100 * k) + " 100 0");
+  WriteLines(kFile, lines);
+  ASSERT_EQ(UnitLoad(kPath), 1);
+  const UnitDataRecord& u = *Units()[0];
+  for (int k = 0; k < UNIT_ORDERS; k++) EXPECT_FLOAT_EQ(u.orders[k].target.point.x, 100.0f * k) << k;
+}
+
 TEST_F(UnitFileTest, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas) {
   UnitSet(kType);
   dir_.Write(kFile, "old units\r\n");
