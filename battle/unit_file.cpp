@@ -134,9 +134,9 @@ UnitDataRecord* PartyUnit(int slot, int member) {
   return u;
 }
 
-// The unit lines both UnitLoad and UnitLoadEdit read alike; true when the
-// keyword was one of them.
-bool UnitLine(const Line& l, UnitDataRecord* u, const char* name) {
+// The unit lines both UnitLoad and UnitLoadEdit read alike; other keywords
+// are passed by.
+void UnitLine(const Line& l, UnitDataRecord* u, const char* name) {
   int a = 0;
   float v = 0;
   Vec3 p;
@@ -164,10 +164,7 @@ bool UnitLine(const Line& l, UnitDataRecord* u, const char* name) {
     if (l.Int(1, &a) && l.Floats(2, &p) && u->orders[UNIT_ORDERS - 1].kind == ORDER_NONE) {
       UnitOrderAddMove(u, p.x, p.y, p.z);
     }
-  } else {
-    return false;
   }
-  return true;
 }
 
 int LoadFailed(const char* path) {
