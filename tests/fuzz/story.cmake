@@ -5,7 +5,10 @@ if(GAME_FUZZ)
   # battle-view pages) and the story module.
   foreach(dir shell/ui shell/screens battle story)
     string(REPLACE "/" "_" target_dir ${dir})
-    add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/fuzz_deps/${target_dir})
+    # Another target's file may have brought the module in already.
+    if(NOT TARGET ${target_dir})
+      add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_BINARY_DIR}/fuzz_deps/${target_dir})
+    endif()
   endforeach()
 endif()
 game_fuzzer(story_reader_fuzz SOURCES story_reader_fuzz.cpp DEPS story RUNS 1000)

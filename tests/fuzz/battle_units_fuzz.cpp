@@ -1,0 +1,132 @@
+// Any bytes as a unit placement file, read by the three readers in turn
+// (into the battle, into the map editor's tables, and with the entrance
+// scene, on a window that is already closed so the scenes end at once):
+// nothing may read or write out of bounds, every field that indexes
+// something must keep its range, every id its terminating zero; and what
+// the editor read must save and read back to the same bytes.
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "battle/battle_main.h"
+#include "battle/unit.h"
+#include "battle/unit_file.h"
+#include "platform/kit.h"
+#include "platform/script_driver.h"
+#include "shell/campaign_tables.h"
+#include "shell/config.h"
+#include "shell/game_state.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) abort();
+}
+
+bool In(int v, int low, int high) { return v >= low && v <= high; }
+
+void CheckUnits(int most) {
+  int live = 0;
+  for (const UnitDataRecord& u : UnitData) {
+    Check(std::memchr(u.id, 0, sizeof u.id) != nullptr);
+    if (u.state == UNIT_FREE) continue;
+    live++;
+    Check(In(u.side, 1, 3) && In(u.aiType, 0, 3) && In(u.playerSlot, 0, PLAYER_SLOTS - 1));
+    Check(In(u.pilot, -1, ROSTER_MEMBER_COUNT - 1) && u.face <= 1 && u.autoMode <= 1);
+    for (const InfantryData& s : u.infantry) Check(In(s.statusRow, -1, INFANTRY_STATUS_COUNT - 1));
+    for (const UnitOrder& o : u.orders) Check(o.kind == ORDER_NONE || o.kind == ORDER_MOVE);
+  }
+  Check(live <= most);
+}
+
+std::string Read(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+char gFolder[] = "/tmp/battle-units-fuzz-XXXXXX";
+
+void Leave() {
+  KitEnd();
+  std::error_code ec;
+  std::filesystem::remove_all(gFolder, ec);
+}
+
+void Enter() {
+  static bool entered = false;
+  if (entered) return;
+  if (!mkdtemp(gFolder) || chdir(gFolder) != 0) abort();
+  std::filesystem::create_directories("battle/map");
+  KitOptions o;
+  o.headless = true;
+  o.virtualClock = true;
+  o.noAudio = true;
+  o.frameLimit = 0;  // the window is closed: every entrance scene ends at once
+  KitSetOptions(o);
+  if (KitStart() != 0) abort();
+  std::atexit(Leave);
+  ConfigDefault();
+  BattleInitOnce();
+  for (int m = 0; m < ROSTER_MEMBER_COUNT; m++) GameState.unitType[m] = m % 3;
+  entered = true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Enter();
+  FILE* f = std::fopen("battle/map/fuzz.uni", "wb");
+  if (!f) abort();
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+
+  UnitDeleteAll();
+  Check(UnitLoad("battle\\map\\fuzz.uni") == 1);
+  CheckUnits(UNIT_COUNT);
+
+  // The editor empties its tables first: the rows are taken from the top,
+  // in file order.
+  UnitDeleteAll();
+  UnitCursor = 0;
+  PlayerSlotRecord slots[PLAYER_SLOTS];
+  for (PlayerSlotRecord& s : slots) s = PlayerSlotRecord{-1, Vec3{0, 0, 0}, 0};
+  Check(UnitLoadEdit("battle\\map\\fuzz.uni", slots) == 1);
+  CheckUnits(UNIT_COUNT);
+  for (const PlayerSlotRecord& s : slots) Check(In(s.member, -1, ROSTER_MEMBER_COUNT - 1));
+  Check(UnitSaveSave("battle\\map\\first.uni", slots) == 1);
+  UnitDeleteAll();
+  UnitCursor = 0;
+  for (PlayerSlotRecord& s : slots) s = PlayerSlotRecord{-1, Vec3{0, 0, 0}, 0};
+  Check(UnitLoadEdit("battle\\map\\first.uni", slots) == 1);
+  Check(UnitSaveSave("battle\\map\\second.uni", slots) == 1);
+  Check(Read("battle/map/first.uni") == Read("battle/map/second.uni"));
+
+  UnitDeleteAll();
+  Check(UnitLoadAct("battle\\map\\fuzz.uni") == 1);
+  CheckUnits(UNIT_PLACEMENTS);
+  return 0;
+}
+
+// A file with every keyword, as the map editor writes it.
+extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
+  seeds->push_back(
+      "number 3\r\nid e00\r\nalign 2\r\npos 5100.000000 165.000000 2900.000000\r\ndir -1.570796\r\ncredit 300\r\n"
+      "medal 0\r\ninfantry 4\r\naitype 0\r\nface 0\r\nautomode 0\r\n"
+      "order 0 4700.000000 200.000000 2900.000000\r\norder 1 3300.000000 200.000000 2900.000000\r\n"
+      "number 9\r\nid e12\r\nalign 2\r\npos 7500.000000 265.000000 4100.000000\r\ndir -1.570796\r\ncredit 1500\r\n"
+      "medal 2\r\ninfantry 5\r\ninfantry 11\r\ninfantry 13\r\naitype 2\r\nface 1\r\nautomode 1\r\n"
+      "player 1 0\r\nppos 1500.000000 265.000000 3100.000000\r\npdir 1.570796\r\n"
+      "player 2 1\r\nppos 1300.000000 265.000000 3500.000000\r\npdir 1.570796\r\n");
+}
