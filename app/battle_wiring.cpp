@@ -2,10 +2,12 @@
 
 #include "battle/battle_hooks.h"
 #include "battle/battle_main.h"
+#include "battle_ui/battle_operation.h"
 #include "story/scenario_player.h"
 
 void BattleInitWired() {
   BattleHooksReset();
   BattleHooks.scenario = Scenario;
+  BattleHooks.operation = BattleOperation;
   BattleInitOnce();
 }
