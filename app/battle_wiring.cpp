@@ -5,9 +5,13 @@
 #include "battle_ui/battle_operation.h"
 #include "story/scenario_player.h"
 
-void BattleInitWired() {
+void BattleHooksWire() {
   BattleHooksReset();
   BattleHooks.scenario = Scenario;
   BattleHooks.operation = BattleOperation;
+}
+
+void BattleInitWired() {
+  BattleHooksWire();
   BattleInitOnce();
 }
