@@ -108,7 +108,10 @@ Vec3 WorldToScreen(float x, float y, float z) {
   const KitCore& k = Kit();
   // Points close to the eye's plane land far off the screen; callers turn
   // the position into pixels, so it stays where an int holds it.
-  const auto keep = [](float v) { return v > kScreenReach ? kScreenReach : (v < -kScreenReach ? -kScreenReach : v); };
+  const auto keep = [](float v) {
+    if (!(v >= -kScreenReach)) return -kScreenReach;  // also a point no matrix could place
+    return v > kScreenReach ? kScreenReach : v;
+  };
   return Vec3{keep((ix + 1.0f) * 0.5f * static_cast<float>(k.width)),
               keep((1.0f - iy) * 0.5f * static_cast<float>(k.height)), iz};
 }
