@@ -9,5 +9,6 @@ if(GAME_FUZZ)
     endif()
   endforeach()
 endif()
-game_fuzzer(battle_map_fuzz SOURCES battle_map_fuzz.cpp DEPS battle RUNS 300)
+# Each map input resets and reads a whole 129 x 9 x 129 map: fewer inputs.
+game_fuzzer(battle_map_fuzz SOURCES battle_map_fuzz.cpp DEPS battle RUNS 300 FUZZ_RUNS 2000)
 game_fuzzer(battle_units_fuzz SOURCES battle_units_fuzz.cpp DEPS battle RUNS 1000)
