@@ -78,6 +78,7 @@ int DrawListReserve(int meshCount) {
 
 void ModelDrawSystemTerm() {
   ModelBatchSystemTerm();
+  ModelInstancedSystemTerm();
   std::free(gDrawList);
   gDrawList = nullptr;
   gDrawCapacity = 0;
@@ -106,10 +107,8 @@ int ModelApplyRenderState(ModelInstance* in) {
   return 0;
 }
 
-namespace {
-
 // Brings the instance's matrices and shapes up to date.
-void PrepareInstance(ModelInstance* in, int handle) {
+void ModelPrepareInstance(ModelInstance* in, int handle) {
   if (!in->matricesValid) ModelUpdateMatrices(in);
   if (in->base->shapeMeshCount != 0) {
     ModelShapeApply(handle);
@@ -117,9 +116,7 @@ void PrepareInstance(ModelInstance* in, int handle) {
   }
 }
 
-// Sorts the instance's visible meshes into `opaque` and `translucent` (room
-// for the model's mesh count each); the counts.
-void CollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
+void ModelCollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
                    int* translucentCount) {
   ModelBase* base = in->base;
   *opaqueCount = *translucentCount = 0;
@@ -142,6 +139,8 @@ void CollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, I
   }
 }
 
+namespace {
+
 // The instance settings ModelApplyRenderState sends.
 bool SameRenderState(const ModelInstance& a, const ModelInstance& b) {
   return a.depthTest == b.depthTest && a.depthWrite == b.depthWrite && a.depthFunc == b.depthFunc &&
@@ -160,9 +159,9 @@ int ModelDraw(int handle) {
   InstanceMesh** opaque = gDrawList;
   InstanceMesh** translucent = gDrawList + base->meshCount;
   int opaqueCount = 0, translucentCount = 0;
-  PrepareInstance(in, handle);
+  ModelPrepareInstance(in, handle);
   ModelApplyRenderState(in);
-  CollectMeshes(in, opaque, &opaqueCount, translucent, &translucentCount);
+  ModelCollectMeshes(in, opaque, &opaqueCount, translucent, &translucentCount);
   for (int i = 0; i < opaqueCount; i++) ModelMeshDraw(opaque[i], -1);
   for (int i = 0; i < translucentCount; i++) ModelMeshDraw(translucent[i], -1);
   return 0;
@@ -199,8 +198,8 @@ int ModelDrawGroup(const int* handles, int count) {
       InstanceMesh** opaque = gDrawList;
       InstanceMesh** translucent = gDrawList + meshes;
       int opaqueCount = 0, translucentCount = 0;
-      PrepareInstance(group[k], groupHandles[k]);
-      CollectMeshes(group[k], opaque, &opaqueCount, translucent, &translucentCount);
+      ModelPrepareInstance(group[k], groupHandles[k]);
+      ModelCollectMeshes(group[k], opaque, &opaqueCount, translucent, &translucentCount);
       for (int i = 0; i < opaqueCount; i++) {
         slots[static_cast<size_t>(opaque[i] - group[k]->meshes) * n + k] = opaque[i];
       }
