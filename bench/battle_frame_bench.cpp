@@ -15,10 +15,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "battle/attack.h"
 #include "battle/battle_camera.h"
 #include "battle/battle_clock.h"
+#include "battle/battle_object.h"
+#include "battle/fort.h"
+#include "battle/pointed_thing.h"
+#include "battle/unit_draw.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_main.h"
 #include "battle/battle_state.h"
@@ -150,10 +155,62 @@ void Frame(benchmark::State& state, bool headless) {
   state.counters["attacks"] = attacks;
 }
 
+// The 3D parts of BattleDraw one by one, each with its submission time and
+// the draws it asks of the device (one a device draw from buffers; draws
+// from memory with one state share a GPU draw on a context), to show where
+// a frame's budget goes.
+void Parts(benchmark::State& state, bool headless) {
+  FullBattle world(headless);
+  if (!world.ok) {
+    state.SkipWithError("the kit did not start");
+    return;
+  }
+  struct Part {
+    const char* name;
+    void (*draw)();
+    double seconds;
+    int64_t draws, calls;
+  };
+  Part parts[] = {{"sky", SkyDraw, 0, 0, 0},       {"map", BlockMapDraw, 0, 0, 0},
+                  {"units", UnitDrawAll, 0, 0, 0}, {"forts", FortDraw, 0, 0, 0},
+                  {"objects", ObjectDraw, 0, 0, 0}, {"effects", EffectDrawAll, 0, 0, 0},
+                  {"attacks", AtkDrawAll, 0, 0, 0}, {"weather", WeatherDraw, 0, 0, 0},
+                  {"signs", UnitDispAll, 0, 0, 0},  {"pointed", PointedDraw, 0, 0, 0}};
+  int64_t frames = 0;
+  for (auto _ : state) {
+    FullBattle::TablesFill();
+    BattleUpdate();
+    ScreenClear();
+    for (Part& p : parts) {
+      const DeviceStats s0 = DeviceStatsGet();
+      const double t0 = BenchSeconds();
+      p.draw();
+      DrawBatchFlush();
+      const double t1 = BenchSeconds();
+      const DeviceStats s1 = DeviceStatsGet();
+      p.seconds += t1 - t0;
+      p.draws += s1.draws - s0.draws;
+      p.calls += s1.drawCalls - s0.drawCalls;
+    }
+    ScreenPresent();
+    frames++;
+  }
+  const double n = static_cast<double>(frames);
+  for (const Part& p : parts) {
+    state.counters[std::string(p.name) + "_ms"] = p.seconds * 1000 / n;
+    state.counters[std::string(p.name) + "_draws"] = static_cast<double>(p.draws) / n;
+    if (!headless) state.counters[std::string(p.name) + "_gpu"] = static_cast<double>(p.calls) / n;
+  }
+}
+
 void BM_BattleFrameNoContext(benchmark::State& state) { Frame(state, true); }
+void BM_BattleDrawPartsNoContext(benchmark::State& state) { Parts(state, true); }
+void BM_BattleDrawPartsOffscreen(benchmark::State& state) { Parts(state, false); }
 void BM_BattleFrameOffscreen(benchmark::State& state) { Frame(state, false); }
 
 BENCHMARK(BM_BattleFrameNoContext)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameOffscreen)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleDrawPartsNoContext)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleDrawPartsOffscreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -55,6 +55,8 @@ void ModelPrepareInstance(ModelInstance* instance, int handle);
 void ModelCollectMeshes(ModelInstance* instance, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
                         int* translucentCount);
 void ModelInstancedSystemTerm();
+// Forgets what the instanced draw made for a model's data that is going.
+void ModelInstancedBaseGone(ModelBase* base);
 
 // --- one mesh (model_mesh_draw.cpp) ----------------------------------------------------------
 

@@ -24,6 +24,8 @@ namespace {
 
 constexpr float kTexRows[8] = {1, 0, 0, 0, 0, 1, 0, 0};
 
+bool ListDrawn(const TriangleList& bl) { return bl.indexCount >= 3; }
+
 // Everything the draw of one mesh of one copy sets on the device besides its
 // world rows, as it stood when the copy was kept. Copies whose states are
 // equal share a draw. All fields are 4-byte words, compared bit for bit.
@@ -42,22 +44,198 @@ struct KeptMesh {
   ModelBase* base;
   int baseOrder;  // the order its model was first kept in
   int pass;       // 0 opaque, 1 semi-transparent
-  int mesh;
+  int mesh;       // its mesh, or meshCount + its merged group
+  int group;      // -1: one mesh
   int sequence;   // the order it was kept in
   size_t rowsAt;  // its lists' rows in gRows, list after list
   KeptState state;
 };
+
+// --- meshes merged ------------------------------------------------------------
+//
+// A tank is dozens of small meshes, one per frame and material. The rigid
+// and four-bone lists of the meshes of one material (and culling, vertex
+// colours, UV sets) are copied once into a buffer of their own as
+// four-bone lists whose bones are the meshes' frame matrices and bone
+// matrices, so that one draw takes them all; a mesh a copy does not show
+// gets zero rows (its triangles fall to a point).
+
+constexpr int kMergedStride = 68;  // kind 1 with one UV set
+
+struct MergedSlot {
+  int mesh;
+  int bone;  // -1: the frame's world matrix; else a bone-use number of the frame
+};
+
+struct MergedGroup {
+  int vertexBuffer = 0, indexBuffer = 0;
+  int vertexCount = 0, indexCount = 0;
+  int mesh = 0;  // the first mesh (culling and vertex colours for all)
+  std::vector<int> meshes;
+  std::vector<MergedSlot> slots;
+};
+
+struct MergedModel {
+  ModelBase* base;
+  std::vector<MergedGroup> groups;
+  std::vector<int> groupOf;  // per mesh: its group, -1 drawn alone
+};
+
+std::vector<MergedModel> gMerged;
+
+bool MergeableList(const TriangleList& bl) {
+  if (bl.kind == TRIANGLE_LIST_RIGID) return true;
+  return bl.kind == TRIANGLE_LIST_BONES4 && bl.boneCount >= 1 && bl.boneCount <= TRIANGLE_LIST_BONES_MAX;
+}
+
+// Copies the mesh's lists into the group's arrays; false when they do not fit.
+bool MergeMesh(const ModelMesh& bm, int meshIndex, MergedGroup* g, std::vector<uint8_t>* vertices,
+               std::vector<uint16_t>* indices) {
+  int slotsNeeded = 0, verticesNeeded = 0;
+  for (int k = 0; k < bm.triangleListCount; k++) {
+    const TriangleList& bl = bm.firstTriangleList[k];
+    if (!ListDrawn(bl)) continue;
+    slotsNeeded += bl.kind == TRIANGLE_LIST_RIGID ? 1 : bl.boneCount;
+    verticesNeeded += bl.vertexCount;
+    const VertexBufferSet& set = *bl.bufferSet;
+    int vbBytes = 0, ibBytes = 0;
+    const void* vb = DeviceBufferData(set.vertexBuffer, &vbBytes);
+    const void* ib = DeviceBufferData(set.indexBuffer, &ibBytes);
+    const int tailFrom = bl.kind == TRIANGLE_LIST_RIGID ? 12 : 32;
+    if (vb == nullptr || ib == nullptr || set.stride < tailFrom + 20 ||
+        static_cast<size_t>(bl.firstVertex + bl.vertexCount) * set.stride > static_cast<size_t>(vbBytes) ||
+        static_cast<size_t>(bl.firstIndex + bl.indexCount) * 2 > static_cast<size_t>(ibBytes)) {
+      return false;
+    }
+  }
+  if (static_cast<int>(g->slots.size()) + slotsNeeded > DEVICE_INSTANCE_ROWS_MAX / 3 ||
+      g->vertexCount + verticesNeeded > 65535) {
+    return false;
+  }
+  for (int k = 0; k < bm.triangleListCount; k++) {
+    const TriangleList& bl = bm.firstTriangleList[k];
+    if (!ListDrawn(bl)) continue;
+    const VertexBufferSet& set = *bl.bufferSet;
+    int vbBytes = 0, ibBytes = 0;
+    const auto* vb = static_cast<const uint8_t*>(DeviceBufferData(set.vertexBuffer, &vbBytes));
+    const auto* ib = static_cast<const uint8_t*>(DeviceBufferData(set.indexBuffer, &ibBytes));
+    const bool rigid = bl.kind == TRIANGLE_LIST_RIGID;
+    const int normalAt = rigid ? 12 : 32;
+    const int firstSlot = static_cast<int>(g->slots.size());
+    if (rigid) {
+      g->slots.push_back(MergedSlot{meshIndex, -1});
+    } else {
+      for (int j = 0; j < bl.boneCount; j++) g->slots.push_back(MergedSlot{meshIndex, bl.bones[j]});
+    }
+    const int base = g->vertexCount;
+    for (int v = 0; v < bl.vertexCount; v++) {
+      const uint8_t* in = vb + static_cast<size_t>(bl.firstVertex + v) * set.stride;
+      uint8_t out[kMergedStride] = {};
+      std::memcpy(out, in, 12);
+      if (rigid) {
+        out[12] = static_cast<uint8_t>(3 * firstSlot);
+        const float one = 1.0f;
+        std::memcpy(out + 16, &one, 4);
+      } else {
+        for (int b = 0; b < 4; b++) out[12 + b] = static_cast<uint8_t>(3 * firstSlot + in[12 + b]);
+        std::memcpy(out + 16, in + 16, 16);
+      }
+      // Normal, diffuse and specular words, and the first UV set where the list has one.
+      const int tail = std::min(20 + (bm.uvSetCount > 0 ? 16 : 0), set.stride - normalAt);
+      std::memcpy(out + 32, in + normalAt, static_cast<size_t>(tail));
+      vertices->insert(vertices->end(), out, out + kMergedStride);
+    }
+    for (int i = 0; i < bl.indexCount; i++) {
+      uint16_t index;
+      std::memcpy(&index, ib + static_cast<size_t>(bl.firstIndex + i) * 2, 2);
+      indices->push_back(static_cast<uint16_t>(base + index));
+    }
+    g->vertexCount += bl.vertexCount;
+    g->indexCount += bl.indexCount;
+  }
+  g->meshes.push_back(meshIndex);
+  return true;
+}
+
+bool GroupUpload(MergedGroup* g, const std::vector<uint8_t>& vertices, const std::vector<uint16_t>& indices) {
+  g->vertexBuffer = VertexBufferCreate(static_cast<int>(vertices.size()), 0, 0);
+  g->indexBuffer = IndexBufferCreate(static_cast<int>(indices.size() * 2), 0);
+  if (g->vertexBuffer < 0 || g->indexBuffer < 0 ||
+      VertexBufferUpdate(g->vertexBuffer, 0, vertices.data(), static_cast<int>(vertices.size())) != 0 ||
+      IndexBufferUpdate(g->indexBuffer, 0, indices.data(), static_cast<int>(indices.size() * 2)) != 0) {
+    if (g->vertexBuffer > 0) DeviceObjectRelease(g->vertexBuffer);
+    if (g->indexBuffer > 0) DeviceObjectRelease(g->indexBuffer);
+    g->vertexBuffer = g->indexBuffer = 0;
+    return false;
+  }
+  return true;
+}
+
+// The meshes of one material and its static draw settings merge.
+bool SameKind(const ModelMesh& a, const ModelMesh& b) {
+  return a.material == b.material && a.cullMode == b.cullMode && a.useVertexDiffuse == b.useVertexDiffuse &&
+         a.useVertexSpecular == b.useVertexSpecular && (a.uvSetCount > 0) == (b.uvSetCount > 0);
+}
+
+bool MeshMergeable(const ModelMesh& bm) {
+  if (bm.hasShape || bm.material == nullptr || bm.triangleListCount == 0) return false;
+  for (int k = 0; k < bm.triangleListCount; k++) {
+    const TriangleList& bl = bm.firstTriangleList[k];
+    if (!ListDrawn(bl)) continue;
+    const VertexBufferSet* set = bl.bufferSet;
+    if (!MergeableList(bl) || set == nullptr || set->vertexBuffer == 0 || set->indexBuffer == 0) return false;
+  }
+  return true;
+}
+
+MergedModel& MergedOf(ModelBase* base) {
+  for (MergedModel& m : gMerged) {
+    if (m.base == base) return m;
+  }
+  gMerged.push_back(MergedModel{base, {}, std::vector<int>(static_cast<size_t>(base->meshCount), -1)});
+  MergedModel& model = gMerged.back();
+  std::vector<bool> done(static_cast<size_t>(base->meshCount), false);
+  std::vector<uint8_t> vertices;
+  std::vector<uint16_t> indices;
+  for (int i = 0; i < base->meshCount; i++) {
+    if (done[i] || !MeshMergeable(base->meshes[i])) continue;
+    // The group of mesh i: every later mesh of its kind that fits.
+    MergedGroup g;
+    g.mesh = i;
+    vertices.clear();
+    indices.clear();
+    for (int j = i; j < base->meshCount; j++) {
+      if (done[j] || !MeshMergeable(base->meshes[j]) || !SameKind(base->meshes[i], base->meshes[j])) continue;
+      if (MergeMesh(base->meshes[j], j, &g, &vertices, &indices)) done[j] = true;
+    }
+    // One mesh alone gains nothing.
+    if (g.meshes.size() < 2 || !GroupUpload(&g, vertices, indices)) {
+      done[i] = true;
+      continue;
+    }
+    for (int m : g.meshes) model.groupOf[m] = static_cast<int>(model.groups.size());
+    model.groups.push_back(std::move(g));
+  }
+  return model;
+}
+
+void MergedRelease(MergedModel& m) {
+  for (MergedGroup& g : m.groups) {
+    if (g.vertexBuffer > 0) DeviceObjectRelease(g.vertexBuffer);
+    if (g.indexBuffer > 0) DeviceObjectRelease(g.indexBuffer);
+  }
+  m.groups.clear();
+}
 
 std::vector<KeptMesh> gKept;
 std::vector<ModelBase*> gBases;
 std::vector<float> gRows;
 std::vector<float> gRun;  // the rows of one draw
 std::vector<InstanceMesh*> gCollect;
+std::vector<int> gShown, gAlone;
 
 // The rows a list takes: the frame's world matrix, or three a bone.
 int RowsOf(const TriangleList& bl) { return bl.kind == TRIANGLE_LIST_RIGID ? 3 : 3 * bl.boneCount; }
-
-bool ListDrawn(const TriangleList& bl) { return bl.indexCount >= 3; }
 
 // Whether every list of the mesh can be drawn instanced: shader road
 // buffers shared by all copies, no toon, normal or specular maps.
@@ -201,7 +379,48 @@ void DrawList(const TriangleList& bl, const KeptState& s, const KeptMesh* first,
                              bl.indexCount / 3, gRun.data(), rows, static_cast<int>(last - first));
 }
 
+// A merged group for the copies [first, last).
+void DrawMerged(const MergedGroup& g, const KeptState& s, const KeptMesh* first, const KeptMesh* last) {
+  const ModelMesh& bm = first->base->meshes[g.mesh];
+  ApplyStates(s, bm);
+  if (VertexShaderSelect(s.vertexIndex + TRIANGLE_LIST_BONES4 * 8192) != 0 || PixelShaderSelect(s.pixelIndex) != 0) {
+    return;
+  }
+  const int uvSets = bm.uvSetCount > 0 ? 1 : 0;
+  DeviceHeld held = DeviceHeldState();
+  if (held.vertexFormat != 0 || held.declKind != TRIANGLE_LIST_BONES4 || held.declNormalMap != 0 ||
+      held.declUvSets != uvSets) {
+    VertexDeclSelect(0, TRIANGLE_LIST_BONES4, uvSets);
+  }
+  held = DeviceHeldState();
+  if (held.vertexBuffer != g.vertexBuffer || held.stride != kMergedStride) {
+    DeviceSetStreamSource(g.vertexBuffer, kMergedStride);
+  }
+  if (held.indexBuffer != g.indexBuffer) DeviceSetIndices(g.indexBuffer);
+  const int rows = 3 * static_cast<int>(g.slots.size());
+  const size_t floats = static_cast<size_t>(rows) * 4;
+  gRun.resize(floats * static_cast<size_t>(last - first));
+  float* out = gRun.data();
+  for (const KeptMesh* k = first; k != last; k++, out += floats) {
+    std::memcpy(out, gRows.data() + k->rowsAt, floats * sizeof(float));
+  }
+  DeviceDrawIndexedInstanced(DEVICE_PRIM_TRIANGLELIST, 0, g.vertexCount, 0, g.indexCount / 3, gRun.data(), rows,
+                             static_cast<int>(last - first));
+}
+
+MergedModel* MergedFind(const ModelBase* base) {
+  for (MergedModel& m : gMerged) {
+    if (m.base == base) return &m;
+  }
+  return nullptr;
+}
+
 void DrawRun(const KeptMesh* first, const KeptMesh* last) {
+  if (first->group >= 0) {
+    const MergedModel* merged = MergedFind(first->base);
+    if (merged != nullptr) DrawMerged(merged->groups[static_cast<size_t>(first->group)], first->state, first, last);
+    return;
+  }
   const ModelMesh& bm = first->base->meshes[first->mesh];
   ApplyStates(first->state, bm);
   size_t offset = 0;
@@ -237,14 +456,62 @@ int ModelDrawInstanced(int handle) {
   // The start of the instance's draws, as ModelDraw marks it.
   SceneBegin();
   const int order = BaseOrder(base);
+  const MergedModel& merged = MergedOf(base);
+  // Which pass each mesh is shown in (-1: not shown), and which are kept alone.
+  gShown.assign(static_cast<size_t>(base->meshCount), -1);
+  gAlone.assign(static_cast<size_t>(base->meshCount), 1);
+  for (int pass = 0; pass < 2; pass++) {
+    InstanceMesh** list = pass == 0 ? opaque : translucent;
+    const int n = pass == 0 ? opaqueCount : translucentCount;
+    for (int i = 0; i < n; i++) {
+      if (list[i]->material != nullptr) gShown[static_cast<size_t>(list[i] - in->meshes)] = pass;
+    }
+  }
+  // A merged group goes as one when the meshes it shows share a pass and states.
+  for (size_t gi = 0; gi < merged.groups.size(); gi++) {
+    const MergedGroup& g = merged.groups[gi];
+    int first = -1;
+    bool same = true;
+    KeptState state{};
+    for (int m : g.meshes) {
+      if (gShown[static_cast<size_t>(m)] < 0) continue;
+      const KeptState s = StateOf(in->meshes[m], *in);
+      if (first < 0) {
+        first = m;
+        state = s;
+      } else if (gShown[static_cast<size_t>(m)] != gShown[static_cast<size_t>(first)] ||
+                 std::memcmp(&s, &state, sizeof s) != 0) {
+        same = false;
+        break;
+      }
+    }
+    if (!same) continue;
+    for (int m : g.meshes) gAlone[static_cast<size_t>(m)] = 0;
+    if (first < 0) continue;  // nothing of it shown
+    gKept.push_back(KeptMesh{base, order, gShown[static_cast<size_t>(first)], base->meshCount + static_cast<int>(gi),
+                             static_cast<int>(gi), static_cast<int>(gKept.size()), gRows.size(), state});
+    for (const MergedSlot& slot : g.slots) {
+      const InstanceFrame& frame = *in->meshes[slot.mesh].frame;
+      Matrix4x3 rows{};
+      if (gShown[static_cast<size_t>(slot.mesh)] < 0) {
+        std::memset(&rows, 0, sizeof rows);
+      } else if (slot.bone < 0) {
+        rows = frame.worldMatrix;
+      } else {
+        const Matrix4x3* b = frame.boneMatrices != nullptr ? frame.boneMatrices[slot.bone] : nullptr;
+        rows = b != nullptr ? *b : Matrix4x3Identity();
+      }
+      gRows.insert(gRows.end(), &rows.m[0][0], &rows.m[0][0] + 12);
+    }
+  }
   for (int pass = 0; pass < 2; pass++) {
     InstanceMesh** list = pass == 0 ? opaque : translucent;
     const int n = pass == 0 ? opaqueCount : translucentCount;
     for (int i = 0; i < n; i++) {
       InstanceMesh& m = *list[i];
-      if (m.material == nullptr) continue;
-      KeptMesh k{base, order, pass, static_cast<int>(&m - in->meshes), static_cast<int>(gKept.size()), gRows.size(),
-                 StateOf(m, *in)};
+      const int index = static_cast<int>(&m - in->meshes);
+      if (m.material == nullptr || !gAlone[static_cast<size_t>(index)]) continue;
+      KeptMesh k{base, order, pass, index, -1, static_cast<int>(gKept.size()), gRows.size(), StateOf(m, *in)};
       KeepRows(m);
       gKept.push_back(k);
     }
@@ -286,7 +553,20 @@ int ModelInstancedFlush() {
   return 0;
 }
 
+void ModelInstancedBaseGone(ModelBase* base) {
+  for (size_t i = 0; i < gMerged.size(); i++) {
+    if (gMerged[i].base != base) continue;
+    MergedRelease(gMerged[i]);
+    gMerged.erase(gMerged.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+}
+
 void ModelInstancedSystemTerm() {
+  for (MergedModel& m : gMerged) MergedRelease(m);
+  gMerged = {};
+  gShown = {};
+  gAlone = {};
   gKept = {};
   gBases = {};
   gRows = {};

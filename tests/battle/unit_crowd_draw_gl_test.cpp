@@ -155,11 +155,11 @@ TEST_F(UnitCrowdFrame, TanksAndSquadsDrawnTogetherLookAsDrawnCopyByCopy) {
   const std::vector<uint32_t> all = Picture(true, &together);
   const std::string path = std::string(GAMEDATA_DIR) + "/../unit_crowd_draw.png";
   EXPECT_TRUE(PngWriteFile(path.c_str(), 800, 600, all.data()));
-  // Each list of a model drawn once for its copies (two tanks and a dozen
-  // squads a model here; the pointed unit's glowing copies apart), against
-  // one draw a list a copy.
+  // The meshes of one material of a model merged and drawn once for all
+  // its copies (two tanks and a dozen squads a model here; the pointed
+  // unit's glowing copies apart), against one draw a list a copy.
   EXPECT_GT(copyByCopy, 2000);
-  EXPECT_LT(together * 4, copyByCopy);
+  EXPECT_LT(together * 20, copyByCopy) << together;
   int lit = 0, differing = 0;
   for (size_t p = 0; p < one.size(); p++) {
     lit += Diff(one[p], 0xFF283246u) > 20 ? 1 : 0;
