@@ -4,8 +4,9 @@
 // of shells and the effect table full of smoke and explosions, at 22:00
 // (fog of war), game speed 3, the camera over the front at zoom 5.
 //
-// Counters: update_ms (BattleUpdate: the world passes three times, fog,
-// picking, events) and draw_ms (BattleDraw: submission of the map, units,
+// Counters (processor time of the game's thread): update_ms (BattleUpdate:
+// the world passes three times, fog, picking, events) and draw_ms
+// (BattleDraw: submission of the map, units,
 // squads, forts, effects, attacks, overlays and HUD) of one frame, GPU draw
 // commands a frame; on a kit without a drawing context (the game's own CPU
 // time) and on the offscreen driver (where llvmpipe's vertex work lands on
@@ -51,6 +52,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFront = 64.5f * 200.0f;
+
+// The processor time of this thread: what the game spends on a frame, apart
+// from the time other programs on a shared machine take from it.
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct FullBattle {
   explicit FullBattle(bool headless) {
@@ -130,12 +139,12 @@ void Frame(benchmark::State& state, bool headless) {
   for (auto _ : state) {
     FullBattle::TablesFill();
     const DeviceStats s0 = DeviceStatsGet();
-    const double t0 = BenchSeconds();
+    const double t0 = ThreadSeconds();
     BattleUpdate();
-    const double t1 = BenchSeconds();
+    const double t1 = ThreadSeconds();
     ScreenClear();
     BattleDraw();
-    const double t2 = BenchSeconds();
+    const double t2 = ThreadSeconds();
     ScreenPresent();
     const DeviceStats s1 = DeviceStatsGet();
     update += t1 - t0;
@@ -183,10 +192,10 @@ void Parts(benchmark::State& state, bool headless) {
     ScreenClear();
     for (Part& p : parts) {
       const DeviceStats s0 = DeviceStatsGet();
-      const double t0 = BenchSeconds();
+      const double t0 = ThreadSeconds();
       p.draw();
       DrawBatchFlush();
-      const double t1 = BenchSeconds();
+      const double t1 = ThreadSeconds();
       const DeviceStats s1 = DeviceStatsGet();
       p.seconds += t1 - t0;
       p.draws += s1.draws - s0.draws;

@@ -45,13 +45,17 @@ bool MeshOpaque(const InstanceMesh& m) {
   return mat->diffuseLayerCount == 0 || !TextureSemiTransparent(*m.frame->instance, mat->diffuseLayers[0].texture);
 }
 
-int MeshTranslucent(InstanceMesh* m) {
+}  // namespace
+
+int ModelMeshTranslucent(InstanceMesh* m) {
   if (!m->translucentValid) {
     m->translucent = MeshOpaque(*m) ? 0 : 1;
     m->translucentValid = 1;
   }
   return m->translucent;
 }
+
+namespace {
 
 // True when the frame's box, placed by its world matrix, lies wholly beyond
 // one side of the view.
@@ -130,7 +134,7 @@ void ModelCollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCou
       InstanceMesh& m = f.firstMesh[k];
       if (ChangeBitIsSet(MeshDrawBits(m))) ModelDrawStatePropagate(nullptr, &m);
       if (!m.effectiveDrawState.visible) continue;
-      if (MeshTranslucent(&m)) {
+      if (ModelMeshTranslucent(&m)) {
         translucent[(*translucentCount)++] = &m;
       } else {
         opaque[(*opaqueCount)++] = &m;
@@ -228,5 +232,5 @@ int ModelMeshIsTranslucent(int handle, int index) {
   if (in == nullptr || in->base == nullptr || index < 0 || index >= in->base->meshCount) return -1;
   InstanceMesh* m = &in->meshes[index];
   if (ChangeBitIsSet(MeshDrawBits(*m))) ModelDrawStatePropagate(nullptr, m);
-  return MeshTranslucent(m);
+  return ModelMeshTranslucent(m);
 }

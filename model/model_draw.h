@@ -48,6 +48,8 @@ int DrawListReserve(int meshCount);
 // The module's draw flags: whether the device's world matrix is the
 // identity that skinned lists on the processor road are drawn with.
 bool& ModelDrawWorldIsIdentity();
+// Whether the mesh goes in the semi-transparent pass (kept until a change).
+int ModelMeshTranslucent(InstanceMesh* mesh);
 // Brings the instance's matrices and shapes up to date.
 void ModelPrepareInstance(ModelInstance* instance, int handle);
 // Sorts the instance's visible meshes into `opaque` and `translucent` (room

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/model_anim.h"
 #include "model/model_device_buffers.h"
 #include "model/model_draw.h"
 #include "model/model_matrix.h"
@@ -231,7 +232,13 @@ std::vector<KeptMesh> gKept;
 std::vector<ModelBase*> gBases;
 std::vector<float> gRows;
 std::vector<float> gRun;  // the rows of one draw
-std::vector<InstanceMesh*> gCollect;
+// The flush's order of what was kept.
+struct SortKey {
+  uint64_t major;  // pass, model
+  uint64_t minor;  // mesh or group, then the order kept (its index in gKept)
+};
+std::vector<SortKey> gOrder;
+std::vector<KeptMesh> gSorted;
 std::vector<int> gShown, gAlone;
 
 // The rows a list takes: the frame's world matrix, or three a bone.
@@ -441,32 +448,29 @@ int ModelDrawInstanced(int handle) {
   ModelBase* base = in->base;
   if (!DeviceGetCaps().shaders || base->shapeMeshCount != 0) return ModelDraw(handle);
   ModelPrepareInstance(in, handle);
-  gCollect.resize(static_cast<size_t>(2) * base->meshCount);
-  InstanceMesh** opaque = gCollect.data();
-  InstanceMesh** translucent = opaque + base->meshCount;
-  int opaqueCount = 0, translucentCount = 0;
-  ModelCollectMeshes(in, opaque, &opaqueCount, translucent, &translucentCount);
-  for (int pass = 0; pass < 2; pass++) {
-    InstanceMesh** list = pass == 0 ? opaque : translucent;
-    const int n = pass == 0 ? opaqueCount : translucentCount;
-    for (int i = 0; i < n; i++) {
-      if (list[i]->material != nullptr && !MeshInstanceable(*list[i])) return ModelDraw(handle);
+  // Which pass each mesh is shown in (-1: not shown), and which are kept
+  // alone. Frames are not left out by their boxes one by one as ModelDraw
+  // does: a frame outside the view has no pixels, and on a card the test
+  // costs more than the vertices it saves.
+  gShown.assign(static_cast<size_t>(base->meshCount), -1);
+  gAlone.assign(static_cast<size_t>(base->meshCount), 1);
+  for (int i = 0; i < base->frameCount; i++) {
+    InstanceFrame& f = in->frames[i];
+    if (f.baseFrame->meshCount == 0) continue;
+    if (ChangeBitIsSet(FrameDrawBits(f))) ModelDrawStatePropagate(&f, nullptr);
+    if (!f.effectiveDrawState.visible) continue;
+    for (int k = 0; k < f.baseFrame->meshCount; k++) {
+      InstanceMesh& m = f.firstMesh[k];
+      if (ChangeBitIsSet(MeshDrawBits(m))) ModelDrawStatePropagate(nullptr, &m);
+      if (!m.effectiveDrawState.visible || m.material == nullptr) continue;
+      if (!MeshInstanceable(m)) return ModelDraw(handle);
+      gShown[static_cast<size_t>(&m - in->meshes)] = ModelMeshTranslucent(&m);
     }
   }
   // The start of the instance's draws, as ModelDraw marks it.
   SceneBegin();
   const int order = BaseOrder(base);
   const MergedModel& merged = MergedOf(base);
-  // Which pass each mesh is shown in (-1: not shown), and which are kept alone.
-  gShown.assign(static_cast<size_t>(base->meshCount), -1);
-  gAlone.assign(static_cast<size_t>(base->meshCount), 1);
-  for (int pass = 0; pass < 2; pass++) {
-    InstanceMesh** list = pass == 0 ? opaque : translucent;
-    const int n = pass == 0 ? opaqueCount : translucentCount;
-    for (int i = 0; i < n; i++) {
-      if (list[i]->material != nullptr) gShown[static_cast<size_t>(list[i] - in->meshes)] = pass;
-    }
-  }
   // A merged group goes as one when the meshes it shows share a pass and states.
   for (size_t gi = 0; gi < merged.groups.size(); gi++) {
     const MergedGroup& g = merged.groups[gi];
@@ -504,17 +508,13 @@ int ModelDrawInstanced(int handle) {
       gRows.insert(gRows.end(), &rows.m[0][0], &rows.m[0][0] + 12);
     }
   }
-  for (int pass = 0; pass < 2; pass++) {
-    InstanceMesh** list = pass == 0 ? opaque : translucent;
-    const int n = pass == 0 ? opaqueCount : translucentCount;
-    for (int i = 0; i < n; i++) {
-      InstanceMesh& m = *list[i];
-      const int index = static_cast<int>(&m - in->meshes);
-      if (m.material == nullptr || !gAlone[static_cast<size_t>(index)]) continue;
-      KeptMesh k{base, order, pass, index, -1, static_cast<int>(gKept.size()), gRows.size(), StateOf(m, *in)};
-      KeepRows(m);
-      gKept.push_back(k);
-    }
+  for (int index = 0; index < base->meshCount; index++) {
+    const int pass = gShown[static_cast<size_t>(index)];
+    if (pass < 0 || !gAlone[static_cast<size_t>(index)]) continue;
+    InstanceMesh& m = in->meshes[index];
+    KeptMesh k{base, order, pass, index, -1, static_cast<int>(gKept.size()), gRows.size(), StateOf(m, *in)};
+    KeepRows(m);
+    gKept.push_back(k);
   }
   return 0;
 }
@@ -524,12 +524,16 @@ int ModelInstancedFlush() {
   // Opaque meshes of every model first, then the semi-transparent ones;
   // within a pass model by model in the order they were first kept, mesh
   // by mesh, copies in the order they were kept.
-  std::sort(gKept.begin(), gKept.end(), [](const KeptMesh& a, const KeptMesh& b) {
-    if (a.pass != b.pass) return a.pass < b.pass;
-    if (a.baseOrder != b.baseOrder) return a.baseOrder < b.baseOrder;
-    if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.sequence < b.sequence;
-  });
+  gOrder.resize(gKept.size());
+  for (size_t i = 0; i < gKept.size(); i++) {
+    const KeptMesh& k = gKept[i];
+    gOrder[i] = SortKey{static_cast<uint64_t>(k.pass) << 32 | static_cast<uint32_t>(k.baseOrder),
+                        static_cast<uint64_t>(static_cast<uint32_t>(k.mesh)) << 32 | static_cast<uint32_t>(k.sequence)};
+  }
+  std::sort(gOrder.begin(), gOrder.end(),
+            [](const SortKey& a, const SortKey& b) { return a.major != b.major ? a.major < b.major : a.minor < b.minor; });
+  gSorted.resize(gKept.size());
+  for (size_t i = 0; i < gOrder.size(); i++) gSorted[i] = gKept[static_cast<uint32_t>(gOrder[i].minor)];
   ShaderConstBanksSelect(5);
   // What the 2D layer holds lies under the models.
   DrawBatchFlush();
@@ -539,8 +543,8 @@ int ModelInstancedFlush() {
   DeviceSetNormalizeNormals(1);
   AlphaTestApply();
   FogApply();
-  const KeptMesh* at = gKept.data();
-  const KeptMesh* end = at + gKept.size();
+  const KeptMesh* at = gSorted.data();
+  const KeptMesh* end = at + gSorted.size();
   while (at != end) {
     const KeptMesh* last = at + 1;
     while (last != end && SameRun(*at, *last)) last++;
@@ -550,10 +554,12 @@ int ModelInstancedFlush() {
   gKept.clear();
   gBases.clear();
   gRows.clear();
+  AnimSharedPosesClear();
   return 0;
 }
 
 void ModelInstancedBaseGone(ModelBase* base) {
+  AnimSharedPosesClear();
   for (size_t i = 0; i < gMerged.size(); i++) {
     if (gMerged[i].base != base) continue;
     MergedRelease(gMerged[i]);
@@ -563,6 +569,7 @@ void ModelInstancedBaseGone(ModelBase* base) {
 }
 
 void ModelInstancedSystemTerm() {
+  AnimSharedPosesClear();
   for (MergedModel& m : gMerged) MergedRelease(m);
   gMerged = {};
   gShown = {};
@@ -571,5 +578,6 @@ void ModelInstancedSystemTerm() {
   gBases = {};
   gRows = {};
   gRun = {};
-  gCollect = {};
+  gOrder = {};
+  gSorted = {};
 }
