@@ -80,6 +80,10 @@ struct MergedModel {
   ModelBase* base;
   std::vector<MergedGroup> groups;
   std::vector<int> groupOf;  // per mesh: its group, -1 drawn alone
+  // Per mesh: whether it can be drawn instanced (-1 not asked yet). It
+  // depends on the model's data alone (instances copy their materials'
+  // layers and shading from it).
+  std::vector<int8_t> instanceable;
 };
 
 std::vector<MergedModel> gMerged;
@@ -193,7 +197,8 @@ MergedModel& MergedOf(ModelBase* base) {
   for (MergedModel& m : gMerged) {
     if (m.base == base) return m;
   }
-  gMerged.push_back(MergedModel{base, {}, std::vector<int>(static_cast<size_t>(base->meshCount), -1)});
+  gMerged.push_back(MergedModel{base, {}, std::vector<int>(static_cast<size_t>(base->meshCount), -1),
+                                std::vector<int8_t>(static_cast<size_t>(base->meshCount), -1)});
   MergedModel& model = gMerged.back();
   std::vector<bool> done(static_cast<size_t>(base->meshCount), false);
   std::vector<uint8_t> vertices;
@@ -232,12 +237,9 @@ std::vector<KeptMesh> gKept;
 std::vector<ModelBase*> gBases;
 std::vector<float> gRows;
 std::vector<float> gRun;  // the rows of one draw
-// The flush's order of what was kept.
-struct SortKey {
-  uint64_t major;  // pass, model
-  uint64_t minor;  // mesh or group, then the order kept (its index in gKept)
-};
-std::vector<SortKey> gOrder;
+// The flush's order of what was kept: where each bucket (pass, model, mesh
+// or group) starts, and the records in that order.
+std::vector<size_t> gStarts;
 std::vector<KeptMesh> gSorted;
 std::vector<int> gShown, gAlone;
 
@@ -317,6 +319,16 @@ int BaseOrder(ModelBase* base) {
   }
   gBases.push_back(base);
   return static_cast<int>(gBases.size() - 1);
+}
+
+// What StateOf reads of a mesh's draw state.
+bool SameDrawState(const ModelDrawState& a, const ModelDrawState& b) {
+  if (a.opacity != b.opacity || a.anyScale != b.anyScale) return false;
+  if (!a.anyScale) return true;
+  return std::memcmp(a.diffuseScale, b.diffuseScale, sizeof a.diffuseScale) == 0 &&
+         std::memcmp(a.ambientScale, b.ambientScale, sizeof a.ambientScale) == 0 &&
+         std::memcmp(a.specularScale, b.specularScale, sizeof a.specularScale) == 0 &&
+         std::memcmp(a.emissiveScale, b.emissiveScale, sizeof a.emissiveScale) == 0;
 }
 
 bool SameRun(const KeptMesh& a, const KeptMesh& b) {
@@ -454,6 +466,7 @@ int ModelDrawInstanced(int handle) {
   // costs more than the vertices it saves.
   gShown.assign(static_cast<size_t>(base->meshCount), -1);
   gAlone.assign(static_cast<size_t>(base->meshCount), 1);
+  MergedModel& merged = MergedOf(base);
   for (int i = 0; i < base->frameCount; i++) {
     InstanceFrame& f = in->frames[i];
     if (f.baseFrame->meshCount == 0) continue;
@@ -463,33 +476,41 @@ int ModelDrawInstanced(int handle) {
       InstanceMesh& m = f.firstMesh[k];
       if (ChangeBitIsSet(MeshDrawBits(m))) ModelDrawStatePropagate(nullptr, &m);
       if (!m.effectiveDrawState.visible || m.material == nullptr) continue;
-      if (!MeshInstanceable(m)) return ModelDraw(handle);
-      gShown[static_cast<size_t>(&m - in->meshes)] = ModelMeshTranslucent(&m);
+      const size_t index = static_cast<size_t>(&m - in->meshes);
+      int8_t& able = merged.instanceable[index];
+      if (able < 0) able = MeshInstanceable(m) ? 1 : 0;
+      if (!able) return ModelDraw(handle);
+      gShown[index] = ModelMeshTranslucent(&m);
     }
   }
   // The start of the instance's draws, as ModelDraw marks it.
   SceneBegin();
   const int order = BaseOrder(base);
-  const MergedModel& merged = MergedOf(base);
   // A merged group goes as one when the meshes it shows share a pass and states.
   for (size_t gi = 0; gi < merged.groups.size(); gi++) {
     const MergedGroup& g = merged.groups[gi];
+    // The meshes of a group share the material and everything of the model
+    // the states read; what may differ between them is the blending they
+    // were given and their draw state (colour scales, opacity).
     int first = -1;
     bool same = true;
-    KeptState state{};
     for (int m : g.meshes) {
       if (gShown[static_cast<size_t>(m)] < 0) continue;
-      const KeptState s = StateOf(in->meshes[m], *in);
       if (first < 0) {
         first = m;
-        state = s;
-      } else if (gShown[static_cast<size_t>(m)] != gShown[static_cast<size_t>(first)] ||
-                 std::memcmp(&s, &state, sizeof s) != 0) {
+        continue;
+      }
+      const InstanceMesh& a = in->meshes[first];
+      const InstanceMesh& b = in->meshes[m];
+      if (gShown[static_cast<size_t>(m)] != gShown[static_cast<size_t>(first)] || a.material != b.material ||
+          MeshBlendMode(a) != MeshBlendMode(b) || MeshBlendParam(a) != MeshBlendParam(b) ||
+          !SameDrawState(a.effectiveDrawState, b.effectiveDrawState)) {
         same = false;
         break;
       }
     }
     if (!same) continue;
+    const KeptState state = first >= 0 ? StateOf(in->meshes[first], *in) : KeptState{};
     for (int m : g.meshes) gAlone[static_cast<size_t>(m)] = 0;
     if (first < 0) continue;  // nothing of it shown
     gKept.push_back(KeptMesh{base, order, gShown[static_cast<size_t>(first)], base->meshCount + static_cast<int>(gi),
@@ -524,16 +545,18 @@ int ModelInstancedFlush() {
   // Opaque meshes of every model first, then the semi-transparent ones;
   // within a pass model by model in the order they were first kept, mesh
   // by mesh, copies in the order they were kept.
-  gOrder.resize(gKept.size());
-  for (size_t i = 0; i < gKept.size(); i++) {
-    const KeptMesh& k = gKept[i];
-    gOrder[i] = SortKey{static_cast<uint64_t>(k.pass) << 32 | static_cast<uint32_t>(k.baseOrder),
-                        static_cast<uint64_t>(static_cast<uint32_t>(k.mesh)) << 32 | static_cast<uint32_t>(k.sequence)};
-  }
-  std::sort(gOrder.begin(), gOrder.end(),
-            [](const SortKey& a, const SortKey& b) { return a.major != b.major ? a.major < b.major : a.minor < b.minor; });
+  // Counted into their places, which keeps the order kept within each.
+  size_t units = 1;
+  for (const KeptMesh& k : gKept) units = std::max(units, static_cast<size_t>(k.mesh) + 1);
+  const size_t bases = gBases.size();
+  auto bucketOf = [&](const KeptMesh& k) {
+    return (static_cast<size_t>(k.pass) * bases + static_cast<size_t>(k.baseOrder)) * units + static_cast<size_t>(k.mesh);
+  };
+  gStarts.assign(2 * bases * units + 1, 0);
+  for (const KeptMesh& k : gKept) gStarts[bucketOf(k) + 1]++;
+  for (size_t i = 1; i < gStarts.size(); i++) gStarts[i] += gStarts[i - 1];
   gSorted.resize(gKept.size());
-  for (size_t i = 0; i < gOrder.size(); i++) gSorted[i] = gKept[static_cast<uint32_t>(gOrder[i].minor)];
+  for (const KeptMesh& k : gKept) gSorted[gStarts[bucketOf(k)]++] = k;
   ShaderConstBanksSelect(5);
   // What the 2D layer holds lies under the models.
   DrawBatchFlush();
@@ -578,6 +601,6 @@ void ModelInstancedSystemTerm() {
   gBases = {};
   gRows = {};
   gRun = {};
-  gOrder = {};
+  gStarts = {};
   gSorted = {};
 }
