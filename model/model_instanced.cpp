@@ -184,6 +184,10 @@ bool SameKind(const ModelMesh& a, const ModelMesh& b) {
 
 bool MeshMergeable(const ModelMesh& bm) {
   if (bm.hasShape || bm.material == nullptr || bm.triangleListCount == 0) return false;
+  // Lists of normal-mapped materials lie in another layout; toon and
+  // specular-mapped ones are not drawn instanced at all.
+  const ModelMaterial& mat = *bm.material;
+  if (mat.normalLayerCount > 0 || mat.specularLayerCount > 0 || mat.shadeKind == 1 || mat.shadeKind == 2) return false;
   for (int k = 0; k < bm.triangleListCount; k++) {
     const TriangleList& bl = bm.firstTriangleList[k];
     if (!ListDrawn(bl)) continue;
