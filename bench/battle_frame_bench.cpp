@@ -6,12 +6,14 @@
 //
 // Counters (processor time of the game's thread): update_ms (BattleUpdate:
 // the world passes three times, fog, picking, events) and draw_ms
-// (BattleDraw: submission of the map, units,
-// squads, forts, effects, attacks, overlays and HUD) of one frame, GPU draw
-// commands a frame; on a kit without a drawing context (the game's own CPU
-// time) and on the offscreen driver (where llvmpipe's vertex work lands on
-// the calling thread too; with the tables full a frame there takes many
-// seconds on the software rasteriser, so it runs two frames).
+// (BattleDraw: submission of the map, units, squads, forts, effects,
+// attacks, overlays and HUD) of one frame, GPU draw commands a frame; on a
+// kit without a drawing context (the game's own CPU time) and on the
+// offscreen driver (where llvmpipe's vertex work lands on the calling
+// thread too; with the tables full a frame there takes many seconds on the
+// software rasteriser, so it runs two frames). BM_BattleDrawParts* split
+// the draw into its 3D parts: <part>_ms, <part>_draws (draws asked of the
+// device) and, on the offscreen driver, <part>_gpu (GPU draw commands).
 
 #include <benchmark/benchmark.h>
 
