@@ -244,7 +244,7 @@ std::vector<float> gRun;  // the rows of one draw
 // The flush's order of what was kept: where each bucket (pass, model, mesh
 // or group) starts, and the records in that order.
 std::vector<size_t> gStarts;
-std::vector<KeptMesh> gSorted;
+std::vector<uint32_t> gSorted;  // indices into gKept
 std::vector<int> gShown, gAlone;
 
 // The rows a list takes: the frame's world matrix, or three a bone.
@@ -376,7 +376,7 @@ void ApplyStates(const KeptState& s, const ModelMesh& bm) {
 }
 
 // One list for the copies [first, last) of the sorted run.
-void DrawList(const TriangleList& bl, const KeptState& s, const KeptMesh* first, const KeptMesh* last,
+void DrawList(const TriangleList& bl, const KeptState& s, const uint32_t* first, const uint32_t* last,
               size_t rowOffset) {
   const int kind = bl.kind;
   if (VertexShaderSelect(s.vertexIndex + kind * 8192) != 0 || PixelShaderSelect(s.pixelIndex) != 0) return;
@@ -395,16 +395,16 @@ void DrawList(const TriangleList& bl, const KeptState& s, const KeptMesh* first,
   const size_t floats = static_cast<size_t>(rows) * 4;
   gRun.resize(floats * static_cast<size_t>(last - first));
   float* out = gRun.data();
-  for (const KeptMesh* k = first; k != last; k++, out += floats) {
-    std::memcpy(out, gRows.data() + k->rowsAt + rowOffset, floats * sizeof(float));
+  for (const uint32_t* k = first; k != last; k++, out += floats) {
+    std::memcpy(out, gRows.data() + gKept[*k].rowsAt + rowOffset, floats * sizeof(float));
   }
   DeviceDrawIndexedInstanced(DEVICE_PRIM_TRIANGLELIST, bl.firstVertex, bl.vertexCount, bl.firstIndex,
                              bl.indexCount / 3, gRun.data(), rows, static_cast<int>(last - first));
 }
 
 // A merged group for the copies [first, last).
-void DrawMerged(const MergedGroup& g, const KeptState& s, const KeptMesh* first, const KeptMesh* last) {
-  const ModelMesh& bm = first->base->meshes[g.mesh];
+void DrawMerged(const MergedGroup& g, const KeptState& s, const uint32_t* first, const uint32_t* last) {
+  const ModelMesh& bm = gKept[*first].base->meshes[g.mesh];
   ApplyStates(s, bm);
   if (VertexShaderSelect(s.vertexIndex + TRIANGLE_LIST_BONES4 * 8192) != 0 || PixelShaderSelect(s.pixelIndex) != 0) {
     return;
@@ -424,8 +424,8 @@ void DrawMerged(const MergedGroup& g, const KeptState& s, const KeptMesh* first,
   const size_t floats = static_cast<size_t>(rows) * 4;
   gRun.resize(floats * static_cast<size_t>(last - first));
   float* out = gRun.data();
-  for (const KeptMesh* k = first; k != last; k++, out += floats) {
-    std::memcpy(out, gRows.data() + k->rowsAt, floats * sizeof(float));
+  for (const uint32_t* k = first; k != last; k++, out += floats) {
+    std::memcpy(out, gRows.data() + gKept[*k].rowsAt, floats * sizeof(float));
   }
   DeviceDrawIndexedInstanced(DEVICE_PRIM_TRIANGLELIST, 0, g.vertexCount, 0, g.indexCount / 3, gRun.data(), rows,
                              static_cast<int>(last - first));
@@ -438,10 +438,13 @@ MergedModel* MergedFind(const ModelBase* base) {
   return nullptr;
 }
 
-void DrawRun(const KeptMesh* first, const KeptMesh* last) {
+void DrawRun(const uint32_t* firstIndex, const uint32_t* last) {
+  const KeptMesh* first = &gKept[*firstIndex];
   if (first->group >= 0) {
     const MergedModel* merged = MergedFind(first->base);
-    if (merged != nullptr) DrawMerged(merged->groups[static_cast<size_t>(first->group)], first->state, first, last);
+    if (merged != nullptr) {
+      DrawMerged(merged->groups[static_cast<size_t>(first->group)], first->state, firstIndex, last);
+    }
     return;
   }
   const ModelMesh& bm = first->base->meshes[first->mesh];
@@ -450,7 +453,7 @@ void DrawRun(const KeptMesh* first, const KeptMesh* last) {
   for (int k = 0; k < bm.triangleListCount; k++) {
     const TriangleList& bl = bm.firstTriangleList[k];
     if (!ListDrawn(bl)) continue;
-    DrawList(bl, first->state, first, last, offset);
+    DrawList(bl, first->state, firstIndex, last, offset);
     offset += static_cast<size_t>(RowsOf(bl)) * 4;
   }
 }
@@ -560,7 +563,7 @@ int ModelInstancedFlush() {
   for (const KeptMesh& k : gKept) gStarts[bucketOf(k) + 1]++;
   for (size_t i = 1; i < gStarts.size(); i++) gStarts[i] += gStarts[i - 1];
   gSorted.resize(gKept.size());
-  for (const KeptMesh& k : gKept) gSorted[gStarts[bucketOf(k)]++] = k;
+  for (size_t i = 0; i < gKept.size(); i++) gSorted[gStarts[bucketOf(gKept[i])]++] = static_cast<uint32_t>(i);
   ShaderConstBanksSelect(5);
   // What the 2D layer holds lies under the models.
   DrawBatchFlush();
@@ -570,11 +573,11 @@ int ModelInstancedFlush() {
   DeviceSetNormalizeNormals(1);
   AlphaTestApply();
   FogApply();
-  const KeptMesh* at = gSorted.data();
-  const KeptMesh* end = at + gSorted.size();
+  const uint32_t* at = gSorted.data();
+  const uint32_t* end = at + gSorted.size();
   while (at != end) {
-    const KeptMesh* last = at + 1;
-    while (last != end && SameRun(*at, *last)) last++;
+    const uint32_t* last = at + 1;
+    while (last != end && SameRun(gKept[*at], gKept[*last])) last++;
     DrawRun(at, last);
     at = last;
   }
