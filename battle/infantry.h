@@ -23,6 +23,9 @@ void InfantryUpdate(InfantryData* squad);
 // The 3-D pass: every squad's shadow first, then the models, so the squads
 // of one model are drawn one after the other on the states of the first.
 void InfantryDrawAll(UnitDataRecord* unit);
+// As InfantryDrawAll, but the models are kept for the instanced draw
+// (ModelDrawInstanced) and land on screen at the next ModelInstancedFlush.
+void InfantryKeepAll(UnitDataRecord* unit);
 void InfantryDraw(InfantryData* squad);
 // The 2-D pass: the HP bars.
 void InfantryDispAll(UnitDataRecord* unit);

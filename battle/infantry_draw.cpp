@@ -94,7 +94,11 @@ void InfantryDraw(InfantryData* squad) {
   ReadMuzzle(squad);
 }
 
-void InfantryDrawAll(UnitDataRecord* unit) {
+namespace {
+
+// The unit's squads; `keep`: their models are kept for the instanced draw
+// (ModelInstancedFlush), else drawn at once as one group.
+void DrawSquads(UnitDataRecord* unit, bool keep) {
   if (!unit) return;
   bool shown[UNIT_SQUADS];
   for (int i = 0; i < UNIT_SQUADS; i++) {
@@ -114,12 +118,21 @@ void InfantryDrawAll(UnitDataRecord* unit) {
   }
   if (n > 0) {
     LightingSet(1);
-    ModelDrawGroup(models, n);
+    if (keep) {
+      for (int i = 0; i < n; i++) ModelDrawInstanced(models[i]);
+    } else {
+      ModelDrawGroup(models, n);
+    }
   }
   for (int i = 0; i < UNIT_SQUADS; i++) {
     if (shown[i]) ReadMuzzle(&unit->infantry[i]);
   }
 }
+
+}  // namespace
+
+void InfantryDrawAll(UnitDataRecord* unit) { DrawSquads(unit, false); }
+void InfantryKeepAll(UnitDataRecord* unit) { DrawSquads(unit, true); }
 
 void InfantryDisp(InfantryData* squad) {
   if (!squad || squad->state == SQUAD_FREE) return;

@@ -100,6 +100,32 @@ ColorF Glow(const UnitDataRecord* u) {
   return ColorF{0, 0, 0, 1};
 }
 
+// The unit's draw; `keep`: its model is kept for the instanced draw that
+// UnitDrawAll flushes once every unit and squad is kept.
+void DrawUnit(UnitDataRecord* u, bool keep) {
+  if (u->state == UNIT_FREE) return;
+  if (!OnScreen(u)) {
+    WeaponPointsAtBody(u);
+    return;
+  }
+  const UnitStatusRecord* type = TypeOf(u);
+  ShadowDraw(u->body.pos.x, u->body.pos.y, u->body.pos.z, type ? type->shadowSize : 0.0f);
+  LightingSet(1);
+  if (u->model < 0) {
+    WeaponPointsAtBody(u);
+    return;
+  }
+  ModelSetEmissiveScale(u->model, Glow(u));
+  const int frame = PoseSet(u);
+  if (keep) {
+    ModelDrawInstanced(u->model);
+  } else {
+    ModelDraw(u->model);
+  }
+  WeaponPointsRead(u);
+  PoseClear(u, frame);
+}
+
 }  // namespace
 
 int UnitIsVisible(const UnitDataRecord* unit) {
@@ -120,35 +146,21 @@ void UnitWeaponPointsUpdate(UnitDataRecord* unit) {
   PoseClear(unit, frame);
 }
 
-void UnitDraw(UnitDataRecord* u) {
-  if (u->state == UNIT_FREE) return;
-  if (!OnScreen(u)) {
-    WeaponPointsAtBody(u);
-    return;
-  }
-  const UnitStatusRecord* type = TypeOf(u);
-  ShadowDraw(u->body.pos.x, u->body.pos.y, u->body.pos.z, type ? type->shadowSize : 0.0f);
-  LightingSet(1);
-  if (u->model < 0) {
-    WeaponPointsAtBody(u);
-    return;
-  }
-  ModelSetEmissiveScale(u->model, Glow(u));
-  const int frame = PoseSet(u);
-  ModelDraw(u->model);
-  WeaponPointsRead(u);
-  PoseClear(u, frame);
-}
+void UnitDraw(UnitDataRecord* u) { DrawUnit(u, false); }
 
 void UnitDrawAll() {
+  // A battle shows a hundred tanks and eight hundred squads of a score of
+  // models: they are kept with their poses and drawn together, each list of
+  // a model once for all its copies, then the shadows under them.
   for (UnitDataRecord& u : UnitData) {
     if (u.state == UNIT_FREE) continue;
     if (!UnitIsVisible(&u)) {
       WeaponPointsAtBody(&u);
       continue;
     }
-    UnitDraw(&u);
-    InfantryDrawAll(&u);
+    DrawUnit(&u, true);
+    InfantryKeepAll(&u);
   }
+  ModelInstancedFlush();
   ModelBatchFlush();  // the shadows
 }

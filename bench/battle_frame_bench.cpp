@@ -4,21 +4,29 @@
 // of shells and the effect table full of smoke and explosions, at 22:00
 // (fog of war), game speed 3, the camera over the front at zoom 5.
 //
-// Counters: update_ms (BattleUpdate: the world passes three times, fog,
-// picking, events) and draw_ms (BattleDraw: submission of the map, units,
-// squads, forts, effects, attacks, overlays and HUD) of one frame, GPU draw
-// commands a frame; on a kit without a drawing context (the game's own CPU
-// time) and on the offscreen driver (where llvmpipe's vertex work lands on
-// the calling thread too; with the tables full a frame there takes many
-// seconds on the software rasteriser, so it runs two frames).
+// Counters (processor time of the game's thread): update_ms (BattleUpdate:
+// the world passes three times, fog, picking, events) and draw_ms
+// (BattleDraw: submission of the map, units, squads, forts, effects,
+// attacks, overlays and HUD) of one frame, GPU draw commands a frame; on a
+// kit without a drawing context (the game's own CPU time) and on the
+// offscreen driver (where llvmpipe's vertex work lands on the calling
+// thread too; with the tables full a frame there takes many seconds on the
+// software rasteriser, so it runs two frames). BM_BattleDrawParts* split
+// the draw into its 3D parts: <part>_ms, <part>_draws (draws asked of the
+// device) and, on the offscreen driver, <part>_gpu (GPU draw commands).
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "battle/attack.h"
 #include "battle/battle_camera.h"
 #include "battle/battle_clock.h"
+#include "battle/battle_object.h"
+#include "battle/fort.h"
+#include "battle/pointed_thing.h"
+#include "battle/unit_draw.h"
 #include "battle/battle_frame.h"
 #include "battle/battle_main.h"
 #include "battle/battle_state.h"
@@ -46,6 +54,14 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kFront = 64.5f * 200.0f;
+
+// The processor time of this thread: what the game spends on a frame, apart
+// from the time other programs on a shared machine take from it.
+double ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct FullBattle {
   explicit FullBattle(bool headless) {
@@ -125,12 +141,12 @@ void Frame(benchmark::State& state, bool headless) {
   for (auto _ : state) {
     FullBattle::TablesFill();
     const DeviceStats s0 = DeviceStatsGet();
-    const double t0 = BenchSeconds();
+    const double t0 = ThreadSeconds();
     BattleUpdate();
-    const double t1 = BenchSeconds();
+    const double t1 = ThreadSeconds();
     ScreenClear();
     BattleDraw();
-    const double t2 = BenchSeconds();
+    const double t2 = ThreadSeconds();
     ScreenPresent();
     const DeviceStats s1 = DeviceStatsGet();
     update += t1 - t0;
@@ -150,10 +166,62 @@ void Frame(benchmark::State& state, bool headless) {
   state.counters["attacks"] = attacks;
 }
 
+// The 3D parts of BattleDraw one by one, each with its submission time and
+// the draws it asks of the device (one a device draw from buffers; draws
+// from memory with one state share a GPU draw on a context), to show where
+// a frame's budget goes.
+void Parts(benchmark::State& state, bool headless) {
+  FullBattle world(headless);
+  if (!world.ok) {
+    state.SkipWithError("the kit did not start");
+    return;
+  }
+  struct Part {
+    const char* name;
+    void (*draw)();
+    double seconds;
+    int64_t draws, calls;
+  };
+  Part parts[] = {{"sky", SkyDraw, 0, 0, 0},       {"map", BlockMapDraw, 0, 0, 0},
+                  {"units", UnitDrawAll, 0, 0, 0}, {"forts", FortDraw, 0, 0, 0},
+                  {"objects", ObjectDraw, 0, 0, 0}, {"effects", EffectDrawAll, 0, 0, 0},
+                  {"attacks", AtkDrawAll, 0, 0, 0}, {"weather", WeatherDraw, 0, 0, 0},
+                  {"signs", UnitDispAll, 0, 0, 0},  {"pointed", PointedDraw, 0, 0, 0}};
+  int64_t frames = 0;
+  for (auto _ : state) {
+    FullBattle::TablesFill();
+    BattleUpdate();
+    ScreenClear();
+    for (Part& p : parts) {
+      const DeviceStats s0 = DeviceStatsGet();
+      const double t0 = ThreadSeconds();
+      p.draw();
+      DrawBatchFlush();
+      const double t1 = ThreadSeconds();
+      const DeviceStats s1 = DeviceStatsGet();
+      p.seconds += t1 - t0;
+      p.draws += s1.draws - s0.draws;
+      p.calls += s1.drawCalls - s0.drawCalls;
+    }
+    ScreenPresent();
+    frames++;
+  }
+  const double n = static_cast<double>(frames);
+  for (const Part& p : parts) {
+    state.counters[std::string(p.name) + "_ms"] = p.seconds * 1000 / n;
+    state.counters[std::string(p.name) + "_draws"] = static_cast<double>(p.draws) / n;
+    if (!headless) state.counters[std::string(p.name) + "_gpu"] = static_cast<double>(p.calls) / n;
+  }
+}
+
 void BM_BattleFrameNoContext(benchmark::State& state) { Frame(state, true); }
+void BM_BattleDrawPartsNoContext(benchmark::State& state) { Parts(state, true); }
+void BM_BattleDrawPartsOffscreen(benchmark::State& state) { Parts(state, false); }
 void BM_BattleFrameOffscreen(benchmark::State& state) { Frame(state, false); }
 
 BENCHMARK(BM_BattleFrameNoContext)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameOffscreen)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleDrawPartsNoContext)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleDrawPartsOffscreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -89,6 +89,23 @@ int ModelDrawGroup(const int* handles, int count);
 int ModelDrawBatched(int handle);
 // 0 (also with nothing kept).
 int ModelBatchFlush();
+// Many instances of a few models at their own places and poses (tanks,
+// squads): ModelDrawInstanced keeps the instance as ModelDraw would draw it
+// now (its frames' world matrices and bone poses, colour scales, opacity,
+// materials, bound images and depth flags, the kit's lighting switch, lights
+// and fog kinds as they stand) and ModelInstancedFlush draws what was kept:
+// the opaque meshes of every model, then the semi-transparent ones, model
+// by model in the order they were first kept, mesh by mesh, each mesh's
+// triangle lists with one device draw for all the copies of a run that
+// share their states (copies in the order kept). The lights' values and
+// the camera are those at the flush. Instances must stay alive until the
+// flush; draws made meanwhile land under what is kept. An instance with a
+// mesh the instanced draw cannot take (shapes, toon shading, normal or
+// specular maps, a list drawn on the processor) is drawn at once with
+// ModelDraw. 0, or -1 (ModelDraw's failures).
+int ModelDrawInstanced(int handle);
+// 0 (also with nothing kept).
+int ModelInstancedFlush();
 // 1 when the mesh is drawn in the semi-transparent pass, 0 when in the
 // opaque one, -1 for a bad handle or mesh index. The judgement is kept
 // until a colour, opacity or material change; binding another image to a

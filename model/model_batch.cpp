@@ -90,21 +90,44 @@ struct Scene {
   Vec3 eye;
 };
 
-Scene SceneNow() {
-  Scene s{};
-  s.lit = LightingGet() ? 1 : 0;
+// What the scene is made from; a batch draws hundreds of instances under
+// the same lights and camera, which then share one scene.
+struct SceneInputs {
+  int lit;
+  int on[DEVICE_LIGHTS];
+  DeviceLight lights[DEVICE_LIGHTS];
+  ColorF ambient;
+  Matrix view;
+};
+SceneInputs gSceneInputs;
+Scene gScene;
+bool gSceneValid = false;
+
+const Scene& SceneNow() {
+  SceneInputs in;
+  std::memset(&in, 0, sizeof in);
+  in.lit = LightingGet() ? 1 : 0;
   LightsApply();
+  for (int i = 0; i < DEVICE_LIGHTS; i++) in.on[i] = DeviceGetLight(i, &in.lights[i]) == 1 ? 1 : 0;
+  in.ambient = DeviceGetAmbient();
+  in.view = CameraGetViewMatrix();
+  if (gSceneValid && std::memcmp(&in, &gSceneInputs, sizeof in) == 0) return gScene;
+  Scene s{};
+  s.lit = in.lit;
   for (int i = 0; i < DEVICE_LIGHTS; i++) {
-    DeviceLight l{};
-    if (DeviceGetLight(i, &l) != 1 || l.type == DEVICE_LIGHT_OFF) continue;
+    const DeviceLight& l = in.lights[i];
+    if (!in.on[i] || l.type == DEVICE_LIGHT_OFF) continue;
     s.cosInner[s.lightCount] = std::cos(l.theta * 0.5f);
     s.cosOuter[s.lightCount] = std::cos(l.phi * 0.5f);
     s.lights[s.lightCount++] = l;
   }
-  s.globalAmbient = DeviceGetAmbient();
-  const Matrix inverse = MatrixInverse(CameraGetViewMatrix());
+  s.globalAmbient = in.ambient;
+  const Matrix inverse = MatrixInverse(in.view);
   s.eye = Vec3{inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
-  return s;
+  gScene = s;
+  gSceneInputs = in;
+  gSceneValid = true;
+  return gScene;
 }
 
 struct Lit {
@@ -351,7 +374,7 @@ int ModelDrawBatched(int handle) {
       return ModelDraw(handle);
     }
   }
-  const Scene scene = SceneNow();
+  const Scene& scene = SceneNow();
   // Opaque meshes go before semi-transparent ones, as in ModelDraw.
   for (int pass = 0; pass < 2; pass++) {
     for (int i = 0; i < base->frameCount; i++) {
@@ -402,6 +425,7 @@ int ModelBatchFlush() {
 }
 
 void ModelBatchSystemTerm() {
+  gSceneValid = false;
   gGroups.clear();
   gGroups.shrink_to_fit();
   gOrder.clear();

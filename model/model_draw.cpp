@@ -45,13 +45,17 @@ bool MeshOpaque(const InstanceMesh& m) {
   return mat->diffuseLayerCount == 0 || !TextureSemiTransparent(*m.frame->instance, mat->diffuseLayers[0].texture);
 }
 
-int MeshTranslucent(InstanceMesh* m) {
+}  // namespace
+
+int ModelMeshTranslucent(InstanceMesh* m) {
   if (!m->translucentValid) {
     m->translucent = MeshOpaque(*m) ? 0 : 1;
     m->translucentValid = 1;
   }
   return m->translucent;
 }
+
+namespace {
 
 // True when the frame's box, placed by its world matrix, lies wholly beyond
 // one side of the view.
@@ -78,6 +82,7 @@ int DrawListReserve(int meshCount) {
 
 void ModelDrawSystemTerm() {
   ModelBatchSystemTerm();
+  ModelInstancedSystemTerm();
   std::free(gDrawList);
   gDrawList = nullptr;
   gDrawCapacity = 0;
@@ -106,10 +111,8 @@ int ModelApplyRenderState(ModelInstance* in) {
   return 0;
 }
 
-namespace {
-
 // Brings the instance's matrices and shapes up to date.
-void PrepareInstance(ModelInstance* in, int handle) {
+void ModelPrepareInstance(ModelInstance* in, int handle) {
   if (!in->matricesValid) ModelUpdateMatrices(in);
   if (in->base->shapeMeshCount != 0) {
     ModelShapeApply(handle);
@@ -117,9 +120,7 @@ void PrepareInstance(ModelInstance* in, int handle) {
   }
 }
 
-// Sorts the instance's visible meshes into `opaque` and `translucent` (room
-// for the model's mesh count each); the counts.
-void CollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
+void ModelCollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
                    int* translucentCount) {
   ModelBase* base = in->base;
   *opaqueCount = *translucentCount = 0;
@@ -133,7 +134,7 @@ void CollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, I
       InstanceMesh& m = f.firstMesh[k];
       if (ChangeBitIsSet(MeshDrawBits(m))) ModelDrawStatePropagate(nullptr, &m);
       if (!m.effectiveDrawState.visible) continue;
-      if (MeshTranslucent(&m)) {
+      if (ModelMeshTranslucent(&m)) {
         translucent[(*translucentCount)++] = &m;
       } else {
         opaque[(*opaqueCount)++] = &m;
@@ -141,6 +142,8 @@ void CollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, I
     }
   }
 }
+
+namespace {
 
 // The instance settings ModelApplyRenderState sends.
 bool SameRenderState(const ModelInstance& a, const ModelInstance& b) {
@@ -160,9 +163,9 @@ int ModelDraw(int handle) {
   InstanceMesh** opaque = gDrawList;
   InstanceMesh** translucent = gDrawList + base->meshCount;
   int opaqueCount = 0, translucentCount = 0;
-  PrepareInstance(in, handle);
+  ModelPrepareInstance(in, handle);
   ModelApplyRenderState(in);
-  CollectMeshes(in, opaque, &opaqueCount, translucent, &translucentCount);
+  ModelCollectMeshes(in, opaque, &opaqueCount, translucent, &translucentCount);
   for (int i = 0; i < opaqueCount; i++) ModelMeshDraw(opaque[i], -1);
   for (int i = 0; i < translucentCount; i++) ModelMeshDraw(translucent[i], -1);
   return 0;
@@ -199,8 +202,8 @@ int ModelDrawGroup(const int* handles, int count) {
       InstanceMesh** opaque = gDrawList;
       InstanceMesh** translucent = gDrawList + meshes;
       int opaqueCount = 0, translucentCount = 0;
-      PrepareInstance(group[k], groupHandles[k]);
-      CollectMeshes(group[k], opaque, &opaqueCount, translucent, &translucentCount);
+      ModelPrepareInstance(group[k], groupHandles[k]);
+      ModelCollectMeshes(group[k], opaque, &opaqueCount, translucent, &translucentCount);
       for (int i = 0; i < opaqueCount; i++) {
         slots[static_cast<size_t>(opaque[i] - group[k]->meshes) * n + k] = opaque[i];
       }
@@ -229,5 +232,5 @@ int ModelMeshIsTranslucent(int handle, int index) {
   if (in == nullptr || in->base == nullptr || index < 0 || index >= in->base->meshCount) return -1;
   InstanceMesh* m = &in->meshes[index];
   if (ChangeBitIsSet(MeshDrawBits(*m))) ModelDrawStatePropagate(nullptr, m);
-  return MeshTranslucent(m);
+  return ModelMeshTranslucent(m);
 }

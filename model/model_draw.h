@@ -48,6 +48,17 @@ int DrawListReserve(int meshCount);
 // The module's draw flags: whether the device's world matrix is the
 // identity that skinned lists on the processor road are drawn with.
 bool& ModelDrawWorldIsIdentity();
+// Whether the mesh goes in the semi-transparent pass (kept until a change).
+int ModelMeshTranslucent(InstanceMesh* mesh);
+// Brings the instance's matrices and shapes up to date.
+void ModelPrepareInstance(ModelInstance* instance, int handle);
+// Sorts the instance's visible meshes into `opaque` and `translucent` (room
+// for the model's mesh count each, DrawListReserve); the counts.
+void ModelCollectMeshes(ModelInstance* instance, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
+                        int* translucentCount);
+void ModelInstancedSystemTerm();
+// Forgets what the instanced draw made for a model's data that is going.
+void ModelInstancedBaseGone(ModelBase* base);
 
 // --- one mesh (model_mesh_draw.cpp) ----------------------------------------------------------
 
@@ -66,6 +77,13 @@ Material MeshMaterialColours(const InstanceMesh& mesh);
 void MeshStageStates(DeviceDrawState* record, InstanceMesh* mesh, int shader, int specular);
 // The image of a material texture slot (a bound image first), -1 for none.
 int MeshTextureImage(const ModelInstance& instance, int textureIndex);
+// What the material adds to the slot indices (the lighting switch of the
+// kit as it stands), and its toon kind (0, 1, 2) and normal-map flag.
+void MeshSlotDigits(const InstanceMesh& mesh, int specular, int* vertexIndex, int* pixelIndex);
+int MeshToonKind(const InstanceMesh& mesh);
+int MeshNormalMap(const InstanceMesh& mesh);
+// Whether the list has the device buffers of the shader road.
+bool MeshListHasBuffers(const InstanceTriangleList& list);
 // Binds a texture slot's image to a stage entry and sets its sampler.
 void MeshStageTexture(DeviceDrawState* record, int stage, const ModelInstance& instance, int textureIndex);
 // The blending of a draw-blend mode into the record (modes without a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/model_base.h"
+#include "model/model_draw.h"
 #include "model/model_instance.h"
 #include "platform/kit.h"
 
@@ -100,6 +101,7 @@ bool ModelBaseFree(void* record) {
   base->refCount--;
   if (base->refCount > 0) return false;
   if (g_model.hooks.baseRelease != nullptr) g_model.hooks.baseRelease(base);
+  ModelInstancedBaseGone(base);
   std::free(base->vertexBlock);
   base->vertexBlock = nullptr;
   for (int i = 0; i < base->textureCount && base->textures != nullptr; i++) {

@@ -130,6 +130,13 @@ void DeclarationSelect(int normalMap, int kind, int uvSets) {
 
 // --- shared pieces of the shader road ----------------------------------------------------------
 
+void MeshSlotDigits(const InstanceMesh& mesh, int specular, int* vertexIndex, int* pixelIndex) {
+  MaterialDigits(mesh, specular, vertexIndex, pixelIndex);
+}
+int MeshToonKind(const InstanceMesh& mesh) { return ToonKindOf(*mesh.material); }
+int MeshNormalMap(const InstanceMesh& mesh) { return NormalMapOf(*mesh.material); }
+bool MeshListHasBuffers(const InstanceTriangleList& list) { return ListHasBuffers(list); }
+
 bool ShaderRoadSelect(const InstanceTriangleList& list, int vertexIndex, int pixelIndex, int normalMap) {
   if (!ListHasBuffers(list)) return false;
   const int kind = list.baseList->kind;

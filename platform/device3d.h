@@ -363,6 +363,17 @@ int DrawBatchFlush();
 // From the bound buffers (stream 0 and the indices), triangle lists only on
 // buffers: vertices baseVertex + [0, vertexCount), indices from firstIndex.
 int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount);
+// DeviceDrawIndexed `instanceCount` times as one GPU draw, for many copies
+// of one list at other places and poses: copy k's world rows (what a slot's
+// vertex shader reads from register 94 on: the rigid rows, or three rows a
+// bone) are rows[k * rowsPerInstance * 4 ...], four floats a row, in place
+// of the constant registers; everything else as the states stand, as for
+// DeviceDrawIndexed. Needs a vertex shader selected. 0, or -1 (bad counts,
+// more than DEVICE_INSTANCE_ROWS_MAX rows a copy, what DeviceDrawIndexed
+// refuses).
+enum : int { DEVICE_INSTANCE_ROWS_MAX = 162 };
+int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount,
+                               const float* rows, int rowsPerInstance, int instanceCount);
 // From memory with the selected vertex format (or declaration).
 // From the bound vertex buffer (stream 0) without indices: the vertices from
 // startVertex on, in order.

@@ -205,6 +205,58 @@ int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstI
   return 0;
 }
 
+int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount,
+                               const float* rows, int rowsPerInstance, int instanceCount) {
+  const DeviceStateBlock& s = DeviceState();
+  const bool recording = DeviceRecording();
+  if (recording) {
+    const size_t floats =
+        rows && rowsPerInstance > 0 && instanceCount > 0 ? static_cast<size_t>(rowsPerInstance) * instanceCount * 4 : 0;
+    DeviceRecordAdd("DeviceDrawIndexedInstanced",
+                    {static_cast<double>(primitive), static_cast<double>(baseVertex), static_cast<double>(vertexCount),
+                     static_cast<double>(firstIndex), static_cast<double>(primitiveCount),
+                     static_cast<double>(rowsPerInstance), static_cast<double>(instanceCount)},
+                    true, rows, static_cast<int>(floats));
+  }
+  DrawShape shape;
+  if (!ShapeOf(primitive, primitiveCount, &shape) || baseVertex < 0 || vertexCount <= 0 || firstIndex < 0 ||
+      s.vertexShader < 0 || !rows || rowsPerInstance <= 0 || rowsPerInstance > DEVICE_INSTANCE_ROWS_MAX ||
+      instanceCount <= 0) {
+    return -1;
+  }
+  DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
+  DeviceBuffer* ib = DeviceBufferFind(s.indexBuffer, true);
+  const int indexCount = VerticesRead(primitive, primitiveCount);
+  if (!vb || !ib || vb->locked || ib->locked || s.streamStride < shape.minimumStride ||
+      static_cast<size_t>(baseVertex + vertexCount) * s.streamStride > vb->bytes.size() ||
+      static_cast<size_t>(firstIndex + indexCount) * 2 > ib->bytes.size()) {
+    return -1;
+  }
+  gStats.draws++;
+  gStats.primitives += static_cast<int64_t>(primitiveCount) * instanceCount;
+  if (!DeviceGlReady()) return 0;
+  Draw3DBatchFlushInternal();
+  Graphics2DFlushInternal();
+  DeviceGlDraw d;
+  static const GLenum kModes[7] = {0, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP,
+                                   GL_TRIANGLE_FAN};
+  d.mode = kModes[primitive];
+  d.layout = shape.layout;
+  d.stride = s.streamStride;
+  d.vertexBuffer = s.streamBuffer;
+  d.baseVertex = baseVertex;
+  d.indexBuffer = s.indexBuffer;
+  d.firstIndex = firstIndex;
+  d.indexCount = indexCount;
+  d.instances = instanceCount;
+  d.rows = rows;
+  d.rowsPerInstance = rowsPerInstance;
+  d.target = Draw2D().target;
+  std::memcpy(d.clip, Draw2D().clip, sizeof d.clip);
+  DeviceGlSubmit(d);
+  return 0;
+}
+
 int DeviceDrawPrimitive(int primitive, int startVertex, int primitiveCount) {
   const DeviceStateBlock& s = DeviceState();
   DeviceRecordAdd("DeviceDrawPrimitive", {static_cast<double>(primitive), static_cast<double>(startVertex),

@@ -58,6 +58,9 @@ struct Gl3D {
   GLuint streamVbo = 0, streamIbo = 0;
   LayoutSpec specBuffers, specMemory;
   GLuint boundIndex = 0;  // element buffer of vaoBuffers
+  // The rows of instanced draws: a buffer texture on its own unit.
+  GLuint rowsBuffer = 0, rowsTexture = 0;
+  GLint rowsMax = 65536;  // texels a buffer texture may hold
   float anisotropyMax = 1.0f;
   bool hasAnisotropy = false, hasMirrorClamp = false;
 };
@@ -364,6 +367,25 @@ void RestoreRaster(const DeviceStateBlock& s) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+// The copies of an instanced draw, as many at a time as a buffer texture
+// holds; each run's rows go to a fresh store (as the uniforms do).
+void DrawInstances(const DeviceGlDraw& d, GLuint program, const void* first) {
+  const GLint strideAt = glGetUniformLocation(program, "uInstanceStride");
+  glUniform1i(strideAt, d.rowsPerInstance);
+  glActiveTexture(GL_TEXTURE0 + DEVICE_ROWS_UNIT);
+  glBindTexture(GL_TEXTURE_BUFFER, gGl.rowsTexture);
+  const int perRun = gGl.rowsMax / d.rowsPerInstance;
+  for (int at = 0; at < d.instances; at += perRun) {
+    const int n = d.instances - at < perRun ? d.instances - at : perRun;
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(n) * d.rowsPerInstance * 16;
+    glBindBuffer(GL_TEXTURE_BUFFER, gGl.rowsBuffer);
+    glBufferData(GL_TEXTURE_BUFFER, bytes, d.rows + static_cast<size_t>(at) * d.rowsPerInstance * 4, GL_STREAM_DRAW);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, gGl.rowsBuffer);
+    glDrawElementsInstancedBaseVertex(d.mode, d.indexCount, GL_UNSIGNED_SHORT, first, n, d.baseVertex);
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
 }  // namespace
 
 bool DeviceGlReady() { return gGl.ready && Kit().hasGl; }
@@ -399,6 +421,10 @@ void DeviceGlStart() {
   glGenVertexArrays(1, &gGl.vaoMemory);
   glGenBuffers(1, &gGl.streamVbo);
   glGenBuffers(1, &gGl.streamIbo);
+  glGenBuffers(1, &gGl.rowsBuffer);
+  glGenTextures(1, &gGl.rowsTexture);
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &gGl.rowsMax);
+  if (gGl.rowsMax < DEVICE_INSTANCE_ROWS_MAX) gGl.rowsMax = DEVICE_INSTANCE_ROWS_MAX;
   glBindVertexArray(gGl.vaoMemory);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gGl.streamIbo);
   glBindVertexArray(0);
@@ -423,6 +449,8 @@ void DeviceGlEnd() {
   glDeleteVertexArrays(1, &gGl.vaoMemory);
   glDeleteBuffers(1, &gGl.streamVbo);
   glDeleteBuffers(1, &gGl.streamIbo);
+  glDeleteBuffers(1, &gGl.rowsBuffer);
+  glDeleteTextures(1, &gGl.rowsTexture);
   gGl = Gl3D{};
 }
 
@@ -430,6 +458,7 @@ void DeviceGlSubmit(const DeviceGlDraw& d) {
   if (!DeviceGlReady() || d.indexCount <= 0) return;
   const DeviceStateBlock& s = DeviceState();
   DeviceProgramKey key = DeviceProgramKeyFor(s, d.layout);
+  if (d.instances > 0) key.flags |= DEVICE_PROGRAM_INSTANCED;
   GLuint program = DeviceProgramGet(key);
   if (!program) return;
   bool hasDepth = false, toImage = false;
@@ -458,8 +487,12 @@ void DeviceGlSubmit(const DeviceGlDraw& d) {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
       gGl.boundIndex = ibo;
     }
-    glDrawElementsBaseVertex(d.mode, d.indexCount, GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(static_cast<uintptr_t>(d.firstIndex) * 2), d.baseVertex);
+    const void* first = reinterpret_cast<const void*>(static_cast<uintptr_t>(d.firstIndex) * 2);
+    if (d.instances > 0) {
+      DrawInstances(d, program, first);
+    } else {
+      glDrawElementsBaseVertex(d.mode, d.indexCount, GL_UNSIGNED_SHORT, first, d.baseVertex);
+    }
   } else {
     glBindVertexArray(gGl.vaoMemory);
     glBindBuffer(GL_ARRAY_BUFFER, gGl.streamVbo);

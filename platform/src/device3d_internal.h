@@ -118,6 +118,10 @@ struct DeviceGlDraw {
   const uint32_t* indices = nullptr;
   int indexCount = 0;     // with `arrays`: the vertices drawn
   bool arrays = false;    // from the buffer in order, without indices
+  // Instanced draws (indexed, from buffers): the copies and their rows.
+  int instances = 0;
+  const float* rows = nullptr;
+  int rowsPerInstance = 0;
   int target = -2;
   int clip[4] = {0, 0, 800, 600};
 };

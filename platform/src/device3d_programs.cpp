@@ -256,6 +256,7 @@ Sources Generate(const DeviceProgramKey& k) {
   for (int i = 0; i < 3; i++) types[i] = vd.top == 1 ? vd.lights[i] : 0;
   const int pixelLighting = vd.top == 1 && vd.normalMap && pd.normalMap;
   Define(&vdefs, "OUTLINE", vd.top == 2);
+  Define(&vdefs, "INSTANCED", (k.flags & DEVICE_PROGRAM_INSTANCED) ? 1 : 0);
   Define(&vdefs, "LIT", vd.top == 1);
   Define(&vdefs, "KIND", vd.kind);
   Define(&vdefs, "VERTEX_DIFFUSE", vd.top != 2 && (vd.vdiff || vd.top == 0));
@@ -330,6 +331,8 @@ unsigned Build(const DeviceProgramKey& k) {
     GLint loc = glGetUniformLocation(p, Cat("uTex", std::to_string(t)).c_str());
     if (loc >= 0) glUniform1i(loc, t);
   }
+  const GLint rows = glGetUniformLocation(p, "uInstanceRows");
+  if (rows >= 0) glUniform1i(rows, DEVICE_ROWS_UNIT);
   return p;
 }
 

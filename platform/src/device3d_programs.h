@@ -6,7 +6,9 @@
 
 #include "platform/src/device3d_internal.h"
 
-enum : uint32_t { DEVICE_PROGRAM_FLAT = 1 };
+enum : uint32_t { DEVICE_PROGRAM_FLAT = 1, DEVICE_PROGRAM_INSTANCED = 2 };
+// The texture unit of the instanced draws' rows (past the stages' units).
+enum : int { DEVICE_ROWS_UNIT = DEVICE_STAGES };
 
 // Everything that shapes a program. Road 0: the fixed road (vertex format,
 // lighting bits, stage codes); road 1: the shader slots (vertex and pixel

@@ -228,18 +228,27 @@ out vec3 vBinormal;
 out vec4 vDiffuseSource;
 out vec4 vSpecularSource;
 #endif
+// The world rows from register 94 on: the constants, or for an instanced
+// draw the copy's own rows.
+#if INSTANCED
+uniform samplerBuffer uInstanceRows;
+uniform int uInstanceStride;
+vec4 Row(int i) { return texelFetch(uInstanceRows, gl_InstanceID * uInstanceStride + i - 94); }
+#else
+vec4 Row(int i) { return C[i]; }
+#endif
 void AddBone(uint b, float w, inout vec4 r0, inout vec4 r1, inout vec4 r2) {
   // A bone number is the first of its three registers, counted from 94.
   int i = 94 + min(int(b), 159);
-  r0 += w * C[i];
-  r1 += w * C[i + 1];
-  r2 += w * C[i + 2];
+  r0 += w * Row(i);
+  r1 += w * Row(i + 1);
+  r2 += w * Row(i + 2);
 }
 void main() {
   vec4 p = vec4(aPos, 1.0);
   vec3 n = aNormal;
 #if KIND == 0
-  vec4 r0 = C[94], r1 = C[95], r2 = C[96];
+  vec4 r0 = Row(94), r1 = Row(95), r2 = Row(96);
 #else
   vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
   AddBone(aBones0.x, aWeights0.x, r0, r1, r2);

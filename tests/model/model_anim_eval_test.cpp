@@ -159,6 +159,32 @@ TEST_F(ModelAnimEvaluation, TheTwoBoneArmSwingsThroughHandWorkedPoses) {
   }
 }
 
+// Copies at one time share an evaluation; a model whose frames rest
+// elsewhere, playing the same set at the same time, gets its own pose (its
+// upper arm's keys turn it but leave its place to the frame's own).
+TEST_F(ModelAnimEvaluation, CopiesShareAPoseAndAnotherModelKeepsItsOwn) {
+  Mv1ModelDesc raised = FixtureArmSwing();
+  raised.frames[1].translate = Vec3{0, 3, 0};
+  const int a = Load(FixtureArmSwing());
+  ASSERT_NE(a, -1);
+  WriteModel(raised, "model/b.mv1");
+  const int b = ModelFileLoad("model\\b.mv1");
+  ASSERT_NE(b, -1);
+  const int copy = ModelDuplicate(a);
+  const int handles[3] = {a, copy, b};
+  for (int h : handles) {
+    const int slot = ModelAnimAttach(h, 0, h == b ? a : -1, 0);
+    ASSERT_GE(slot, 0);
+    ModelAnimSetTime(h, slot, 5);
+  }
+  const float r = std::sqrt(0.5f);
+  for (int h : handles) {
+    const Vec3 up = h == b ? Vec3{0, 3, 0} : Vec3{0, 0, 0};
+    ExpectNear(ModelFramePosition(h, 2), Vec3{5 * r + up.x, 5 * r + up.y, up.z}, 1e-5f,
+               h == b ? "the raised arm" : "a copy");
+  }
+}
+
 // One frame with its own translate (1, 0, 0) and one anim set; the values
 // and flags the simple path gives it.
 TEST_F(ModelAnimEvaluation, SeparateValuesAndTheirFlags) {
