@@ -2,7 +2,9 @@
 // the progress table reaches has its event and condition-text files, they
 // read without a report, every file their actions load is there, every
 // event and condition text they name exists, and together they use every
-// condition and every action of the event tables.
+// condition and every action of the event tables. On its own battlefield
+// each mission names only units, forts and objects that stand there, and
+// every one of its events acts without a report.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_object.h"
+#include "battle/fort.h"
 #include "battle/mission_event.h"
+#include "battle/unit.h"
+#include "model/model.h"
 #include "platform/file.h"
+#include "platform/kit.h"
+#include "platform/script_driver.h"
+#include "shell/battle_tables.h"
+#include "shell/campaign_tables.h"
+#include "shell/game_state.h"
 #include "shell/progress_table.h"
 #include "tests/battle/support/battle_world_fixture.h"
 
@@ -149,6 +160,93 @@ TEST_F(SampleMissions, TogetherTheyUseEveryConditionAndEveryAction) {
     if (!actions.count(a)) missingActions.push_back(a);
   EXPECT_EQ(missingConditions, std::vector<int>{});
   EXPECT_EQ(missingActions, std::vector<int>{});
+}
+
+int Count(int side) {
+  int n = 0;
+  for (const UnitDataRecord& u : UnitData) n += u.state != 0 && u.side == side;
+  return n;
+}
+
+bool UnitThere(const char* name) {
+  for (const UnitDataRecord& u : UnitData)
+    if (u.state != 0 && EventNameMatch(u.id, UNIT_ID_SIZE, name)) return true;
+  return false;
+}
+
+TEST_F(SampleMissions, OnItsBattlefieldEveryEventNamesWhatStandsThereAndActsWithoutAReport) {
+  for (int m : ReachedMissions()) {
+    SCOPED_TRACE("mission " + std::to_string(m));
+    // A battle step's world, headless: the kit under a script with no input.
+    KitOptions o;
+    o.headless = true;
+    o.noAudio = true;
+    KitSetOptions(o);
+    ASSERT_TRUE(ScriptDriverStartText("", 20000));
+    ASSERT_EQ(KitStart(), 0);
+    ModelSystemInit();
+    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit, ObjectStatusInit,
+                      PromotionStatusInit, MissionStatusInit}) {
+      ASSERT_EQ(load(), 1);
+    }
+    GameStateReset();
+    for (int& c : GameState.choice) c = -1;
+    BattleInitOnce();
+    BattleSetUp();
+    ErrorLogClear();
+    EventLoad(m);
+    EventRunStart();
+    EXPECT_EQ(LogLines(), std::vector<std::string>{}) << "the start";
+    EXPECT_GE(Count(1), 2);
+    EXPECT_GE(Count(2), 5);
+
+    for (const EventRecord& e : EventTable) {
+      if (!Read(e)) continue;
+      SCOPED_TRACE("event " + std::to_string(e.number));
+      const char* c = e.condStrings[0];
+      switch (e.condition) {
+        case COND_UNIT_DOWN:
+        case COND_UNIT_ENTER: EXPECT_TRUE(UnitThere(c)) << c; break;
+        case COND_FORT_SIDE:
+        case COND_FORT_SEEN: EXPECT_NE(EventFortSide(c), -1) << c; break;
+        case COND_OBJECT_DOWN: EXPECT_NE(EventObjectBroken(c), -1) << c; break;
+        default: break;
+      }
+      if (e.action == ACT_MORALE || e.action == ACT_BEHAVIOUR || e.action == ACT_RETREAT ||
+          e.action == ACT_UNIT_CHANGE) {
+        EXPECT_TRUE(UnitThere(e.actStrings[0])) << e.actStrings[0];
+      }
+    }
+
+    // Every event left acts once, in number order, then the two endings.
+    for (int n = 0; n < EVENT_COUNT; n++) {
+      EventRecord& e = EventTable[n];
+      if (!Read(e) || e.condition == COND_BEFORE_START || e.condition == COND_AFTER_VICTORY ||
+          e.condition == COND_AFTER_DEFEAT) {
+        continue;
+      }
+      SCOPED_TRACE("event " + std::to_string(n));
+      const int enemies = Count(2);
+      const std::string newId = e.actStrings[1];
+      e.on = 1;
+      EventAct(n);
+      EXPECT_EQ(e.fired, 1);
+      if (e.action == ACT_UNITS) {
+        EXPECT_GT(Count(2), enemies) << "reinforcements";
+      }
+      if (e.action == ACT_UNIT_CHANGE) {
+        EXPECT_TRUE(UnitThere(newId.c_str())) << newId;
+      }
+    }
+    EventRunVictory();
+    EventRunDefeat();
+    EXPECT_EQ(LogLines(), std::vector<std::string>{});
+
+    BattleTearDown();
+    BattleInitOnce();
+    ModelSystemTerm();
+    KitEnd();
+  }
 }
 
 }  // namespace
