@@ -2,10 +2,16 @@
 
 #include "battle/battle_hooks.h"
 #include "battle/battle_main.h"
+#include "battle_ui/battle_operation.h"
 #include "story/scenario_player.h"
 
-void BattleInitWired() {
+void BattleHooksWire() {
   BattleHooksReset();
   BattleHooks.scenario = Scenario;
+  BattleHooks.operation = BattleOperation;
+}
+
+void BattleInitWired() {
+  BattleHooksWire();
   BattleInitOnce();
 }

@@ -3,5 +3,7 @@
 // screens before the battle's one-time reset.
 #pragma once
 
+// Fills the battle's hook table with the screens built so far.
+void BattleHooksWire();
 // Fills the battle's hook table, then runs the battle's one-time reset.
 void BattleInitWired();

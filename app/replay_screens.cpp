@@ -4,6 +4,7 @@
 
 #include "app/replay_screens.h"
 
+#include "app/battle_wiring.h"
 #include "app/game_main.h"
 #include "battle/demo/battle_demo.h"
 #include "battle/demo/effect_demo.h"
@@ -21,10 +22,15 @@ constexpr ReplayScreen kScreens[] = {
     {"model-demo", ModelDemoScreen},
     {"effect-demo", EffectDemoScreen},
     {"world-demo", WorldDemoScreen},
-    {"battle-demo", BattleDemoScreen},
+    {"battle-demo", BattleDemoWired},
 };
 
 }  // namespace
+
+int BattleDemoWired() {
+  BattleHooksWire();
+  return BattleDemoScreen();
+}
 
 std::span<const ReplayScreen> ReplayScreens() { return kScreens; }
 

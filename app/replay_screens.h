@@ -17,3 +17,7 @@ std::span<const ReplayScreen> ReplayScreens();
 
 // The screen of this name in the list, or null.
 const ReplayScreen* ReplayScreenFind(std::span<const ReplayScreen> screens, std::string_view name);
+
+// The battle demo with the real screens behind the battle's hooks (direct
+// control); also the battle-demo program.
+int BattleDemoWired();

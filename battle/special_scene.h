@@ -29,3 +29,15 @@ void SceneCameraSnap(const UnitDataRecord* unit, float yawOffset, float pitch, f
 void SceneCameraSnapPoint(float x, float y, float z, float yaw, float pitch, float roll, float dist);
 void SpecialLineSet(const UnitDataRecord* unit, RichString* line);
 void SpecialSceneOverlayDisp(const UnitDataRecord* unit, RichString* line);
+
+// The scenes a firing plays, by attack type 0..8, and the pull-back after
+// its effect. Filled with the real scenes; a test may swap entries to
+// record the calls (or to play nothing) and puts the table back with
+// SpecialSceneCallsReset.
+constexpr int SPECIAL_SCENE_TYPES = 9;
+struct SpecialSceneCalls {
+  void (*scene[SPECIAL_SCENE_TYPES])(UnitDataRecord* unit);
+  void (*after)(UnitDataRecord* unit);
+};
+extern SpecialSceneCalls SpecialScenes;
+void SpecialSceneCallsReset();

@@ -61,6 +61,8 @@ Matrix CameraGetViewMatrix();
 Matrix CameraGetProjectionMatrix();
 // Screen point (x, y) and depth of a world point with the current matrices:
 // depth 0 on the near plane, 1 on the far plane, above 1 behind the eye.
+// x and y stay within +-10,000,000 (a point near the eye's plane lands far
+// off the screen), so they always convert to int.
 Vec3 WorldToScreen(float x, float y, float z);
 // World point at screen (x, y), depth 0 (near plane) .. 1 (far plane).
 Vec3 ScreenToWorld(float x, float y, float depth);

@@ -14,6 +14,7 @@
 #include "battle/block_map.h"
 #include "battle/infantry.h"
 #include "battle/map_file.h"
+#include "battle/pointed_thing.h"
 #include "battle/unit.h"
 #include "battle/unit_file.h"
 #include "battle/unit_order.h"
@@ -51,7 +52,8 @@ const Spawn kSpawns[] = {
     {3, 2, 22, 23, {4, 4}, 5}, {4, 2, 24, 24, {4, -1}, 6}, {7, 2, 23, 21, {5, -1}, 7}, {9, 2, 25, 22, {4, 8}, 8},
 };
 
-int gCalm;  // frames since one side was last wiped out
+int gCalm;        // frames since one side was last wiped out
+int gControlKey;  // O held last turn
 
 Vec3 Ground(int column, int depth) {
   const float x = column * 200.0f + 100, z = depth * 200.0f + 100;
@@ -121,6 +123,7 @@ void Hud() {
   const unsigned int white = ColorToScreen(255, 255, 255), black = ColorToScreen(0, 0, 0);
   TextDraw(10, 10, "battle-demo (Esc ends)", white, black);
   TextDraw(10, 30, "arrows move, wheel zooms, drag: left pans, right turns", white, black);
+  TextDraw(10, 50, "O: drive the own tank under the mouse (or the first one)", white, black);
 }
 
 }  // namespace
@@ -128,6 +131,7 @@ void Hud() {
 void BattleDemoWorldMake() {
   BattleSetUp();
   gCalm = 0;
+  gControlKey = 0;
   bool fromFiles = BlockLoad("battle\\map\\m00.blo") == 1;
   if (fromFiles) fromFiles = UnitLoad("battle\\map\\m00.uni") == 1;
   if (fromFiles) {
@@ -138,11 +142,34 @@ void BattleDemoWorldMake() {
     UnitDeleteAll();
     SidesSpawn();
   }
+  // Full morale from the start, so the specials show without a long wait.
+  for (UnitDataRecord& u : UnitData)
+    if (u.state > 0) u.morale = 100;
   TimeDispSet(15, 0);
   BattleState.speed = 1;
 }
 
+int BattleDemoControlUnit() {
+  if (PointedThing.kind == POINTED_UNIT && PointedThing.unit >= 0 && PointedThing.unit < UNIT_COUNT) {
+    const UnitDataRecord& u = UnitData[PointedThing.unit];
+    if (u.state > 0 && u.state != UNIT_DESTROYED && u.side == 1 && u.hp > 0) return u.index;
+  }
+  for (const UnitDataRecord& u : UnitData)
+    if (u.state > 0 && u.state != UNIT_DESTROYED && u.side == 1 && u.hp > 0) return u.index;
+  return -1;
+}
+
 void BattleDemoTurn(int* own, int* enemy) {
+  // O asks for direct control, served below like the command menu's choice.
+  const int key = KeyIsDown(KEY_O) != 0;
+  if (key && !gControlKey && !PendingCommand.operation.on) {
+    const int unit = BattleDemoControlUnit();
+    if (unit >= 0) {
+      PendingCommand.operation.on = 1;
+      PendingCommand.operation.index = unit;
+    }
+  }
+  gControlKey = key;
   BattleClickDispatch();
   BattleServeRequests();
   Count(own, enemy);
@@ -156,6 +183,8 @@ void BattleDemoTurn(int* own, int* enemy) {
   for (UnitDataRecord& u : UnitData)
     if (u.state > 0) UnitDelete(&u);
   SidesSpawn();
+  for (UnitDataRecord& u : UnitData)
+    if (u.state > 0) u.morale = 100;
 }
 
 int BattleDemoScreen() {

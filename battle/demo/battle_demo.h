@@ -3,7 +3,9 @@
 // each other over hills and fight (the player's side is under automatic
 // command), while the player steers the camera with the arrow keys, the
 // wheel, the screen edges and drags (decide on the ground pans, cancel
-// turns and zooms). When one side is wiped out both come back.
+// turns and zooms). O takes direct control of the own tank under the mouse
+// (or the first live one) through the battle's direct-control hook, which
+// the caller fills. When one side is wiped out both come back.
 //
 // It runs in the game folder (./play battle-demo runs in the sample one).
 // The map and units are battle\map\m00.blo and m00.uni when they load;
@@ -11,7 +13,8 @@
 #pragma once
 
 // Opens the window, runs the screen until Escape or a closed window,
-// closes the window. 0, or -1 when the kit does not start.
+// closes the window. 0, or -1 when the kit does not start. The battle's
+// hook table is used as the caller left it.
 int BattleDemoScreen();
 
 // The demo's world on a running kit, without the window or the loop: the
@@ -20,3 +23,6 @@ void BattleDemoWorldMake();
 // One turn of the demo after the world update (both sides brought back when
 // one is gone). The number of live units of each side, own first.
 void BattleDemoTurn(int* own, int* enemy);
+// The unit O takes control of: the own live unit under the mouse, else the
+// first own live unit; -1 when the side has none.
+int BattleDemoControlUnit();

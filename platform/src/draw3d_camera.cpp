@@ -96,16 +96,24 @@ int CameraSetFov(float fov) {
 Matrix CameraGetViewMatrix() { return gCamera.view; }
 Matrix CameraGetProjectionMatrix() { return gCamera.projection; }
 
+constexpr float kScreenReach = 1e7f;
+
 Vec3 WorldToScreen(float x, float y, float z) {
   float c[4];
   Clip(Vec3{x, y, z}, c);
   // On the eye's own plane nothing can be projected; such a point counts as
   // far behind.
-  if (std::fabs(c[3]) < 1e-12f) return Vec3{0.0f, 0.0f, 1e9f};
+  if (!(std::fabs(c[3]) >= 1e-12f)) return Vec3{0.0f, 0.0f, 1e9f};
   const float ix = c[0] / c[3], iy = c[1] / c[3], iz = c[2] / c[3];
   const KitCore& k = Kit();
-  return Vec3{(ix + 1.0f) * 0.5f * static_cast<float>(k.width), (1.0f - iy) * 0.5f * static_cast<float>(k.height),
-              iz};
+  // Points close to the eye's plane land far off the screen; callers turn
+  // the position into pixels, so it stays where an int holds it.
+  const auto keep = [](float v) {
+    if (!(v >= -kScreenReach)) return -kScreenReach;  // also a point no matrix could place
+    return v > kScreenReach ? kScreenReach : v;
+  };
+  return Vec3{keep((ix + 1.0f) * 0.5f * static_cast<float>(k.width)),
+              keep((1.0f - iy) * 0.5f * static_cast<float>(k.height)), iz};
 }
 
 Vec3 ScreenToWorld(float x, float y, float depth) {

@@ -74,6 +74,13 @@ TEST_F(Camera3D, DepthRunsFromNearToFarAndBeyondOneBehindTheEye) {
   EXPECT_LT(mid, 1.0f);
   EXPECT_GT(WorldToScreen(0, 0, -100).z, 1.0f);  // behind the eye
   EXPECT_LT(WorldToScreen(0, 0, 10).z, 0.0f);    // before the near plane
+  // Beside the eye, just off its plane: far off the screen, yet in int reach.
+  for (const float side : {1e-3f, -1e-3f}) {
+    const Vec3 s = WorldToScreen(5000, -5000, side);
+    EXPECT_LE(std::fabs(s.x), 1e7f);
+    EXPECT_LE(std::fabs(s.y), 1e7f);
+    EXPECT_GT(std::fabs(s.x), 1e5f);
+  }
 }
 
 TEST_F(Camera3D, ScreenToWorldUndoesWorldToScreen) {

@@ -8,6 +8,7 @@
 
 #include "battle/battle_main.h"
 #include "battle/demo/battle_demo.h"
+#include "battle/special_scene.h"
 #include "battle/unit.h"
 #include "model/model_handle.h"
 #include "shell/ui/game_startup.h"
@@ -16,6 +17,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::vector<int> gFirers;  // the units whose special played its scene
+
+void RecordScene(UnitDataRecord* unit) { gFirers.push_back(unit->index); }
 
 struct DemoRun {
   WorldDigest end;
@@ -56,6 +61,17 @@ TEST(BattleDemo, TheSidesMeetFightAndPlayTheSameFromTheSameSeed) {
   ASSERT_EQ(a.hashes.size(), b.hashes.size());
   for (size_t f = 0; f < a.hashes.size(); f++) ASSERT_EQ(a.hashes[f], b.hashes[f]) << "the runs part at frame " << f;
   EXPECT_EQ(DigestDiff(a.end, b.end), "");
+}
+
+TEST(BattleDemo, AnAutomaticTankFiresASpecialWithItsScene) {
+  // The scenes are recorded instead of played: each would run a few
+  // hundred frames of its own.
+  gFirers.clear();
+  for (auto& scene : SpecialScenes.scene) scene = RecordScene;
+  SpecialScenes.after = RecordScene;
+  PlayDemo(7, 1500);
+  SpecialSceneCallsReset();
+  ASSERT_FALSE(gFirers.empty()) << "no special fired in 1500 frames";
 }
 
 }  // namespace

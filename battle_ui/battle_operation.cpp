@@ -1,0 +1,44 @@
+#include "battle_ui/battle_operation.h"
+
+#include "battle/battle_frame.h"
+#include "battle/battle_state.h"
+#include "battle/operation_btn.h"
+#include "battle/pointed_thing.h"
+#include "battle/special_weapon.h"
+#include "battle/unit.h"
+#include "shell/battle_tables.h"
+#include "shell/bgm_sound.h"
+#include "shell/error_log.h"
+#include "shell/input_action.h"
+
+int BattleOperation(int unit) {
+  if (unit < 0 || unit >= UNIT_COUNT) {
+    ErrorReportFormat("BattleOperation 不正なユニット番号 %d", unit);
+    return 0;
+  }
+  UnitDataRecord* u = &UnitData[unit];
+  PendingCommand.operation.index = unit;
+  PointedThing.kind = POINTED_GROUND;
+  BattleViewLoop(MODE_OPERATION, [&] {
+    // A row freed meanwhile (a scene or an event may have run) is no unit to steer.
+    if (u->state == UNIT_FREE) return true;
+    const int row = u->statusRow;
+    for (int k = 0; k < 3 && row >= 0 && row < UNIT_STATUS_COUNT; k++) {
+      const int special = UnitStatus[row].specials[k];
+      if (OperationBtn[OP_SPECIAL_1 + k].pressed && SpecialUsable(u, special) == 1) {
+        u->special = special;
+        UnitSpecial(u);
+        // The cut-in left its own mode; the rest of this turn is direct control again.
+        BattleState.mode = MODE_OPERATION;
+        if (u->state == UNIT_FREE) return true;
+      }
+    }
+    if (OperationBtn[OP_END].pressed) {
+      InputConsume(ACTION_MENU);
+      SSEPlay(3);
+      return true;
+    }
+    return u->hp <= 0.0f || PendingCommand.operation.on != 0 || EventDeferred.on != 0;
+  });
+  return 0;
+}
