@@ -110,6 +110,8 @@ void SampleBackPictures(GenContext& ctx) {
   Write(ctx, "back/title.bmp", Screen(0xFF102848u, 0xFF1C4070u, "TITLE", "SOUTETSU ENBU"));
   Write(ctx, "back/trial_end.bmp", Screen(0xFF401818u, 0xFF602828u, "THE END", "TRIAL VERSION"));
   Write(ctx, "back/mission01.bmp", Screen(0xFF283820u, 0xFF405830u, "MISSION 01", "MIST CROSSING"));
+  Write(ctx, "back/mission02.bmp", Screen(0xFF203020u, 0xFF304830u, "MISSION 02", "IRON FOREST"));
+  Write(ctx, "back/mission03.bmp", Screen(0xFF303840u, 0xFF505860u, "MISSION 03", "GREY PASS"));
   Write(ctx, "back/black.bmp", Picture(kWidth, kHeight, 0xFF000000u));
 }
 

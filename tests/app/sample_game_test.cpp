@@ -134,10 +134,13 @@ TEST(SampleGame, NewGameWalksToTheEndScreenFromPlainAndPackedFolders) {
   GameWalk packed = RunNewGame(GAMEDATA_PACKED_DIR);
 
   EXPECT_EQ(plain.result, 0);
-  // No choice was made, so the branch takes route 100 to the end screen.
-  EXPECT_EQ(plain.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 101}));
+  // No choice was made, so the branch takes route 100, through missions 1
+  // and 2, to the end screen.
+  std::vector<int> walked{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  for (int s = 100; s <= 115; s++) walked.push_back(s);
+  EXPECT_EQ(plain.steps, walked);
   EXPECT_EQ(plain.funds, 5000);
-  EXPECT_EQ(plain.mission, 0);
+  EXPECT_EQ(plain.mission, 2);
   EXPECT_EQ(plain.level0, 1);      // promoted once
   EXPECT_EQ(plain.unitType0, 5);   // member 0's level-1 unit type
   EXPECT_NE(std::find(plain.trace.begin(), plain.trace.end(), "scenario scenario\\script\\op01.sce"),

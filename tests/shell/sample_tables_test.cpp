@@ -114,7 +114,7 @@ TEST_F(SampleData, TheBackPicturesAreFullScreen) {
       pictures.push_back(p);
     }
   }
-  EXPECT_EQ(pictures.size(), 5u);
+  EXPECT_EQ(pictures.size(), 7u);  // the three missions' title cards among them
   for (const std::string& p : pictures) {
     int w = 0, h = 0, bits = 0;
     ASSERT_TRUE(BmpSize(p, &w, &h, &bits)) << p;

@@ -1,0 +1,169 @@
+// The first mission played from a new game under game-replay scripts, with
+// every module real: the title, the first story scene, the tutorial
+// question, the title card and the battle, which sets itself up from the
+// mission's event files. One script wins it and the progress moves on; the
+// other withdraws, loses, answers the retry question yes and the same
+// mission starts again. The scripts (tests/app/*.replay) are the ones
+// game-replay runs by hand; here they run headless on the virtual clock.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/battle_wiring.h"
+#include "app/game_hooks.h"
+#include "app/game_main.h"
+#include "battle/battle_hooks.h"
+#include "battle/battle_main.h"
+#include "battle/battle_state.h"
+#include "battle/mission_event.h"
+#include "battle/unit.h"
+#include "platform/script_driver.h"
+#include "shell/config.h"
+#include "shell/game_state.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Battle {
+  int mission = -1;
+  int result = -1;
+  int fired[EVENT_COUNT] = {};  // each event's count when the battle ended
+  int ownLeft = -1, enemyLeft = -1;  // in the battle's last frame
+};
+
+struct Played {
+  std::vector<int> steps;
+  std::vector<Battle> battles;
+  int funds = 0;
+};
+
+Played* gPlayed = nullptr;
+Battle gNow;
+
+// Once a battle frame (the unit list's update): the units on the field.
+void Watch() {
+  gNow.ownLeft = gNow.enemyLeft = 0;
+  for (const UnitDataRecord& u : UnitData) {
+    if (u.state <= 0) continue;
+    if (u.side == 1) gNow.ownLeft++;
+    if (u.side == 2) gNow.enemyLeft++;
+  }
+}
+
+int WatchedBattle() {
+  gNow = Battle{};
+  gNow.mission = GameState.mission;
+  gNow.result = BattleMain();
+  // The event tables stay until the next set-up.
+  for (int n = 0; n < EVENT_COUNT; n++) gNow.fired[n] = EventTable[n].fired;
+  gPlayed->battles.push_back(gNow);
+  return gNow.result;
+}
+
+void CopyGameFolder(const std::string& from, const std::string& to) {
+  for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+    if (e.path().filename() == "save") continue;
+    fs::copy(e.path(), fs::path(to) / e.path().filename(), fs::copy_options::recursive);
+  }
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The game from its start under the script, every module real; only the
+// battle is watched.
+Played Play(const std::string& scriptPath) {
+  Played played;
+  gPlayed = &played;
+  TempGameDir dir;
+  CopyGameFolder(GAMEDATA_DIR, dir.path());
+  const std::string script = ReadText(scriptPath);
+  EXPECT_FALSE(script.empty()) << scriptPath;
+
+  GameHooksReset();
+  GameHooks.battleInitOnce = [] {
+    BattleInitWired();
+    BattleHooks.unitListUpdate = Watch;
+  };
+  GameHooks.battleMain = WatchedBattle;
+  GameHooks.stepBegin = [](int step, int) { gPlayed->steps.push_back(step); };
+  KitOptions o;
+  o.headless = true;
+  o.noAudio = true;
+  KitSetOptions(o);
+  std::string error;
+  EXPECT_TRUE(ScriptDriverStartText(script, -1, &error)) << error;
+  EXPECT_EQ(GameMain(), 0);
+  played.funds = GameState.funds;
+  GameHooksReset();
+  ConfigDefault();
+  gPlayed = nullptr;
+  return played;
+}
+
+// The events before the start set the battle up: map, units, clock, limit,
+// weather, music, fade, opening scene and start card.
+bool SetUpFromItsFiles(const Battle& b) {
+  for (int n = 0; n <= 8; n++)
+    if (b.fired[n] != 1) return false;
+  return true;
+}
+
+constexpr int kStartFunds = 5000;
+constexpr int kMission0Reward = 2000;
+
+TEST(MissionReplay, HoldingTheFordWinsAndTheProgressMovesOn) {
+  const Played p = Play(SCRIPT_DIR "/mission0_victory.replay");
+  ASSERT_EQ(p.battles.size(), 1u);
+  const Battle& b = p.battles[0];
+  EXPECT_EQ(b.mission, 0);
+  EXPECT_EQ(b.result, BATTLE_VICTORY);
+  EXPECT_TRUE(SetUpFromItsFiles(b));
+  EXPECT_EQ(b.fired[17], 1) << "the question was asked";
+  EXPECT_EQ(b.fired[18], 0) << "and the answer was to hold";
+  EXPECT_EQ(b.fired[23], 1) << "the enemy withdrew at 6:08";
+  EXPECT_EQ(b.fired[10], 1) << "won by the enemy's wipe-out";
+  EXPECT_EQ(b.fired[20], 1) << "the completed card";
+  EXPECT_EQ(b.ownLeft, 2);
+  EXPECT_EQ(b.enemyLeft, 0);
+  // Promotion, intermission and the save question after the battle.
+  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(p.funds, kStartFunds + kMission0Reward);
+}
+
+TEST(MissionReplay, FallingBackLosesAndTheRetryPlaysTheMissionAgain) {
+  const Played p = Play(SCRIPT_DIR "/mission0_retry.replay");
+  ASSERT_EQ(p.battles.size(), 2u);
+  const Battle& lost = p.battles[0];
+  EXPECT_EQ(lost.mission, 0);
+  EXPECT_EQ(lost.result, BATTLE_RETRY);
+  EXPECT_EQ(lost.fired[18], 1) << "the own units retreated";
+  EXPECT_EQ(lost.fired[11], 1) << "lost by the own units' wipe-out";
+  EXPECT_EQ(lost.fired[21], 1) << "the failed card";
+  EXPECT_EQ(lost.ownLeft, 0);
+
+  // The same step again: the mission set itself up anew, its units back
+  // and the last battle's answer not taken for this one's.
+  const Battle& again = p.battles[1];
+  EXPECT_EQ(again.mission, 0);
+  EXPECT_EQ(again.result, 0) << "the window closed while it ran";
+  EXPECT_TRUE(SetUpFromItsFiles(again));
+  EXPECT_EQ(again.fired[18], 0);
+  EXPECT_EQ(again.ownLeft, 2);
+  EXPECT_EQ(again.enemyLeft, 5);
+  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6}));
+  EXPECT_EQ(p.funds, kStartFunds);
+}
+
+}  // namespace
