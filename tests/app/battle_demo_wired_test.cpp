@@ -50,6 +50,8 @@ TEST(BattleDemoWired, TheOKeyDrivesTheFirstOwnTankUntilTheEndButton) {
     ModelSystemInit();
     DataTablesLoad();
     BattleDemoWorldMake();
+    // No specials meanwhile: their cut-ins would take the scripted keys.
+    for (UnitDataRecord& u : UnitData) u.morale = 0;
     const int unit = BattleDemoControlUnit();
     ASSERT_GE(unit, 0);
     const Vec3 start = UnitData[unit].body.pos;
