@@ -178,6 +178,26 @@ TEST_F(EventActionTest, UnitChangeWithNoNewUnitLeavesEveryUnitAlone) {
   EXPECT_EQ(UnitData[50].state, UNIT_FREE);
 }
 
+TEST_F(EventActionTest, UnitsAddedToAFullTableChangeNoRow) {
+  TempGameDir dir;
+  dir.Write("more.uni", "number " + std::to_string(kType) + "\r\nid new\r\npos 100 0 100\r\n");
+  for (int u = 0; u < UNIT_COUNT; u++) {
+    char id[8];
+    std::snprintf(id, sizeof id, "ab%02d", u % 100);
+    PutUnit(u, 2, u % 20, u / 20, id);
+  }
+  for (int staged : {0, 1}) {  // read at once, and placed with the entrance scene
+    SCOPED_TRACE(staged);
+    Act(ACT_UNITS, {staged}, "more.uni");
+    for (int u = 0; u < UNIT_COUNT; u++) {
+      ASSERT_EQ(UnitData[u].state, UNIT_STAND) << u;
+      ASSERT_STRNE(UnitData[u].id, "new") << u;
+    }
+  }
+  EXPECT_EQ(LogCount("UnitSet ユニット数オーバー"), 1);
+  EXPECT_EQ(LogCount("UnitLoadAct ユニット数オーバー"), 1);
+}
+
 TEST_F(EventActionTest, SwitchesSkipUnsetValuesAndRowsBeyondTheirTables) {
   Act(ACT_EVENT_ON, {3, -1, 300, 255, 7});
   for (int n : {3, 7, 255}) EXPECT_EQ(EventTable[n].on, 1) << n;
