@@ -198,7 +198,10 @@ Matrix ModelFrameLocalMatrix(int handle, int index) {
   InstanceFrame* f = Frame(handle, index);
   if (f == nullptr) return MatrixIdentity();
   ModelInstance* in = f->instance;
-  ModelUpdateMatrices(in);
+  // The local matrix needs the animations' values, not the tree's world
+  // matrices: a unit turns its upper body from it just before it is posed
+  // for its draw, which would otherwise pose the whole model twice.
+  if (!in->animEvaluated) ModelAnimEvaluateAll(in);
   if (f->useUserLocalMatrix) return MatrixFromMatrix4x3(f->userLocalMatrix);
   Matrix4x3 animated;
   if (in->attachCount > 0 && AnimFrameLocalMatrix(in, f, true, &animated)) return MatrixFromMatrix4x3(animated);

@@ -86,6 +86,7 @@ struct Scene {
   int lightCount;
   DeviceLight lights[DEVICE_LIGHTS];
   float cosInner[DEVICE_LIGHTS], cosOuter[DEVICE_LIGHTS];
+  Vec3 direction[DEVICE_LIGHTS];  // each light's direction made unit, once for all vertices
   ColorF globalAmbient;
   Vec3 eye;
 };
@@ -119,6 +120,7 @@ const Scene& SceneNow() {
     if (!in.on[i] || l.type == DEVICE_LIGHT_OFF) continue;
     s.cosInner[s.lightCount] = std::cos(l.theta * 0.5f);
     s.cosOuter[s.lightCount] = std::cos(l.phi * 0.5f);
+    s.direction[s.lightCount] = Unit(l.direction);
     s.lights[s.lightCount++] = l;
   }
   s.globalAmbient = in.ambient;
@@ -152,11 +154,12 @@ float Attenuation(const DeviceLight& l, float r) {
 
 Lit LightVertex(const Scene& s, Vec3 p, Vec3 n, float power, bool specular) {
   Lit lit{};
-  const Vec3 toEye = Unit(Sub(s.eye, p));
+  // Only the highlight looks at the eye.
+  const Vec3 toEye = specular ? Unit(Sub(s.eye, p)) : Vec3{0, 0, 0};
   for (int i = 0; i < s.lightCount; i++) {
     const DeviceLight& l = s.lights[i];
     if (l.type == DEVICE_LIGHT_DIRECTIONAL) {
-      const Vec3 d = Unit(l.direction);
+      const Vec3 d = s.direction[i];
       Accumulate(l, Vec3{-d.x, -d.y, -d.z}, 1.0f, n, toEye, power, specular, &lit);
       continue;
     }
@@ -170,7 +173,7 @@ Lit LightVertex(const Scene& s, Vec3 p, Vec3 n, float power, bool specular) {
     }
     if (r <= 0.0f) continue;
     const Vec3 u{d.x / r, d.y / r, d.z / r};
-    const Vec3 axis = Unit(l.direction);
+    const Vec3 axis = s.direction[i];
     const float c = -Dot(u, axis);
     if (c <= s.cosOuter[i]) continue;
     float cone = 1.0f;
@@ -294,10 +297,9 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
       out.norm = n;
       out.u = uv[0];
       out.v = uv[1];
-      const ColorF vertexDiffuse = FromWord(diffuseWord), vertexSpecular = FromWord(specularWord);
       if (scene.lit) {
-        const ColorF dsrc = bm.useVertexDiffuse ? vertexDiffuse : colours.diffuse;
-        const ColorF ssrc = bm.useVertexSpecular ? vertexSpecular : colours.specular;
+        const ColorF dsrc = bm.useVertexDiffuse ? FromWord(diffuseWord) : colours.diffuse;
+        const ColorF ssrc = bm.useVertexSpecular ? FromWord(specularWord) : colours.specular;
         const Lit lit = LightVertex(scene, p, n, colours.power, specular);
         const ColorF& e = colours.emissive;
         const ColorF& a = colours.ambient;
@@ -310,6 +312,7 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
         }
       } else {
         // Unlit draws take the vertices' own colours.
+        const ColorF vertexDiffuse = FromWord(diffuseWord), vertexSpecular = FromWord(specularWord);
         Store(out.dif, vertexDiffuse.r, vertexDiffuse.g, vertexDiffuse.b, vertexDiffuse.a * alphaFactor);
         if (specular) Store(out.spc, vertexSpecular.r, vertexSpecular.g, vertexSpecular.b, 0);
       }
