@@ -167,6 +167,39 @@ int DrawBatchFlush() {
   return 0;
 }
 
+namespace {
+
+// Whether the bound vertex and index buffers hold the vertices and indices a
+// draw from buffers reads.
+bool IndexedBuffersHold(const DeviceStateBlock& s, const DrawShape& shape, int baseVertex, int vertexCount,
+                        int firstIndex, int indexCount) {
+  const DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
+  const DeviceBuffer* ib = DeviceBufferFind(s.indexBuffer, true);
+  return vb && ib && !vb->locked && !ib->locked && s.streamStride >= shape.minimumStride &&
+         static_cast<size_t>(baseVertex + vertexCount) * s.streamStride <= vb->bytes.size() &&
+         static_cast<size_t>(firstIndex + indexCount) * 2 <= ib->bytes.size();
+}
+
+// A draw from the bound buffers, the batches before it flushed. Strips and
+// fans keep their own GL form from buffers.
+DeviceGlDraw BufferDraw(const DeviceStateBlock& s, int primitive, const DrawShape& shape, int baseVertex) {
+  Draw3DBatchFlushInternal();
+  Graphics2DFlushInternal();
+  static const GLenum kModes[7] = {0, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP,
+                                   GL_TRIANGLE_FAN};
+  DeviceGlDraw d;
+  d.mode = kModes[primitive];
+  d.layout = shape.layout;
+  d.stride = s.streamStride;
+  d.vertexBuffer = s.streamBuffer;
+  d.baseVertex = baseVertex;
+  d.target = Draw2D().target;
+  std::memcpy(d.clip, Draw2D().clip, sizeof d.clip);
+  return d;
+}
+
+}  // namespace
+
 int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount) {
   const DeviceStateBlock& s = DeviceState();
   DeviceRecordAdd("DeviceDrawIndexed",
@@ -174,33 +207,15 @@ int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstI
                    static_cast<double>(firstIndex), static_cast<double>(primitiveCount)});
   DrawShape shape;
   if (!ShapeOf(primitive, primitiveCount, &shape) || baseVertex < 0 || vertexCount <= 0 || firstIndex < 0) return -1;
-  DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
-  DeviceBuffer* ib = DeviceBufferFind(s.indexBuffer, true);
   const int indexCount = VerticesRead(primitive, primitiveCount);
-  if (!vb || !ib || vb->locked || ib->locked || s.streamStride < shape.minimumStride ||
-      static_cast<size_t>(baseVertex + vertexCount) * s.streamStride > vb->bytes.size() ||
-      static_cast<size_t>(firstIndex + indexCount) * 2 > ib->bytes.size()) {
-    return -1;
-  }
+  if (!IndexedBuffersHold(s, shape, baseVertex, vertexCount, firstIndex, indexCount)) return -1;
   gStats.draws++;
   gStats.primitives += primitiveCount;
   if (!DeviceGlReady()) return 0;
-  Draw3DBatchFlushInternal();
-  Graphics2DFlushInternal();
-  DeviceGlDraw d;
-  // Strips and fans keep their own GL form from buffers.
-  static const GLenum kModes[7] = {0, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP,
-                                   GL_TRIANGLE_FAN};
-  d.mode = kModes[primitive];
-  d.layout = shape.layout;
-  d.stride = s.streamStride;
-  d.vertexBuffer = s.streamBuffer;
-  d.baseVertex = baseVertex;
+  DeviceGlDraw d = BufferDraw(s, primitive, shape, baseVertex);
   d.indexBuffer = s.indexBuffer;
   d.firstIndex = firstIndex;
   d.indexCount = indexCount;
-  d.target = Draw2D().target;
-  std::memcpy(d.clip, Draw2D().clip, sizeof d.clip);
   DeviceGlSubmit(d);
   return 0;
 }
@@ -208,8 +223,7 @@ int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstI
 int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount,
                                const float* rows, int rowsPerInstance, int instanceCount) {
   const DeviceStateBlock& s = DeviceState();
-  const bool recording = DeviceRecording();
-  if (recording) {
+  if (DeviceRecording()) {
     const size_t floats =
         rows && rowsPerInstance > 0 && instanceCount > 0 ? static_cast<size_t>(rowsPerInstance) * instanceCount * 4 : 0;
     DeviceRecordAdd("DeviceDrawIndexedInstanced",
@@ -224,35 +238,18 @@ int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, i
       instanceCount <= 0) {
     return -1;
   }
-  DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
-  DeviceBuffer* ib = DeviceBufferFind(s.indexBuffer, true);
   const int indexCount = VerticesRead(primitive, primitiveCount);
-  if (!vb || !ib || vb->locked || ib->locked || s.streamStride < shape.minimumStride ||
-      static_cast<size_t>(baseVertex + vertexCount) * s.streamStride > vb->bytes.size() ||
-      static_cast<size_t>(firstIndex + indexCount) * 2 > ib->bytes.size()) {
-    return -1;
-  }
+  if (!IndexedBuffersHold(s, shape, baseVertex, vertexCount, firstIndex, indexCount)) return -1;
   gStats.draws++;
   gStats.primitives += static_cast<int64_t>(primitiveCount) * instanceCount;
   if (!DeviceGlReady()) return 0;
-  Draw3DBatchFlushInternal();
-  Graphics2DFlushInternal();
-  DeviceGlDraw d;
-  static const GLenum kModes[7] = {0, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP,
-                                   GL_TRIANGLE_FAN};
-  d.mode = kModes[primitive];
-  d.layout = shape.layout;
-  d.stride = s.streamStride;
-  d.vertexBuffer = s.streamBuffer;
-  d.baseVertex = baseVertex;
+  DeviceGlDraw d = BufferDraw(s, primitive, shape, baseVertex);
   d.indexBuffer = s.indexBuffer;
   d.firstIndex = firstIndex;
   d.indexCount = indexCount;
   d.instances = instanceCount;
   d.rows = rows;
   d.rowsPerInstance = rowsPerInstance;
-  d.target = Draw2D().target;
-  std::memcpy(d.clip, Draw2D().clip, sizeof d.clip);
   DeviceGlSubmit(d);
   return 0;
 }
@@ -263,7 +260,7 @@ int DeviceDrawPrimitive(int primitive, int startVertex, int primitiveCount) {
                                           static_cast<double>(primitiveCount)});
   DrawShape shape;
   if (!ShapeOf(primitive, primitiveCount, &shape) || startVertex < 0) return -1;
-  DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
+  const DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
   const int read = VerticesRead(primitive, primitiveCount);
   if (!vb || vb->locked || s.streamStride < shape.minimumStride ||
       (static_cast<size_t>(startVertex) + static_cast<size_t>(read)) * static_cast<size_t>(s.streamStride) >
@@ -273,20 +270,9 @@ int DeviceDrawPrimitive(int primitive, int startVertex, int primitiveCount) {
   gStats.draws++;
   gStats.primitives += primitiveCount;
   if (!DeviceGlReady()) return 0;
-  Draw3DBatchFlushInternal();
-  Graphics2DFlushInternal();
-  DeviceGlDraw d;
-  static const GLenum kModes[7] = {0, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP,
-                                   GL_TRIANGLE_FAN};
-  d.mode = kModes[primitive];
-  d.layout = shape.layout;
-  d.stride = s.streamStride;
-  d.vertexBuffer = s.streamBuffer;
-  d.baseVertex = startVertex;
+  DeviceGlDraw d = BufferDraw(s, primitive, shape, startVertex);
   d.arrays = true;
   d.indexCount = read;
-  d.target = Draw2D().target;
-  std::memcpy(d.clip, Draw2D().clip, sizeof d.clip);
   DeviceGlSubmit(d);
   return 0;
 }
