@@ -23,6 +23,7 @@
 #include "battle/map_file.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
+#include "tests/fuzz/battle_fuzz_world.h"
 #include "shell/config.h"
 
 namespace {
@@ -109,39 +110,11 @@ bool Same(const Snapshot& a, const Snapshot& b) {
   return true;
 }
 
-char gFolder[] = "/tmp/battle-map-fuzz-XXXXXX";
-
-void Leave() {
-  KitEnd();
-  std::error_code ec;
-  std::filesystem::remove_all(gFolder, ec);
-}
-
-void Enter() {
-  static bool entered = false;
-  if (entered) return;
-  if (!mkdtemp(gFolder) || chdir(gFolder) != 0) abort();
-  std::filesystem::create_directories("battle/map");
-  KitOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.noAudio = true;
-  KitSetOptions(o);
-  if (KitStart() != 0) abort();
-  std::atexit(Leave);
-  ConfigDefault();
-  BattleInitOnce();
-  entered = true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Enter();
-  FILE* f = std::fopen("battle/map/fuzz.blo", "wb");
-  if (!f) abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  battle_fuzz::Enter(false);
+  battle_fuzz::WriteInput("battle/map/fuzz.blo", data, size);
   Check(BlockLoad("battle\\map\\fuzz.blo") == 1);
   CheckWorld();
   const Snapshot first = Take();

@@ -23,6 +23,7 @@
 #include "battle/unit_file.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
+#include "tests/fuzz/battle_fuzz_world.h"
 #include "shell/campaign_tables.h"
 #include "shell/config.h"
 #include "shell/game_state.h"
@@ -56,41 +57,13 @@ std::string Read(const char* path) {
   return s.str();
 }
 
-char gFolder[] = "/tmp/battle-units-fuzz-XXXXXX";
-
-void Leave() {
-  KitEnd();
-  std::error_code ec;
-  std::filesystem::remove_all(gFolder, ec);
-}
-
-void Enter() {
-  static bool entered = false;
-  if (entered) return;
-  if (!mkdtemp(gFolder) || chdir(gFolder) != 0) abort();
-  std::filesystem::create_directories("battle/map");
-  KitOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.noAudio = true;
-  o.frameLimit = 0;  // the window is closed: every entrance scene ends at once
-  KitSetOptions(o);
-  if (KitStart() != 0) abort();
-  std::atexit(Leave);
-  ConfigDefault();
-  BattleInitOnce();
-  for (int m = 0; m < ROSTER_MEMBER_COUNT; m++) GameState.unitType[m] = m % 3;
-  entered = true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Enter();
-  FILE* f = std::fopen("battle/map/fuzz.uni", "wb");
-  if (!f) abort();
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (battle_fuzz::Enter(true)) {
+    for (int m = 0; m < ROSTER_MEMBER_COUNT; m++) GameState.unitType[m] = m % 3;
+  }
+  battle_fuzz::WriteInput("battle/map/fuzz.uni", data, size);
 
   UnitDeleteAll();
   Check(UnitLoad("battle\\map\\fuzz.uni") == 1);
