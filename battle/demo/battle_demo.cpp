@@ -109,6 +109,12 @@ void SidesSpawn() {
   }
 }
 
+// Full morale from the start, so the specials show without a long wait.
+void FullMorale() {
+  for (UnitDataRecord& u : UnitData)
+    if (u.state > 0) u.morale = 100;
+}
+
 void Count(int* own, int* enemy) {
   *own = *enemy = 0;
   for (const UnitDataRecord& u : UnitData) {
@@ -142,9 +148,7 @@ void BattleDemoWorldMake() {
     UnitDeleteAll();
     SidesSpawn();
   }
-  // Full morale from the start, so the specials show without a long wait.
-  for (UnitDataRecord& u : UnitData)
-    if (u.state > 0) u.morale = 100;
+  FullMorale();
   TimeDispSet(15, 0);
   BattleState.speed = 1;
 }
@@ -183,8 +187,7 @@ void BattleDemoTurn(int* own, int* enemy) {
   for (UnitDataRecord& u : UnitData)
     if (u.state > 0) UnitDelete(&u);
   SidesSpawn();
-  for (UnitDataRecord& u : UnitData)
-    if (u.state > 0) u.morale = 100;
+  FullMorale();
 }
 
 int BattleDemoScreen() {
