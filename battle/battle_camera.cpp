@@ -1,8 +1,10 @@
 // The three camera slots, the shake that the camera updaters add to the eye,
-// and the test that lets the world drawings skip what cannot be seen.
+// the view a slot gives, and the test that lets the world drawings skip what
+// cannot be seen.
 
 #include "battle/battle_camera.h"
 
+#include "platform/draw3d.h"
 #include "shell/math_util.h"
 
 CameraSlot CameraSlots[CAMERA_SLOTS];
@@ -51,6 +53,15 @@ Vec3 CameraShakeOffset(CameraSlot* slot) {
     slot->shakeVert = static_cast<int32_t>(Approach(static_cast<float>(s), 0.0f, 1.0f));
   }
   return offset;
+}
+
+void CameraSlotView(CameraSlot* slot) {
+  Vec3 back;
+  AngleToVector(&back, slot->yaw, slot->pitch, slot->dist);
+  slot->eye = Vec3{slot->lookAt.x - back.x, slot->lookAt.y - back.y, slot->lookAt.z - back.z};
+  const Vec3 shake = CameraShakeOffset(slot);
+  CameraSetView(slot->eye.x + shake.x, slot->eye.y + shake.y, slot->eye.z + shake.z, -slot->pitch, slot->yaw,
+                slot->roll);
 }
 
 int WorldPosOnScreen(float x, float y, float z, float marginX, float marginY) {

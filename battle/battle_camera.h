@@ -39,6 +39,9 @@ void CameraInit();
 void CameraSlotInit(CameraSlot* slot);
 // This frame's shake offset of the slot; steps both counters one toward 0.
 Vec3 CameraShakeOffset(CameraSlot* slot);
+// Puts the slot's eye behind its look-at by its angles and distance and sets
+// the view from there, shaken by this frame's offset.
+void CameraSlotView(CameraSlot* slot);
 // 1 when a world point may be on screen under the current camera (points
 // behind the eye count as on screen).
 int WorldPosOnScreen(float x, float y, float z, float marginX, float marginY);

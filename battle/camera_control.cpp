@@ -174,12 +174,7 @@ void CameraUpdate() {
   slot->pitch = ApproachAngle(slot->pitch, slot->wantPitch, rate, 0.003141592f);
   slot->roll = ApproachAngle(slot->roll, 0.0f, rate, 0.01f);
   slot->dist = ApproachRateMin(slot->dist, slot->wantDist, rate, 1.0f);
-  Vec3 back;
-  AngleToVector(&back, slot->yaw, slot->pitch, slot->dist);
-  slot->eye = Vec3{slot->lookAt.x - back.x, slot->lookAt.y - back.y, slot->lookAt.z - back.z};
-  const Vec3 shake = CameraShakeOffset(slot);
-  CameraSetView(slot->eye.x + shake.x, slot->eye.y + shake.y, slot->eye.z + shake.z, -slot->pitch, slot->yaw,
-                slot->roll);
+  CameraSlotView(slot);
 }
 
 void CameraShakeSide(int strength) { ShakeRaise(&CameraActive()->shakeSide, strength); }

@@ -221,11 +221,7 @@ int RetreatCameraStep(float x, float y, float z) {
   s->pitch = ApproachAngle(s->pitch, s->wantPitch, 0.2f, 0.003141592f);
   s->roll = ApproachAngle(s->roll, 0.0f, 0.2f, 0.01f);
   s->dist = ApproachRateMin(s->dist, s->wantDist, 0.2f, 1.0f);
-  Vec3 back;
-  AngleToVector(&back, s->yaw, s->pitch, s->dist);
-  s->eye = Vec3{s->lookAt.x - back.x, s->lookAt.y - back.y, s->lookAt.z - back.z};
-  const Vec3 shake = CameraShakeOffset(s);
-  CameraSetView(s->eye.x + shake.x, s->eye.y + shake.y, s->eye.z + shake.z, -s->pitch, s->yaw, s->roll);
+  CameraSlotView(s);
   return s->lookAt.x == x && s->lookAt.y == y && s->lookAt.z == z ? 1 : 0;
 }
 

@@ -194,12 +194,7 @@ int FortCameraStep(float x, float y, float z) {
   slot->pitch = ApproachAngle(slot->pitch, slot->wantPitch, 0.2f, 0.0031416f);
   slot->roll = ApproachAngle(slot->roll, 0.0f, 0.2f, 0.01f);
   slot->dist = ApproachRateMin(slot->dist, slot->wantDist, 0.2f, 1.0f);
-  Vec3 back;
-  AngleToVector(&back, slot->yaw, slot->pitch, slot->dist);
-  slot->eye = Vec3{slot->lookAt.x - back.x, slot->lookAt.y - back.y, slot->lookAt.z - back.z};
-  const Vec3 shake = CameraShakeOffset(slot);
-  CameraSetView(slot->eye.x + shake.x, slot->eye.y + shake.y, slot->eye.z + shake.z, -slot->pitch, slot->yaw,
-                slot->roll);
+  CameraSlotView(slot);
   return slot->lookAt.x == x && slot->lookAt.y == y && slot->lookAt.z == z ? 1 : 0;
 }
 

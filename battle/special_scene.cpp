@@ -125,11 +125,7 @@ void SceneCameraStep(float rate) {
   s->pitch = ApproachAngle(s->pitch, s->wantPitch, rate, kAngleStep);
   s->roll = ApproachAngle(s->roll, s->wantRoll, rate, kAngleStep);
   s->dist = ApproachRateMin(s->dist, s->wantDist, rate, kPosStep);
-  Vec3 back;
-  AngleToVector(&back, s->yaw, s->pitch, s->dist);
-  s->eye = Vec3{s->lookAt.x - back.x, s->lookAt.y - back.y, s->lookAt.z - back.z};
-  const Vec3 shake = CameraShakeOffset(s);
-  CameraSetView(s->eye.x + shake.x, s->eye.y + shake.y, s->eye.z + shake.z, -s->pitch, s->yaw, s->roll);
+  CameraSlotView(s);
 }
 
 void SceneCameraAim(const UnitDataRecord* unit, float yawOffset, float pitch, float roll, float dist, float rate) {

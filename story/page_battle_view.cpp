@@ -248,12 +248,7 @@ void SceneCameraUpdate(PageCameraAction& block) {
   slot->pitch = ApproachAngle(slot->pitch, slot->wantPitch, 0.05f, 0.003141592f);
   slot->roll = ApproachAngle(slot->roll, slot->wantRoll, 0.05f, 0.003141592f);
   slot->dist = ApproachRateMin(slot->dist, slot->wantDist, 0.05f, 1.0f);
-  Vec3 back;
-  AngleToVector(&back, slot->yaw, slot->pitch, slot->dist);
-  slot->eye = Vec3{slot->lookAt.x - back.x, slot->lookAt.y - back.y, slot->lookAt.z - back.z};
-  const Vec3 shake = CameraShakeOffset(slot);
-  CameraSetView(slot->eye.x + shake.x, slot->eye.y + shake.y, slot->eye.z + shake.z, -slot->pitch, slot->yaw,
-                slot->roll);
+  CameraSlotView(slot);
 }
 
 int CameraActionRun(PageCameraAction& block, int mode) {
