@@ -2,12 +2,14 @@
 // the full 129 x 9 x 129 sloped map, 101 sample tanks (both sides in
 // contact across the middle) with 8 squads each, the attack table kept full
 // of shells and the effect table full of smoke and explosions, at 22:00
-// (fog of war), game speed 3, the camera over the front at zoom 5.
+// (fog of war), game speed 3, the camera over the front at zoom 5, after
+// one frame drawn (the first builds the map's buffers).
 //
 // Counters (processor time of the game's thread): update_ms (BattleUpdate:
 // the world passes three times, fog, picking, events) and draw_ms
 // (BattleDraw: submission of the map, units, squads, forts, effects,
-// attacks, overlays and HUD) of one frame, GPU draw commands a frame; on a
+// attacks, overlays and HUD) of one frame, GPU draw commands a frame, and
+// map_builds, how often the map's buffers were built again meanwhile; on a
 // kit without a drawing context (the game's own CPU time) and on the
 // offscreen driver (where llvmpipe's vertex work lands on the calling
 // thread too; with the tables full a frame there takes many seconds on the
@@ -103,6 +105,12 @@ struct FullBattle {
     CameraControl.lookAt = Vec3{kFront, 0, kFront};
     CameraControl.zoom = 5;
     for (int i = 0; i < 30; i++) BattleUpdate();  // the camera settles
+    // A battle's first frame builds the map's buffers and each model's
+    // merged meshes once: that is loading, not a frame's work.
+    TablesFill();
+    ScreenClear();
+    BattleDraw();
+    ScreenPresent();
   }
   ~FullBattle() {
     if (!ok) return;
@@ -138,6 +146,7 @@ void Frame(benchmark::State& state, bool headless) {
   }
   double update = 0, draw = 0;
   int64_t calls = 0, frames = 0, squads = 0;
+  const int64_t builds = BlockMapDrawInfoGet().fullBuilds;
   for (auto _ : state) {
     FullBattle::TablesFill();
     const DeviceStats s0 = DeviceStatsGet();
@@ -158,6 +167,7 @@ void Frame(benchmark::State& state, bool headless) {
   state.counters["update_ms"] = update * 1000 / static_cast<double>(frames);
   state.counters["draw_ms"] = draw * 1000 / static_cast<double>(frames);
   state.counters["gpu_draws"] = static_cast<double>(calls) / static_cast<double>(frames);
+  state.counters["map_builds"] = static_cast<double>(BlockMapDrawInfoGet().fullBuilds - builds);
   state.counters["squads"] = static_cast<double>(squads);
   int effects = 0, attacks = 0;
   for (const EffectDataRecord& e : EffectData) effects += e.life > 0;

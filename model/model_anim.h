@@ -65,6 +65,7 @@ struct AnimAttachWork {
   // holds a reference on so that its keys outlive the model's last
   // instance; -1 for the instance's own model.
   int sourceBaseHandle;
+  uint8_t movesShapes;  // a ModelAnim of the set has shape weights
 };
 
 struct AnimAttachment {
@@ -95,7 +96,8 @@ AnimAttachWork* AnimAttachWorkNew(const AnimSet* set);
 int AnimAttachSetTime(AnimAttachWork* work, float time);
 void AnimAttachFindKeys(AnimAttachWork* work);
 // Forgets the poses evaluations share (model_anim_eval.cpp); whenever model
-// data goes, and once a frame's instanced draw is done.
+// data goes. They are kept from frame to frame (a few thousand at most):
+// looped animations come back to the same times.
 void AnimSharedPosesClear();
 // The last key at or before `time`, or 0 when the time is before the first
 // key. `estimate` (the time's share of the total) is where the search of

@@ -136,6 +136,8 @@ void DetachSlot(ModelInstance* in, int slot) {
   a.used = 0;
   for (int f = 0; f < in->base->frameCount; f++) {
     AnimBlendEntry& e = Entry(in, f, slot);
+    // The frames it moved go back to their own (or the other slots') pose.
+    if (e.used) ChangeBitsSet(FrameMatrixBits(in->frames[f]));
     e.used = 0;
     e.frameValues = nullptr;
   }
@@ -184,6 +186,7 @@ AnimAttachWork* AnimAttachWorkNew(const AnimSet* set) {
     at += static_cast<uint64_t>(cursors) * sizeof(AnimKeyCursor);
     v.shapeWeightCount = shapes(a);
     v.shapeWeights = v.shapeWeightCount > 0 ? reinterpret_cast<float*>(block + at) : nullptr;
+    if (v.shapeWeightCount > 0) work->movesShapes = 1;
     at += static_cast<uint64_t>(v.shapeWeightCount) * sizeof(float);
     for (int k = 0; k < cursors; k++) {
       v.cursors[k].keySet = &a.firstKeySet[k];
@@ -278,6 +281,8 @@ int ModelAnimAttach(int handle, int index, int source, int nameMatch) {
   for (int f = 0; f < frameCount; f++) Entry(in, f, slot) = AnimBlendEntry{0, 1.0f, nullptr};
   PairFrames(in, from, byName, pairs);
   BindFrames(in, slot, work, *from->base, pairs, byName);
+  // A new slot plays in full until its rate is set.
+  for (int f = 0; f < frameCount; f++) Entry(in, f, slot).rate = 1.0f;
   std::free(pairs);
   if (from->base != in->base) {
     work->sourceBaseHandle = from->baseHandle;
@@ -317,11 +322,14 @@ float ModelAnimTotalTime(int handle, int slot) {
 
 int ModelAnimSetBlend(int handle, int slot, float rate) {
   ModelInstance* in = Instance(handle);
-  if (in == nullptr || SlotWork(in, slot) == nullptr) return -1;
+  AnimAttachWork* work = in != nullptr ? SlotWork(in, slot) : nullptr;
+  if (work == nullptr) return -1;
   for (int f = 0; f < in->base->frameCount; f++) Entry(in, f, slot).rate = rate;
-  // Only the blend changed: the values stand, every frame is blended again.
+  // Only the blend changed: the values stand, every frame is blended again
+  // (a slot left out at rate 0 is evaluated now).
   std::memset(in->matrixBits, 0xFF, static_cast<size_t>(in->matrixBitsSize));
   in->matricesValid = 0;
+  if (!work->evaluated) in->animEvaluated = 0;
   return 0;
 }
 

@@ -469,7 +469,11 @@ int AnimAttachEvaluate(AnimAttachWork* work) {
 void ModelAnimEvaluateAll(ModelInstance* in) {
   for (int s = 0; s < in->attachCapacity; s++) {
     const AnimAttachment& a = in->attachments[s];
-    if (a.used && a.work != nullptr && !a.work->evaluated) AnimAttachEvaluate(a.work);
+    // A slot at rate 0 moves nothing (a faded-out animation still playing):
+    // it is evaluated when its rate comes back.
+    if (!a.used || a.work == nullptr || a.work->evaluated) continue;
+    if (in->blendEntries != nullptr && in->base->frameCount > 0 && in->blendEntries[s].rate == 0.0f) continue;
+    AnimAttachEvaluate(a.work);
   }
   in->animEvaluated = 1;
 }

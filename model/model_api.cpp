@@ -42,6 +42,7 @@ int SetMaterialColour(int handle, int index, ColorF InstanceMaterial::*field, Co
   if (m == nullptr) return -1;
   if (SameBits(&(m->*field), &colour, sizeof colour)) return 0;
   m->*field = colour;
+  in->lookChanged = 1;
   MarkMaterialMeshes(in, m);
   return 0;
 }
@@ -51,6 +52,7 @@ int SetMaterialInt(int handle, int index, int InstanceMaterial::*field, int valu
   InstanceMaterial* m = Material(handle, index, &in);
   if (m == nullptr) return -1;
   m->*field = value;
+  in->lookChanged = 1;
   MarkMaterialMeshes(in, m);
   return 0;
 }
@@ -163,6 +165,7 @@ int ModelTextureSetGraph(int handle, int index, int image, int semiTransparent) 
   ModelInstance* in = Instance(handle);
   if (in == nullptr || in->base == nullptr || !InRange(index, in->base->textureCount)) return -1;
   InstanceTexture& t = in->textures[index];
+  in->lookChanged = 1;
   if (image == -1) {
     t.useBoundGraph = 0;
     t.boundGraph = 0;
@@ -212,6 +215,7 @@ int ModelFrameSetUserMatrix(int handle, int index, const Matrix& matrix) {
   InstanceFrame* f = Frame(handle, index);
   if (f == nullptr) return -1;
   f->userLocalMatrix = Matrix4x3FromMatrix(matrix);
+  if (!f->useUserLocalMatrix) f->instance->userMatrixCount++;
   f->useUserLocalMatrix = 1;
   f->instance->matricesValid = 0;
   ChangeBitsSet(FrameMatrixBits(*f));
@@ -223,6 +227,7 @@ int ModelFrameClearUserMatrix(int handle, int index) {
   if (f == nullptr) return -1;
   if (!f->useUserLocalMatrix) return 0;
   f->useUserLocalMatrix = 0;
+  f->instance->userMatrixCount--;
   f->instance->matricesValid = 0;
   ChangeBitsSet(FrameMatrixBits(*f));
   return 0;

@@ -87,6 +87,8 @@ struct Scene {
   DeviceLight lights[DEVICE_LIGHTS];
   float cosInner[DEVICE_LIGHTS], cosOuter[DEVICE_LIGHTS];
   Vec3 direction[DEVICE_LIGHTS];  // each light's direction made unit, once for all vertices
+  // The directional lights' ambient colours summed: the same for every vertex.
+  Rgb directionalAmbient;
   ColorF globalAmbient;
   Vec3 eye;
 };
@@ -121,6 +123,7 @@ const Scene& SceneNow() {
     s.cosInner[s.lightCount] = std::cos(l.theta * 0.5f);
     s.cosOuter[s.lightCount] = std::cos(l.phi * 0.5f);
     s.direction[s.lightCount] = Unit(l.direction);
+    if (l.type == DEVICE_LIGHT_DIRECTIONAL) AddScaled(&s.directionalAmbient, l.ambient, 1.0f);
     s.lights[s.lightCount++] = l;
   }
   s.globalAmbient = in.ambient;
@@ -136,15 +139,28 @@ struct Lit {
   Rgb ambient, diffuse, specular;
 };
 
+// x to the power p; materials' powers are mostly whole numbers, which
+// squarings take far faster than the library's power.
+float Power(float x, float p) {
+  if (p >= 0.0f && p <= 64.0f && p == static_cast<float>(static_cast<int>(p))) {
+    float r = 1.0f;
+    for (int n = static_cast<int>(p); n > 0; n >>= 1, x *= x) {
+      if (n & 1) r *= x;
+    }
+    return r;
+  }
+  return std::pow(x, p);
+}
+
+// A light's diffuse and highlight; its ambient part is summed by the caller.
 void Accumulate(const DeviceLight& l, Vec3 toLight, float att, Vec3 n, Vec3 toEye, float power, bool specular,
                 Lit* lit) {
-  AddScaled(&lit->ambient, l.ambient, att);
   const float ndl = Dot(n, toLight);
   if (ndl <= 0.0f) return;
   AddScaled(&lit->diffuse, l.diffuse, ndl * att);
   if (!specular) return;
   const float nh = Dot(n, Unit(Vec3{toEye.x + toLight.x, toEye.y + toLight.y, toEye.z + toLight.z}));
-  if (nh > 0.0f) AddScaled(&lit->specular, l.specular, std::pow(nh, power) * att);
+  if (nh > 0.0f) AddScaled(&lit->specular, l.specular, Power(nh, power) * att);
 }
 
 float Attenuation(const DeviceLight& l, float r) {
@@ -154,6 +170,7 @@ float Attenuation(const DeviceLight& l, float r) {
 
 Lit LightVertex(const Scene& s, Vec3 p, Vec3 n, float power, bool specular) {
   Lit lit{};
+  lit.ambient = s.directionalAmbient;
   // Only the highlight looks at the eye.
   const Vec3 toEye = specular ? Unit(Sub(s.eye, p)) : Vec3{0, 0, 0};
   for (int i = 0; i < s.lightCount; i++) {
@@ -167,8 +184,9 @@ Lit LightVertex(const Scene& s, Vec3 p, Vec3 n, float power, bool specular) {
     const float r = std::sqrt(Dot(d, d));
     if (r > l.range) continue;
     if (l.type == DEVICE_LIGHT_POINT) {
-      Accumulate(l, r > 0.0f ? Vec3{d.x / r, d.y / r, d.z / r} : Vec3{0, 0, 0}, Attenuation(l, r), n, toEye, power,
-                 specular, &lit);
+      const float att = Attenuation(l, r);
+      AddScaled(&lit.ambient, l.ambient, att);
+      Accumulate(l, r > 0.0f ? Vec3{d.x / r, d.y / r, d.z / r} : Vec3{0, 0, 0}, att, n, toEye, power, specular, &lit);
       continue;
     }
     if (r <= 0.0f) continue;
@@ -181,7 +199,9 @@ Lit LightVertex(const Scene& s, Vec3 p, Vec3 n, float power, bool specular) {
       cone = std::pow((c - s.cosOuter[i]) / std::fmax(s.cosInner[i] - s.cosOuter[i], 1e-6f),
                       std::fmax(l.falloff, 1e-6f));
     }
-    Accumulate(l, u, Attenuation(l, r) * cone, n, toEye, power, specular, &lit);
+    const float att = Attenuation(l, r) * cone;
+    AddScaled(&lit.ambient, l.ambient, att);
+    Accumulate(l, u, att, n, toEye, power, specular, &lit);
   }
   return lit;
 }
@@ -264,6 +284,15 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
   const float alphaFactor = static_cast<float>(MeshAlphaFactor(*mesh) >> 24) / 255.0f;
   Group& group = GroupFor(KeyOf(mesh, translucent));
   InstanceFrame& frame = *mesh->frame;
+  // With no diffuse or ambient colour to light and no highlight (the glowing
+  // boards of effects) the lit colour is the emissive one at every vertex:
+  // worked out once.
+  const ColorF& d = colours.diffuse;
+  const ColorF& a = colours.ambient;
+  const bool flat = scene.lit && !specular && !bm.useVertexDiffuse && d.r == 0.0f && d.g == 0.0f && d.b == 0.0f &&
+                    a.r == 0.0f && a.g == 0.0f && a.b == 0.0f;
+  uint8_t flatColour[4] = {0, 0, 0, 0};
+  if (flat) Store(flatColour, colours.emissive.r, colours.emissive.g, colours.emissive.b, d.a * alphaFactor);
   for (int k = 0; k < bm.triangleListCount; k++) {
     InstanceTriangleList& list = mesh->firstTriangleList[k];
     TriangleList& bl = *list.baseList;
@@ -277,6 +306,9 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
     const size_t base = chunk.vertexCount;
     const int stride = SoftwareVertexStride(bl);
     const auto* array = static_cast<const uint8_t*>(bl.softwareVertices);
+    const size_t firstOut = group.vertices.size();
+    group.vertices.resize(firstOut + static_cast<size_t>(bl.vertexCount));
+    Vertex3D* outAt = group.vertices.data() + firstOut;
     for (int v = 0; v < bl.vertexCount; v++) {
       const uint8_t* at = array + static_cast<size_t>(v) * stride;
       Vec3 p, n;
@@ -292,17 +324,19 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
         n = Matrix4x3TransformVector(frame.worldMatrix, n);
       }
       n = Unit(n);
-      Vertex3D out{};
+      Vertex3D& out = outAt[v];
+      out = Vertex3D{};
       out.pos = p;
       out.norm = n;
       out.u = uv[0];
       out.v = uv[1];
-      if (scene.lit) {
+      if (flat) {
+        std::memcpy(out.dif, flatColour, sizeof flatColour);
+      } else if (scene.lit) {
         const ColorF dsrc = bm.useVertexDiffuse ? FromWord(diffuseWord) : colours.diffuse;
         const ColorF ssrc = bm.useVertexSpecular ? FromWord(specularWord) : colours.specular;
         const Lit lit = LightVertex(scene, p, n, colours.power, specular);
         const ColorF& e = colours.emissive;
-        const ColorF& a = colours.ambient;
         const ColorF& g = scene.globalAmbient;
         Store(out.dif, e.r + a.r * (g.r + lit.ambient.r) + dsrc.r * lit.diffuse.r,
               e.g + a.g * (g.g + lit.ambient.g) + dsrc.g * lit.diffuse.g,
@@ -316,9 +350,11 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
         Store(out.dif, vertexDiffuse.r, vertexDiffuse.g, vertexDiffuse.b, vertexDiffuse.a * alphaFactor);
         if (specular) Store(out.spc, vertexSpecular.r, vertexSpecular.g, vertexSpecular.b, 0);
       }
-      group.vertices.push_back(out);
     }
-    for (int i = 0; i < bl.indexCount; i++) group.indices.push_back(static_cast<uint16_t>(base + bl.indices[i]));
+    const size_t firstIndex = group.indices.size();
+    group.indices.resize(firstIndex + static_cast<size_t>(bl.indexCount));
+    uint16_t* indexAt = group.indices.data() + firstIndex;
+    for (int i = 0; i < bl.indexCount; i++) indexAt[i] = static_cast<uint16_t>(base + bl.indices[i]);
     chunk.vertexCount += static_cast<size_t>(bl.vertexCount);
     chunk.indexCount += static_cast<size_t>(bl.indexCount);
   }

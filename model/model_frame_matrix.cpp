@@ -30,8 +30,9 @@ Matrix4x3 ComposeTranslation(const Matrix4x3& p, const Matrix4x3& l) {
   return r;
 }
 
-// The frame's world matrix from its parent matrix P.
-Matrix4x3 FrameWorldMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3& p) {
+// The frame's model-space matrix from its parent's P (the identity for a
+// top frame and for one that ignores its parent).
+Matrix4x3 FrameModelMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3& p) {
   const ModelFrame& bf = *f->baseFrame;
   if (f->useUserLocalMatrix) return Matrix4x3Compose(p, f->userLocalMatrix);
   if (in->attachCount == 0) return Matrix4x3Compose(p, bf.localMatrix);
@@ -41,6 +42,18 @@ Matrix4x3 FrameWorldMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3&
   if (bf.localKind == 0) return p;
   if (bf.localKind == 1) return ComposeTranslation(p, bf.localMatrix);
   return Matrix4x3Compose(p, bf.localMatrix);
+}
+
+const Matrix4x3& ParentModelMatrix(const InstanceFrame& f) {
+  static const Matrix4x3 kIdentity = Matrix4x3Identity();
+  return f.parent == nullptr || f.baseFrame->ignoreParentMatrix ? kIdentity : f.parent->modelMatrix;
+}
+
+// The frame placed by the instance's world matrix, and its skin.
+void FramePlace(ModelInstance* in, InstanceFrame* f) {
+  f->worldMatrix = Matrix4x3Compose(in->worldMatrix, f->modelMatrix);
+  f->deviceMatrixValid = 0;
+  FrameSkinMatricesUpdate(in, f);
 }
 
 }  // namespace
@@ -139,18 +152,30 @@ void FrameSkinMatricesUpdate(ModelInstance* in, InstanceFrame* f) {
 
 void ModelUpdateMatrices(ModelInstance* in) {
   if (in->matricesValid) return;
-  if (!in->animEvaluated) ModelAnimEvaluateAll(in);
   if (InstanceBitIsSet(in->matrixBits)) in->worldMatrix = InstanceWorldMatrix(*in);
   const int frameCount = in->base->frameCount;
-  for (int i = 0; i < frameCount; i++) {
-    InstanceFrame* f = &in->frames[i];
-    if (!ChangeBitIsSet(FrameMatrixBits(*f))) continue;
-    // Parents come before their children, so the parent's matrix is current.
-    const Matrix4x3& p =
-        f->parent == nullptr || f->baseFrame->ignoreParentMatrix ? in->worldMatrix : f->parent->worldMatrix;
-    f->worldMatrix = FrameWorldMatrix(in, f, p);
-    f->deviceMatrixValid = 0;
-    FrameSkinMatricesUpdate(in, f);
+  PoseCacheKey key;
+  const bool shared = PoseCacheKeyOf(*in, &key);
+  const Matrix4x3* pose = shared ? PoseCacheFind(key) : nullptr;
+  if (pose != nullptr) {
+    // The animations need not be evaluated for it: they stay as they are
+    // until something asks for their values.
+    for (int i = 0; i < frameCount; i++) {
+      InstanceFrame* f = &in->frames[i];
+      f->modelMatrix = pose[i];
+      FramePlace(in, f);
+    }
+  } else {
+    if (!in->animEvaluated) ModelAnimEvaluateAll(in);
+    for (int i = 0; i < frameCount; i++) {
+      InstanceFrame* f = &in->frames[i];
+      // A pose to keep is made whole, whatever changed.
+      if (!shared && !ChangeBitIsSet(FrameMatrixBits(*f))) continue;
+      // Parents come before their children, so the parent's matrix is current.
+      f->modelMatrix = FrameModelMatrix(in, f, ParentModelMatrix(*f));
+      FramePlace(in, f);
+    }
+    if (shared) PoseCacheKeep(key, *in);
   }
   std::memset(in->matrixBits, 0, static_cast<size_t>(in->matrixBitsSize));
   in->matricesValid = 1;

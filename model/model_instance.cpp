@@ -369,6 +369,7 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
     f.prevSibling = InstanceFrameOf(in, bf.prevSibling);
     f.nextSibling = InstanceFrameOf(in, bf.nextSibling);
     f.worldMatrix = Matrix4x3Identity();
+    f.modelMatrix = Matrix4x3Identity();
     f.deviceMatrixValid = 0;
     f.deviceMatrix = MatrixIdentity();
     f.useUserLocalMatrix = 0;

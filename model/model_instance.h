@@ -43,6 +43,9 @@ struct InstanceFrame {
   int childCount;
   InstanceFrame** children;  // in file order
   Matrix4x3 worldMatrix;
+  // The frame in its model's space (the local matrices down from its top
+  // frame); worldMatrix is the instance's world matrix times it.
+  Matrix4x3 modelMatrix;
   uint8_t deviceMatrixValid;
   Matrix deviceMatrix;  // worldMatrix in the 4 x 4 form, made on demand
   uint8_t useUserLocalMatrix;
@@ -178,6 +181,12 @@ struct ModelInstance {
   AnimAttachment* attachments;
   AnimBlendEntry* blendEntries;
   uint8_t animEvaluated;
+  int userMatrixCount;  // frames with a user local matrix
+  // What its materials, blendings and textures are, as a number instances
+  // alike in them share (0: as the model made them; -1: one of its own),
+  // worked out again at the next draw that asks when lookChanged is set.
+  int lookId;
+  uint8_t lookChanged;
   ModelDrawState drawState;
   int depthTest;
   int depthWrite;

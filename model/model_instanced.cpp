@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/model.h"
@@ -49,7 +51,7 @@ struct KeptMesh {
   int group;      // -1: one mesh
   int sequence;   // the order it was kept in
   size_t rowsAt;  // its lists' rows in gRows, list after list
-  KeptState state;
+  uint32_t state;  // in gStates
 };
 
 // --- meshes merged ------------------------------------------------------------
@@ -238,6 +240,7 @@ void MergedRelease(MergedModel& m) {
 }
 
 std::vector<KeptMesh> gKept;
+std::vector<KeptState> gStates;  // copies kept alike share one
 std::vector<ModelBase*> gBases;
 std::vector<float> gRows;
 std::vector<float> gRun;  // the rows of one draw
@@ -264,23 +267,6 @@ bool MeshInstanceable(const InstanceMesh& m) {
     if (RowsOf(bl) > DEVICE_INSTANCE_ROWS_MAX) return false;
   }
   return true;
-}
-
-void KeepRows(const InstanceMesh& m) {
-  const InstanceFrame& frame = *m.frame;
-  for (int k = 0; k < m.baseMesh->triangleListCount; k++) {
-    const TriangleList& bl = *m.firstTriangleList[k].baseList;
-    if (!ListDrawn(bl)) continue;
-    if (bl.kind == TRIANGLE_LIST_RIGID) {
-      gRows.insert(gRows.end(), &frame.worldMatrix.m[0][0], &frame.worldMatrix.m[0][0] + 12);
-      continue;
-    }
-    for (int j = 0; j < bl.boneCount; j++) {
-      const Matrix4x3* b = frame.boneMatrices != nullptr ? frame.boneMatrices[bl.bones[j]] : nullptr;
-      const Matrix4x3 rows = b != nullptr ? *b : Matrix4x3Identity();
-      gRows.insert(gRows.end(), &rows.m[0][0], &rows.m[0][0] + 12);
-    }
-  }
 }
 
 KeptState StateOf(InstanceMesh& m, const ModelInstance& in) {
@@ -337,7 +323,7 @@ bool SameDrawState(const ModelDrawState& a, const ModelDrawState& b) {
 
 bool SameRun(const KeptMesh& a, const KeptMesh& b) {
   return a.base == b.base && a.pass == b.pass && a.mesh == b.mesh &&
-         std::memcmp(&a.state, &b.state, sizeof a.state) == 0;
+         (a.state == b.state || std::memcmp(&gStates[a.state], &gStates[b.state], sizeof(KeptState)) == 0);
 }
 
 // The states of ModelApplyRenderState, MeshMaterialStates and
@@ -443,30 +429,187 @@ void DrawRun(const uint32_t* firstIndex, const uint32_t* last) {
   if (first->group >= 0) {
     const MergedModel* merged = MergedFind(first->base);
     if (merged != nullptr) {
-      DrawMerged(merged->groups[static_cast<size_t>(first->group)], first->state, firstIndex, last);
+      DrawMerged(merged->groups[static_cast<size_t>(first->group)], gStates[first->state], firstIndex, last);
     }
     return;
   }
   const ModelMesh& bm = first->base->meshes[first->mesh];
-  ApplyStates(first->state, bm);
+  const KeptState& state = gStates[first->state];
+  ApplyStates(state, bm);
   size_t offset = 0;
   for (int k = 0; k < bm.triangleListCount; k++) {
     const TriangleList& bl = bm.firstTriangleList[k];
     if (!ListDrawn(bl)) continue;
-    DrawList(bl, first->state, firstIndex, last, offset);
+    DrawList(bl, state, firstIndex, last, offset);
     offset += static_cast<size_t>(RowsOf(bl)) * 4;
   }
 }
 
 }  // namespace
 
-int ModelDrawInstanced(int handle) {
-  ModelInstance* in = ModelInstanceGet(handle);
-  if (in == nullptr || in->base == nullptr) return -1;
-  if (!in->drawState.visible) return 0;
+namespace {
+
+// --- copies alike -------------------------------------------------------------
+//
+// What a copy keeps is a function of its model, its own draw settings and
+// the lighting and shader slots the kit stands at, as long as none of its
+// materials, blendings or textures was set apart from the model's: such
+// copies (a model's squads, most of its tanks) keep what the first of them
+// kept, with their own rows. A copy's rows come from row sources: a frame's
+// world matrix, a bone of it, or zeros (a mesh not shown).
+
+constexpr int kWorldRows = -1, kZeroRows = -2;
+
+struct RowSource {
+  int frame;
+  int bone;  // a bone-use number of the frame, kWorldRows or kZeroRows
+};
+
+// One kept mesh (or merged group) of a copy.
+struct KeepEntry {
+  int pass, mesh, group;
+  uint32_t state;
+  uint32_t sourcesAt, sourceCount;
+};
+
+// Compared and hashed byte for byte: made from zeros, then filled.
+struct LookKey {
+  const ModelBase* base;
+  int look;
+  ModelDrawState drawState;
+  int depthTest, depthWrite, depthFunc, depthBias, wireframe, anisotropy;
+  int lighting, vertexBase, pixelBase;
+};
+
+struct LookKeyHash {
+  size_t operator()(const LookKey& k) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(&k);
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < sizeof k; i++) h = (h ^ p[i]) * 1099511628211ull;
+    return static_cast<size_t>(h);
+  }
+};
+struct LookKeyEqual {
+  bool operator()(const LookKey& a, const LookKey& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
+};
+
+struct Look {
+  uint32_t entriesAt, entryCount;
+};
+
+// Valid until the flush (the states they name are this flush's).
+std::unordered_map<LookKey, Look, LookKeyHash, LookKeyEqual> gLooks;
+std::vector<KeepEntry> gLookEntries;
+std::vector<RowSource> gLookSources;
+// The copy being kept when it has no look to take.
+std::vector<KeepEntry> gEntries;
+std::vector<RowSource> gSources;
+
+// The number of the instance's materials and textures as they stand: equal
+// numbers, equal contents. A few thousand kinds are numbered; past them an
+// instance is on its own (-1).
+std::unordered_map<std::string, int> gLookIds;
+constexpr size_t kLookIdsMax = 4096;
+
+int LookIdOf(const ModelInstance& in) {
+  std::string bytes;
+  const size_t materials = static_cast<size_t>(in.base->materialCount) * sizeof(InstanceMaterial);
+  bytes.append(reinterpret_cast<const char*>(in.materials), materials);
+  for (int t = 0; t < in.base->textureCount; t++) {
+    const InstanceTexture& x = in.textures[t];
+    const int words[] = {x.ownsImage, x.graph, x.useBoundGraph, x.boundGraph, x.boundWidth, x.boundHeight,
+                         x.boundSemiTransparent, x.addressU, x.addressV, x.filterMode};
+    bytes.append(reinterpret_cast<const char*>(words), sizeof words);
+  }
+  const auto found = gLookIds.find(bytes);
+  if (found != gLookIds.end()) return found->second;
+  if (gLookIds.size() >= kLookIdsMax) return -1;
+  const int id = static_cast<int>(gLookIds.size()) + 1;
+  gLookIds.emplace(std::move(bytes), id);
+  return id;
+}
+
+bool LookKeyOf(ModelInstance& in, LookKey* key) {
+  if (in.lookChanged) {
+    in.lookId = LookIdOf(in);
+    in.lookChanged = 0;
+  }
+  if (in.lookId < 0) return false;
+  std::memset(key, 0, sizeof *key);
+  key->base = in.base;
+  key->look = in.lookId;
+  key->drawState.visible = in.drawState.visible;
+  key->drawState.anyScale = in.drawState.anyScale;
+  std::memcpy(key->drawState.diffuseScale, in.drawState.diffuseScale, sizeof key->drawState.diffuseScale);
+  std::memcpy(key->drawState.ambientScale, in.drawState.ambientScale, sizeof key->drawState.ambientScale);
+  std::memcpy(key->drawState.specularScale, in.drawState.specularScale, sizeof key->drawState.specularScale);
+  std::memcpy(key->drawState.emissiveScale, in.drawState.emissiveScale, sizeof key->drawState.emissiveScale);
+  key->drawState.opacity = in.drawState.opacity;
+  key->depthTest = in.depthTest;
+  key->depthWrite = in.depthWrite;
+  key->depthFunc = in.depthFunc;
+  key->depthBias = in.depthBias;
+  key->wireframe = in.wireframe;
+  key->anisotropy = in.anisotropy;
+  key->lighting = LightingGet();
+  key->vertexBase = DeviceVertexShaderBaseIndex();
+  key->pixelBase = DevicePixelShaderBaseIndex();
+  return true;
+}
+
+void AppendRows(const ModelInstance& in, const RowSource& s) {
+  const size_t at = gRows.size();
+  gRows.resize(at + 12);
+  float* out = gRows.data() + at;
+  if (s.bone == kZeroRows) {
+    std::memset(out, 0, 12 * sizeof(float));
+    return;
+  }
+  const InstanceFrame& f = in.frames[s.frame];
+  const Matrix4x3* m = &f.worldMatrix;
+  if (s.bone != kWorldRows) m = f.boneMatrices != nullptr ? f.boneMatrices[s.bone] : nullptr;
+  if (m == nullptr) {
+    const Matrix4x3 identity = Matrix4x3Identity();
+    std::memcpy(out, &identity.m[0][0], 12 * sizeof(float));
+    return;
+  }
+  std::memcpy(out, &m->m[0][0], 12 * sizeof(float));
+}
+
+void KeepEntries(ModelInstance& in, int order, const KeepEntry* entries, size_t count, const RowSource* sources) {
+  for (size_t i = 0; i < count; i++) {
+    const KeepEntry& e = entries[i];
+    gKept.push_back(KeptMesh{in.base, order, e.pass, e.mesh, e.group, static_cast<int>(gKept.size()), gRows.size(),
+                             e.state});
+    for (uint32_t k = 0; k < e.sourceCount; k++) AppendRows(in, sources[e.sourcesAt + k]);
+  }
+}
+
+uint32_t StateKeep(const KeptState& state) {
+  gStates.push_back(state);
+  return static_cast<uint32_t>(gStates.size() - 1);
+}
+
+// The row sources of a mesh's lists, list after list.
+void MeshSources(const InstanceMesh& m, const ModelInstance& in) {
+  const int frame = static_cast<int>(m.frame - in.frames);
+  for (int k = 0; k < m.baseMesh->triangleListCount; k++) {
+    const TriangleList& bl = *m.firstTriangleList[k].baseList;
+    if (!ListDrawn(bl)) continue;
+    if (bl.kind == TRIANGLE_LIST_RIGID) {
+      gSources.push_back(RowSource{frame, kWorldRows});
+      continue;
+    }
+    for (int j = 0; j < bl.boneCount; j++) gSources.push_back(RowSource{frame, bl.bones[j]});
+  }
+}
+
+// What the copy keeps, worked out from its meshes into gEntries and
+// gSources; false when it is to be drawn on its own.
+bool EntriesOf(ModelInstance* in) {
   ModelBase* base = in->base;
-  if (!DeviceGetCaps().shaders || base->shapeMeshCount != 0) return ModelDraw(handle);
-  ModelPrepareInstance(in, handle);
+  gEntries.clear();
+  gSources.clear();
   // Which pass each mesh is shown in (-1: not shown), and which are kept
   // alone. Frames are not left out by their boxes one by one as ModelDraw
   // does: a frame outside the view has no pixels, and on a card the test
@@ -486,13 +629,10 @@ int ModelDrawInstanced(int handle) {
       const size_t index = static_cast<size_t>(&m - in->meshes);
       int8_t& able = merged.instanceable[index];
       if (able < 0) able = MeshInstanceable(m) ? 1 : 0;
-      if (!able) return ModelDraw(handle);
+      if (!able) return false;
       gShown[index] = ModelMeshTranslucent(&m);
     }
   }
-  // The start of the instance's draws, as ModelDraw marks it.
-  SceneBegin();
-  const int order = BaseOrder(base);
   // A merged group goes as one when the meshes it shows share a pass and states.
   for (size_t gi = 0; gi < merged.groups.size(); gi++) {
     const MergedGroup& g = merged.groups[gi];
@@ -517,32 +657,65 @@ int ModelDrawInstanced(int handle) {
       }
     }
     if (!same) continue;
-    const KeptState state = first >= 0 ? StateOf(in->meshes[first], *in) : KeptState{};
     for (int m : g.meshes) gAlone[static_cast<size_t>(m)] = 0;
     if (first < 0) continue;  // nothing of it shown
-    gKept.push_back(KeptMesh{base, order, gShown[static_cast<size_t>(first)], base->meshCount + static_cast<int>(gi),
-                             static_cast<int>(gi), static_cast<int>(gKept.size()), gRows.size(), state});
+    const uint32_t sourcesAt = static_cast<uint32_t>(gSources.size());
     for (const MergedSlot& slot : g.slots) {
-      const InstanceFrame& frame = *in->meshes[slot.mesh].frame;
-      Matrix4x3 rows{};
-      if (gShown[static_cast<size_t>(slot.mesh)] < 0) {
-        std::memset(&rows, 0, sizeof rows);
-      } else if (slot.bone < 0) {
-        rows = frame.worldMatrix;
-      } else {
-        const Matrix4x3* b = frame.boneMatrices != nullptr ? frame.boneMatrices[slot.bone] : nullptr;
-        rows = b != nullptr ? *b : Matrix4x3Identity();
-      }
-      gRows.insert(gRows.end(), &rows.m[0][0], &rows.m[0][0] + 12);
+      const int frame = static_cast<int>(in->meshes[slot.mesh].frame - in->frames);
+      gSources.push_back(RowSource{frame, gShown[static_cast<size_t>(slot.mesh)] < 0 ? kZeroRows
+                                          : slot.bone < 0                           ? kWorldRows
+                                                                                    : slot.bone});
     }
+    gEntries.push_back(KeepEntry{gShown[static_cast<size_t>(first)], base->meshCount + static_cast<int>(gi),
+                                 static_cast<int>(gi), StateKeep(StateOf(in->meshes[first], *in)), sourcesAt,
+                                 static_cast<uint32_t>(gSources.size()) - sourcesAt});
   }
   for (int index = 0; index < base->meshCount; index++) {
     const int pass = gShown[static_cast<size_t>(index)];
     if (pass < 0 || !gAlone[static_cast<size_t>(index)]) continue;
     InstanceMesh& m = in->meshes[index];
-    KeptMesh k{base, order, pass, index, -1, static_cast<int>(gKept.size()), gRows.size(), StateOf(m, *in)};
-    KeepRows(m);
-    gKept.push_back(k);
+    const uint32_t sourcesAt = static_cast<uint32_t>(gSources.size());
+    MeshSources(m, *in);
+    gEntries.push_back(KeepEntry{pass, index, -1, StateKeep(StateOf(m, *in)), sourcesAt,
+                                 static_cast<uint32_t>(gSources.size()) - sourcesAt});
+  }
+  return true;
+}
+
+}  // namespace
+
+int ModelDrawInstanced(int handle) {
+  ModelInstance* in = ModelInstanceGet(handle);
+  if (in == nullptr || in->base == nullptr) return -1;
+  if (!in->drawState.visible) return 0;
+  ModelBase* base = in->base;
+  if (!DeviceGetCaps().shaders || base->shapeMeshCount != 0) return ModelDraw(handle);
+  ModelPrepareInstance(in, handle);
+  LookKey key;
+  const bool alike = LookKeyOf(*in, &key);
+  if (alike) {
+    const auto found = gLooks.find(key);
+    if (found != gLooks.end()) {
+      // The start of the instance's draws, as ModelDraw marks it.
+      SceneBegin();
+      const Look& look = found->second;
+      KeepEntries(*in, BaseOrder(base), gLookEntries.data() + look.entriesAt, look.entryCount, gLookSources.data());
+      return 0;
+    }
+  }
+  if (!EntriesOf(in)) return ModelDraw(handle);
+  SceneBegin();
+  KeepEntries(*in, BaseOrder(base), gEntries.data(), gEntries.size(), gSources.data());
+  if (alike) {
+    // Kept with the sources moved to where the look's own lie.
+    const uint32_t entriesAt = static_cast<uint32_t>(gLookEntries.size());
+    const uint32_t sourcesAt = static_cast<uint32_t>(gLookSources.size());
+    for (KeepEntry e : gEntries) {
+      e.sourcesAt += sourcesAt;
+      gLookEntries.push_back(e);
+    }
+    gLookSources.insert(gLookSources.end(), gSources.begin(), gSources.end());
+    gLooks.emplace(key, Look{entriesAt, static_cast<uint32_t>(gEntries.size())});
   }
   return 0;
 }
@@ -582,14 +755,18 @@ int ModelInstancedFlush() {
     at = last;
   }
   gKept.clear();
+  gStates.clear();
   gBases.clear();
   gRows.clear();
-  AnimSharedPosesClear();
+  gLooks.clear();
+  gLookEntries.clear();
+  gLookSources.clear();
   return 0;
 }
 
 void ModelInstancedBaseGone(ModelBase* base) {
   AnimSharedPosesClear();
+  PoseCacheClear();
   for (size_t i = 0; i < gMerged.size(); i++) {
     if (gMerged[i].base != base) continue;
     MergedRelease(gMerged[i]);
@@ -600,11 +777,19 @@ void ModelInstancedBaseGone(ModelBase* base) {
 
 void ModelInstancedSystemTerm() {
   AnimSharedPosesClear();
+  PoseCacheSystemTerm();
   for (MergedModel& m : gMerged) MergedRelease(m);
   gMerged = {};
   gShown = {};
   gAlone = {};
   gKept = {};
+  gStates = {};
+  gLooks = {};
+  gLookEntries = {};
+  gLookSources = {};
+  gEntries = {};
+  gSources = {};
+  gLookIds = {};
   gBases = {};
   gRows = {};
   gRun = {};

@@ -36,12 +36,43 @@ void ModelRuntimeHooksInstall();
 // --- matrices (model_frame_matrix.cpp) ---------------------------------------------
 
 // Makes the instance's world matrix and every frame and skin matrix current,
-// recomputing only the frames whose matrix bit is set; then clears every
-// matrix bit and sets matricesValid. Nothing while matricesValid is set.
+// recomputing only the frames whose matrix bit is set (every frame, when
+// the pose is one shared between instances); then clears every matrix bit
+// and sets matricesValid. Nothing while matricesValid is set. A frame's
+// world matrix is always the instance's world matrix times its model-space
+// matrix, so a pose taken from another instance places it bit for bit as
+// its own evaluation would.
 void ModelUpdateMatrices(ModelInstance* instance);
 
 // The skin matrices of the bones that follow the frame, from its worldMatrix.
 void FrameSkinMatricesUpdate(ModelInstance* instance, InstanceFrame* frame);
+
+// --- poses shared between instances (model_pose_cache.cpp) ---------------------------
+//
+// The model-space matrices of every frame of a model, kept by the model and
+// each slot's animation set, time and rate (compared bit for bit). Only
+// poses of the instance's own model's sets without shape weights, and
+// without user local matrices, are kept.
+
+enum : int { POSE_CACHE_SLOTS = 4 };
+struct PoseCacheKey {
+  const ModelBase* base;
+  int count;
+  struct Slot {
+    int slot;
+    const AnimSet* set;
+    uint32_t time, rate;
+  } slots[POSE_CACHE_SLOTS];
+};
+// The key of the instance's pose; false when its pose is not one to share.
+bool PoseCacheKeyOf(const ModelInstance& instance, PoseCacheKey* key);
+// The kept model-space matrices (one per frame, in frame order), or null.
+const Matrix4x3* PoseCacheFind(const PoseCacheKey& key);
+// Keeps the instance's modelMatrix of every frame under the key.
+void PoseCacheKeep(const PoseCacheKey& key, const ModelInstance& instance);
+// Forgets every pose: whenever model data goes.
+void PoseCacheClear();
+void PoseCacheSystemTerm();
 
 // What AnimMatrixCompose is told about its values; the first rotation flag
 // set wins (Euler, then quaternion, then unit quaternion).

@@ -445,3 +445,17 @@ std::vector<NamedFixture> ModelFixtures() {
       {"DeepWide", FixtureDeepWide()},         {"FrameTree", FixtureFrameTree()},
   };
 }
+
+// The arm swings its upper arm a quarter turn about z (x towards +y) while
+// the forearm slides out from 4 to 6 along the upper arm, over 10 time units.
+Mv1ModelDesc FixtureArmSwing() {
+  Mv1ModelDesc model = FixtureTwoBoneArm();
+  Mv1AnimSetDesc swing;
+  swing.name = "swing";
+  swing.totalTime = 10;
+  const float s = std::sin(std::numbers::pi_v<float> / 4), c = std::cos(std::numbers::pi_v<float> / 4);
+  swing.anims.push_back(Mv1AnimDesc{1, {FixtureKeys(7, 0, {0, 10}, {0, 0, 0, 1, 0, 0, s, c})}});
+  swing.anims.push_back(Mv1AnimDesc{2, {FixtureKeys(1, 10, {0, 10}, {4, 0, 0, 6, 0, 0}, Mv1Times::Uniform)}});
+  model.animSets.push_back(swing);
+  return model;
+}

@@ -14,6 +14,9 @@ Mv1ModelDesc FixtureTexturedCube();
 // A root with an upper and a lower arm; the skin frame's positions carry up
 // to 8 weights over two skin bones, in lists of every kind.
 Mv1ModelDesc FixtureTwoBoneArm();
+// The arm whose upper arm swings a quarter turn about z (x towards +y)
+// while the forearm slides out from 4 to 6 along it, over 10 time units.
+Mv1ModelDesc FixtureArmSwing();
 // The arm with a shape on its skin and animation sets whose key sets use
 // every key type, target, time encoding, value encoding and count size.
 Mv1ModelDesc FixtureArmAnimated();

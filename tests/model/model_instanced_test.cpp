@@ -52,6 +52,46 @@ TEST_F(ModelInstancedDraw, CopiesAreDrawnWhereTheyStoodWhenKeptAndAlikeShareADra
   EXPECT_TRUE(RecordFlush().empty());
 }
 
+// The diffuse colour set before each instanced draw of a record.
+std::vector<std::vector<float>> DiffuseOfEachDraw(const std::vector<Device3DCall>& calls) {
+  std::vector<std::vector<float>> out;
+  std::vector<float> material;
+  for (const Device3DCall& c : calls) {
+    if (c.name == "DeviceSetMaterial" && !c.byKit) material = c.values;
+    if (c.name == "DeviceDrawIndexedInstanced") out.emplace_back(material.begin(), material.begin() + 4);
+  }
+  return out;
+}
+
+TEST_F(ModelInstancedDraw, CopiesWithMaterialsOfTheirOwnKeepThemAndShareWhenAlikeAgain) {
+  const int h = Load(FixtureTwoBoards());
+  ASSERT_GE(h, 0);
+  const int blue = ModelDuplicate(h);
+  ModelSetMatrix(blue, MatrixTranslate(100, 0, 0));
+  ModelMaterialSetDiffuse(blue, 0, ColorF{0, 0, 1, 1});
+  auto keepBoth = [&] {
+    EXPECT_EQ(ModelDrawInstanced(h), 0);
+    EXPECT_EQ(ModelDrawInstanced(blue), 0);
+    Device3DRecordStart();
+    EXPECT_EQ(ModelInstancedFlush(), 0);
+    Device3DRecordStop();
+    return Device3DRecordCalls();
+  };
+  // The first board apart (its own colour, then blue), the second shared.
+  std::vector<Device3DCall> calls = keepBoth();
+  std::vector<std::vector<float>> colours = DiffuseOfEachDraw(calls);
+  ASSERT_EQ(colours.size(), 3u);
+  EXPECT_NE(colours[0], (std::vector<float>{0, 0, 1, 1}));
+  EXPECT_EQ(colours[1], (std::vector<float>{0, 0, 1, 1}));
+  // The first made blue too: alike again, one draw a board.
+  ModelMaterialSetDiffuse(h, 0, ColorF{0, 0, 1, 1});
+  calls = keepBoth();
+  colours = DiffuseOfEachDraw(calls);
+  ASSERT_EQ(colours.size(), 2u);
+  EXPECT_EQ(colours[0], (std::vector<float>{0, 0, 1, 1}));
+  EXPECT_EQ(CopiesAt(Named(calls, "DeviceDrawIndexedInstanced")[0], 3), (std::vector<float>{0, 100}));
+}
+
 TEST_F(ModelInstancedDraw, MeshesOfOneMaterialGoInOneDrawWithTheirFramesAsBones) {
   Mv1ModelDesc model = FixtureTwoBoards();
   model.meshes[1].material = 0;
