@@ -95,10 +95,6 @@ AnimAttachWork* AnimAttachWorkNew(const AnimSet* set);
 // every cursor to its key. 0.
 int AnimAttachSetTime(AnimAttachWork* work, float time);
 void AnimAttachFindKeys(AnimAttachWork* work);
-// Forgets the poses evaluations share (model_anim_eval.cpp); whenever model
-// data goes. They are kept from frame to frame (a few thousand at most):
-// looped animations come back to the same times.
-void AnimSharedPosesClear();
 // The last key at or before `time`, or 0 when the time is before the first
 // key. `estimate` (the time's share of the total) is where the search of
 // explicit times starts, so evenly spread keys are found in a step or two.

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
 
 #include "model/model_anim.h"
 #include "model/model_runtime.h"
@@ -310,122 +308,7 @@ Matrix4x3 Compose(const AnimFrameValues& w, int order) {
   return m;
 }
 
-// --- poses shared between instances ---------------------------------------------
-//
-// A battle's squads are hundreds of copies of a few models, many of them in
-// the same animation at the same time. The values of an evaluation are a
-// function of the set, the time, the keys found for it and the model frames
-// paired with its animations, so an evaluation with all of these equal takes
-// the values kept from the first one instead of interpolating them again.
-// Sets that move shape weights are always evaluated (the weights mark the
-// instance's vertices).
-
-struct SharedValues {
-  int flags;
-  Vec3 scale, translate, rotation;
-  float quaternion[4];
-  Matrix4x3 matrix;
-};
-
-struct SharedPose {
-  std::vector<const ModelFrame*> frames;  // the paired model frame of each ModelAnim
-  std::vector<int> keys;                  // every cursor's key, ModelAnim after ModelAnim
-  std::vector<SharedValues> values;
-};
-
-struct PoseKey {
-  const AnimSet* set;
-  uint32_t time;
-  bool operator==(const PoseKey& o) const { return set == o.set && time == o.time; }
-};
-struct PoseKeyHash {
-  size_t operator()(const PoseKey& k) const {
-    return std::hash<const void*>()(k.set) ^ (static_cast<size_t>(k.time) * 0x9E3779B97F4A7C15ull);
-  }
-};
-
-std::unordered_map<PoseKey, std::vector<SharedPose>, PoseKeyHash> gPoses;
-size_t gPoseCount = 0;
-constexpr size_t kPosesMax = 4096;
-
-PoseKey KeyOf(const AnimAttachWork& work) {
-  uint32_t bits;
-  std::memcpy(&bits, &work.time, sizeof bits);
-  return PoseKey{work.animSet, bits};
-}
-
-bool Shareable(const AnimAttachWork& work, int count) {
-  if (count <= 0) return false;
-  for (int i = 0; i < count; i++) {
-    const AnimFrameValues& v = work.frameValues[i];
-    if (v.shapeWeightCount > 0 || (v.anim->keySetCount > 0 && v.cursors == nullptr)) return false;
-  }
-  return true;
-}
-
-bool SamePairing(const AnimAttachWork& work, int count, const SharedPose& pose) {
-  if (pose.frames.size() != static_cast<size_t>(count)) return false;
-  size_t key = 0;
-  for (int i = 0; i < count; i++) {
-    const AnimFrameValues& v = work.frameValues[i];
-    const ModelFrame* frame = v.frame != nullptr ? v.frame->baseFrame : nullptr;
-    if (frame != pose.frames[static_cast<size_t>(i)]) return false;
-    for (int k = 0; k < v.anim->keySetCount; k++, key++) {
-      if (key >= pose.keys.size() || v.cursors[k].keyIndex != pose.keys[key]) return false;
-    }
-  }
-  return key == pose.keys.size();
-}
-
-bool PoseTake(AnimAttachWork* work, int count) {
-  const auto found = gPoses.find(KeyOf(*work));
-  if (found == gPoses.end()) return false;
-  for (const SharedPose& pose : found->second) {
-    if (!SamePairing(*work, count, pose)) continue;
-    for (int i = 0; i < count; i++) {
-      AnimFrameValues& v = work->frameValues[i];
-      const SharedValues& s = pose.values[static_cast<size_t>(i)];
-      v.flags = s.flags;
-      v.scale = s.scale;
-      v.translate = s.translate;
-      v.rotation = s.rotation;
-      std::memcpy(v.quaternion, s.quaternion, sizeof v.quaternion);
-      v.matrix = s.matrix;
-      MarkFrame(v);
-    }
-    return true;
-  }
-  return false;
-}
-
-void PoseKeep(const AnimAttachWork& work, int count) {
-  if (gPoseCount >= kPosesMax) AnimSharedPosesClear();
-  SharedPose pose;
-  pose.frames.reserve(static_cast<size_t>(count));
-  pose.values.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; i++) {
-    const AnimFrameValues& v = work.frameValues[i];
-    pose.frames.push_back(v.frame != nullptr ? v.frame->baseFrame : nullptr);
-    for (int k = 0; k < v.anim->keySetCount; k++) pose.keys.push_back(v.cursors[k].keyIndex);
-    SharedValues s;
-    s.flags = v.flags;
-    s.scale = v.scale;
-    s.translate = v.translate;
-    s.rotation = v.rotation;
-    std::memcpy(s.quaternion, v.quaternion, sizeof s.quaternion);
-    s.matrix = v.matrix;
-    pose.values.push_back(s);
-  }
-  gPoses[KeyOf(work)].push_back(std::move(pose));
-  gPoseCount++;
-}
-
 }  // namespace
-
-void AnimSharedPosesClear() {
-  gPoses.clear();
-  gPoseCount = 0;
-}
 
 void AnimQuaternionSlerp(const float a[4], const float b[4], float f, float out[4]) {
   const float d = a[3] * b[3] + a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -451,17 +334,11 @@ int AnimAttachEvaluate(AnimAttachWork* work) {
   if (work->evaluated) return 0;
   const AnimSet& set = *work->animSet;
   const int count = work->frameValues != nullptr ? set.animCount : 0;
-  const bool shareable = Shareable(*work, count);
-  if (shareable && PoseTake(work, count)) {
-    work->evaluated = 1;
-    return 0;
-  }
   bool matrix = set.matrixBlend != 0;
   for (int i = 0; i < count && !matrix; i++) matrix = !SimplePath(set, work->time, work->frameValues[i]);
   if (matrix) {
     for (int i = 0; i < count; i++) MatrixPath(work->time, work->frameValues[i]);
   }
-  if (shareable) PoseKeep(*work, count);
   work->evaluated = 1;
   return 0;
 }

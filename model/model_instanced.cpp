@@ -557,10 +557,8 @@ bool LookKeyOf(ModelInstance& in, LookKey* key) {
   return true;
 }
 
-void AppendRows(const ModelInstance& in, const RowSource& s) {
-  const size_t at = gRows.size();
-  gRows.resize(at + 12);
-  float* out = gRows.data() + at;
+// The 12 floats of a row source.
+void SourceRows(const ModelInstance& in, const RowSource& s, float* out) {
   if (s.bone == kZeroRows) {
     std::memset(out, 0, 12 * sizeof(float));
     return;
@@ -577,11 +575,14 @@ void AppendRows(const ModelInstance& in, const RowSource& s) {
 }
 
 void KeepEntries(ModelInstance& in, int order, const KeepEntry* entries, size_t count, const RowSource* sources) {
+  size_t rows = 0;
+  for (size_t i = 0; i < count; i++) rows += entries[i].sourceCount;
+  size_t at = gRows.size();
+  gRows.resize(at + 12 * rows);
   for (size_t i = 0; i < count; i++) {
     const KeepEntry& e = entries[i];
-    gKept.push_back(KeptMesh{in.base, order, e.pass, e.mesh, e.group, static_cast<int>(gKept.size()), gRows.size(),
-                             e.state});
-    for (uint32_t k = 0; k < e.sourceCount; k++) AppendRows(in, sources[e.sourcesAt + k]);
+    gKept.push_back(KeptMesh{in.base, order, e.pass, e.mesh, e.group, static_cast<int>(gKept.size()), at, e.state});
+    for (uint32_t k = 0; k < e.sourceCount; k++, at += 12) SourceRows(in, sources[e.sourcesAt + k], gRows.data() + at);
   }
 }
 
@@ -765,7 +766,6 @@ int ModelInstancedFlush() {
 }
 
 void ModelInstancedBaseGone(ModelBase* base) {
-  AnimSharedPosesClear();
   PoseCacheClear();
   for (size_t i = 0; i < gMerged.size(); i++) {
     if (gMerged[i].base != base) continue;
@@ -776,7 +776,6 @@ void ModelInstancedBaseGone(ModelBase* base) {
 }
 
 void ModelInstancedSystemTerm() {
-  AnimSharedPosesClear();
   PoseCacheSystemTerm();
   for (MergedModel& m : gMerged) MergedRelease(m);
   gMerged = {};

@@ -8,8 +8,9 @@
 // only puts it at its own place (its world matrix times each frame), without
 // interpolating keys or walking the frame tree.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "model/model_anim.h"
@@ -17,32 +18,46 @@
 
 namespace {
 
-struct KeyHash {
-  size_t operator()(const PoseCacheKey& k) const {
-    uint64_t h = reinterpret_cast<uintptr_t>(k.base) * 0x9E3779B97F4A7C15ull;
-    for (int i = 0; i < k.count; i++) {
-      const PoseCacheKey::Slot& s = k.slots[i];
-      h ^= reinterpret_cast<uintptr_t>(s.set) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-      h ^= (static_cast<uint64_t>(s.time) << 32 | s.rate) + static_cast<uint64_t>(s.slot) + (h << 6) + (h >> 2);
-    }
-    return static_cast<size_t>(h);
+uint64_t HashOf(const PoseCacheKey& k) {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.base) * 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < k.count; i++) {
+    const PoseCacheKey::Slot& s = k.slots[i];
+    h ^= reinterpret_cast<uintptr_t>(s.set) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+    h ^= (static_cast<uint64_t>(s.time) << 32 | s.rate) + static_cast<uint64_t>(s.slot) + (h << 6) + (h >> 2);
   }
-};
-struct KeyEqual {
-  bool operator()(const PoseCacheKey& a, const PoseCacheKey& b) const {
-    if (a.base != b.base || a.count != b.count) return false;
-    for (int i = 0; i < a.count; i++) {
-      const PoseCacheKey::Slot &x = a.slots[i], &y = b.slots[i];
-      if (x.slot != y.slot || x.set != y.set || x.time != y.time || x.rate != y.rate) return false;
-    }
-    return true;
-  }
-};
+  return h | 1;  // 0 marks an empty place
+}
 
-std::unordered_map<PoseCacheKey, size_t, KeyHash, KeyEqual> gPoses;  // where each pose starts in gMatrices
+bool SameKey(const PoseCacheKey& a, const PoseCacheKey& b) {
+  if (a.base != b.base || a.count != b.count) return false;
+  for (int i = 0; i < a.count; i++) {
+    const PoseCacheKey::Slot &x = a.slots[i], &y = b.slots[i];
+    if (x.slot != y.slot || x.set != y.set || x.time != y.time || x.rate != y.rate) return false;
+  }
+  return true;
+}
+
+// An open table, found by its hash and stepped through one place at a time:
+// a lookup a frame for every posed instance, without a node to chase.
+struct Place {
+  uint64_t hash;  // 0: empty
+  size_t matricesAt;
+  PoseCacheKey key;
+};
+std::vector<Place> gPlaces;
+size_t gUsed = 0;
 std::vector<Matrix4x3> gMatrices;
 // A few thousand poses of a few dozen frames: a few megabytes at most.
 constexpr size_t kMatricesMax = size_t{1} << 17;
+constexpr size_t kPlaces = 8192;  // a power of two, well over the poses kMatricesMax leaves room for
+constexpr size_t kPosesMax = kPlaces / 2;
+
+// Hashes of poses seen once, in a place by their low bits. A pose is kept
+// only when it is seen again: most poses of a model that moves at its own
+// speed (a walking tank) never come back, and copying them in would only
+// crowd out those that do.
+constexpr size_t kSeen = 4096;
+std::vector<uint64_t> gSeen;
 
 uint32_t Bits(float v) {
   uint32_t b;
@@ -82,26 +97,47 @@ bool PoseCacheKeyOf(const ModelInstance& in, PoseCacheKey* key) {
 }
 
 const Matrix4x3* PoseCacheFind(const PoseCacheKey& key) {
-  const auto found = gPoses.find(key);
-  return found == gPoses.end() ? nullptr : &gMatrices[found->second];
+  if (gUsed == 0) return nullptr;
+  const uint64_t hash = HashOf(key);
+  for (size_t i = hash & (kPlaces - 1);; i = (i + 1) & (kPlaces - 1)) {
+    const Place& p = gPlaces[i];
+    if (p.hash == 0) return nullptr;
+    if (p.hash == hash && SameKey(p.key, key)) return &gMatrices[p.matricesAt];
+  }
 }
 
 void PoseCacheKeep(const PoseCacheKey& key, const ModelInstance& in) {
   const size_t count = static_cast<size_t>(in.base->frameCount);
-  if (gMatrices.size() + count > kMatricesMax) PoseCacheClear();
   if (count > kMatricesMax) return;
+  const uint64_t hash = HashOf(key);
+  if (gSeen.empty()) gSeen.assign(kSeen, 0);
+  uint64_t& seen = gSeen[hash & (kSeen - 1)];
+  if (seen != hash) {
+    seen = hash;
+    return;
+  }
+  if (gMatrices.size() + count > kMatricesMax || gUsed >= kPosesMax) PoseCacheClear();
+  if (gPlaces.empty()) gPlaces.assign(kPlaces, Place{});
   if (gMatrices.capacity() < kMatricesMax) gMatrices.reserve(kMatricesMax);
-  const size_t at = gMatrices.size();
-  for (size_t i = 0; i < count; i++) gMatrices.push_back(in.frames[i].modelMatrix);
-  gPoses.emplace(key, at);
+  size_t i = hash & (kPlaces - 1);
+  while (gPlaces[i].hash != 0) {
+    if (gPlaces[i].hash == hash && SameKey(gPlaces[i].key, key)) return;  // kept already
+    i = (i + 1) & (kPlaces - 1);
+  }
+  gPlaces[i] = Place{hash, gMatrices.size(), key};
+  gUsed++;
+  for (size_t f = 0; f < count; f++) gMatrices.push_back(in.frames[f].modelMatrix);
 }
 
 void PoseCacheClear() {
-  gPoses.clear();
+  if (gUsed > 0) std::fill(gPlaces.begin(), gPlaces.end(), Place{});
+  gUsed = 0;
   gMatrices.clear();
 }
 
 void PoseCacheSystemTerm() {
-  gPoses = {};
+  gSeen = {};
+  gPlaces = {};
+  gUsed = 0;
   gMatrices = {};
 }

@@ -68,7 +68,8 @@ struct PoseCacheKey {
 bool PoseCacheKeyOf(const ModelInstance& instance, PoseCacheKey* key);
 // The kept model-space matrices (one per frame, in frame order), or null.
 const Matrix4x3* PoseCacheFind(const PoseCacheKey& key);
-// Keeps the instance's modelMatrix of every frame under the key.
+// Keeps the instance's modelMatrix of every frame under the key, from the
+// second time a pose of the key is offered.
 void PoseCacheKeep(const PoseCacheKey& key, const ModelInstance& instance);
 // Forgets every pose: whenever model data goes.
 void PoseCacheClear();

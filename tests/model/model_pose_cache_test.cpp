@@ -40,10 +40,13 @@ int SwingingCopy(int h, float time) {
 TEST_F(ModelPoseCache, ACopyTakingAKeptPoseLandsBitForBitWhereItsOwnWouldHave) {
   const int h = Load(FixtureArmSwing());
   ASSERT_NE(h, -1);
-  // The first at 3.5 keeps the pose; the second, elsewhere, takes it.
-  const int first = SwingingCopy(h, 3.5f);
-  ModelSetMatrix(first, MatrixTranslate(-50, 0, 0));
-  ModelFramePosition(first, 0);
+  // The first two at 3.5 keep the pose (it is kept when it comes back); the
+  // third, elsewhere, takes it.
+  for (int i = 0; i < 2; i++) {
+    const int keeper = SwingingCopy(h, 3.5f);
+    ModelSetMatrix(keeper, MatrixTranslate(-50, 10.0f * i, 0));
+    ModelFramePosition(keeper, 0);
+  }
   const int taker = SwingingCopy(h, 3.5f);
   ModelFramePosition(taker, 0);
   EXPECT_EQ(In(taker)->attachments[0].work->evaluated, 0) << "the taker did not evaluate its keys";
