@@ -323,7 +323,8 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
         p = Matrix4x3TransformPoint(frame.worldMatrix, p);
         n = Matrix4x3TransformVector(frame.worldMatrix, n);
       }
-      n = Unit(n);
+      // The batch is drawn unlit: a normal counts only for the lighting here.
+      if (!flat) n = Unit(n);
       Vertex3D& out = outAt[v];
       out = Vertex3D{};
       out.pos = p;

@@ -30,9 +30,10 @@ Matrix4x3 ComposeTranslation(const Matrix4x3& p, const Matrix4x3& l) {
   return r;
 }
 
-// The frame's model-space matrix from its parent's P (the identity for a
-// top frame and for one that ignores its parent).
-Matrix4x3 FrameModelMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3& p) {
+// The frame's matrix from its parent's P: its world matrix from the
+// parent's world matrix, or its model-space one from the parent's (the
+// identity for a top frame and one that ignores its parent).
+Matrix4x3 FrameMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3& p) {
   const ModelFrame& bf = *f->baseFrame;
   if (f->useUserLocalMatrix) return Matrix4x3Compose(p, f->userLocalMatrix);
   if (in->attachCount == 0) return Matrix4x3Compose(p, bf.localMatrix);
@@ -44,14 +45,10 @@ Matrix4x3 FrameModelMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3&
   return Matrix4x3Compose(p, bf.localMatrix);
 }
 
-const Matrix4x3& ParentModelMatrix(const InstanceFrame& f) {
-  static const Matrix4x3 kIdentity = Matrix4x3Identity();
-  return f.parent == nullptr || f.baseFrame->ignoreParentMatrix ? kIdentity : f.parent->modelMatrix;
-}
+bool AtTop(const InstanceFrame& f) { return f.parent == nullptr || f.baseFrame->ignoreParentMatrix; }
 
-// The frame placed by the instance's world matrix, and its skin.
-void FramePlace(ModelInstance* in, InstanceFrame* f) {
-  f->worldMatrix = Matrix4x3Compose(in->worldMatrix, f->modelMatrix);
+// The frame's world matrix is current: its device matrix and skin follow.
+void FramePlaced(ModelInstance* in, InstanceFrame* f) {
   f->deviceMatrixValid = 0;
   FrameSkinMatricesUpdate(in, f);
 }
@@ -162,20 +159,30 @@ void ModelUpdateMatrices(ModelInstance* in) {
     // until something asks for their values.
     for (int i = 0; i < frameCount; i++) {
       InstanceFrame* f = &in->frames[i];
-      f->modelMatrix = pose[i];
-      FramePlace(in, f);
+      f->worldMatrix = Matrix4x3Compose(in->worldMatrix, pose[i]);
+      FramePlaced(in, f);
     }
+  } else if (shared) {
+    // A pose others may take is worked out whole in model space, then placed
+    // as a taken one is.
+    static const Matrix4x3 kIdentity = Matrix4x3Identity();
+    if (!in->animEvaluated) ModelAnimEvaluateAll(in);
+    for (int i = 0; i < frameCount; i++) {
+      InstanceFrame* f = &in->frames[i];
+      // Parents come before their children, so the parent's matrix is current.
+      f->modelMatrix = FrameMatrix(in, f, AtTop(*f) ? kIdentity : f->parent->modelMatrix);
+      f->worldMatrix = Matrix4x3Compose(in->worldMatrix, f->modelMatrix);
+      FramePlaced(in, f);
+    }
+    PoseCacheKeep(key, *in);
   } else {
     if (!in->animEvaluated) ModelAnimEvaluateAll(in);
     for (int i = 0; i < frameCount; i++) {
       InstanceFrame* f = &in->frames[i];
-      // A pose to keep is made whole, whatever changed.
-      if (!shared && !ChangeBitIsSet(FrameMatrixBits(*f))) continue;
-      // Parents come before their children, so the parent's matrix is current.
-      f->modelMatrix = FrameModelMatrix(in, f, ParentModelMatrix(*f));
-      FramePlace(in, f);
+      if (!ChangeBitIsSet(FrameMatrixBits(*f))) continue;
+      f->worldMatrix = FrameMatrix(in, f, AtTop(*f) ? in->worldMatrix : f->parent->worldMatrix);
+      FramePlaced(in, f);
     }
-    if (shared) PoseCacheKeep(key, *in);
   }
   std::memset(in->matrixBits, 0, static_cast<size_t>(in->matrixBitsSize));
   in->matricesValid = 1;

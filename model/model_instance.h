@@ -44,7 +44,7 @@ struct InstanceFrame {
   InstanceFrame** children;  // in file order
   Matrix4x3 worldMatrix;
   // The frame in its model's space (the local matrices down from its top
-  // frame); worldMatrix is the instance's world matrix times it.
+  // frame), while a pose to share is worked out.
   Matrix4x3 modelMatrix;
   uint8_t deviceMatrixValid;
   Matrix deviceMatrix;  // worldMatrix in the 4 x 4 form, made on demand

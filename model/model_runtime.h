@@ -38,10 +38,10 @@ void ModelRuntimeHooksInstall();
 // Makes the instance's world matrix and every frame and skin matrix current,
 // recomputing only the frames whose matrix bit is set (every frame, when
 // the pose is one shared between instances); then clears every matrix bit
-// and sets matricesValid. Nothing while matricesValid is set. A frame's
-// world matrix is always the instance's world matrix times its model-space
-// matrix, so a pose taken from another instance places it bit for bit as
-// its own evaluation would.
+// and sets matricesValid. Nothing while matricesValid is set. With a pose
+// to share a frame's world matrix is the instance's world matrix times its
+// model-space matrix, so a pose taken from another instance places it bit
+// for bit as its own evaluation would.
 void ModelUpdateMatrices(ModelInstance* instance);
 
 // The skin matrices of the bones that follow the frame, from its worldMatrix.

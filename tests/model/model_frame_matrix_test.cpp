@@ -92,7 +92,7 @@ TEST_F(ModelFrameMatrices, OnlyFramesWithTheirBitSetAreRecomputed) {
   ASSERT_EQ(in->matricesValid, 1);
   // Marks left in frames outside the changed subtree survive the update.
   Matrix4x3 mark = Rows({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
-  for (int i : {0, 3, 6}) in->frames[i].worldMatrix = in->frames[i].modelMatrix = mark;
+  for (int i : {0, 3, 6}) in->frames[i].worldMatrix = mark;
   in->frames[2].deviceMatrixValid = 1;
   ModelFrameSetUserMatrix(h, 1, MatrixTranslate(0, 6, 0));
   EXPECT_EQ(in->matricesValid, 0);
