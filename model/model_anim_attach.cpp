@@ -196,14 +196,20 @@ AnimAttachWork* AnimAttachWorkNew(const AnimSet* set) {
   return work;
 }
 
+namespace {
+
+float ClampedTime(const AnimAttachWork& work, float time) {
+  const float total = work.animSet->totalTime;
+  if (!(time <= total)) return total;  // past the end, or not a number
+  return time < 0.0f ? 0.0f : time;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
 int AnimAttachSetTime(AnimAttachWork* work, float time) {
-  const float total = work->animSet->totalTime;
-  if (!(time <= total)) {
-    time = total;  // past the end, or not a number
-  } else if (time < 0.0f) {
-    time = 0.0f;
-  }
-  work->time = time;
+  work->time = ClampedTime(*work, time);
   AnimAttachFindKeys(work);
   return 0;
 }
@@ -308,6 +314,8 @@ int ModelAnimSetTime(int handle, int slot, float time) {
   ModelInstance* in = Instance(handle);
   AnimAttachWork* work = in != nullptr ? SlotWork(in, slot) : nullptr;
   if (work == nullptr) return -1;
+  // A held pose (an aim kept, a body lying still) sets the same time step after step.
+  if (SameBits(ClampedTime(*work, time), work->time)) return 0;
   work->evaluated = 0;
   in->animEvaluated = 0;
   in->matricesValid = 0;
@@ -324,6 +332,8 @@ int ModelAnimSetBlend(int handle, int slot, float rate) {
   ModelInstance* in = Instance(handle);
   AnimAttachWork* work = in != nullptr ? SlotWork(in, slot) : nullptr;
   if (work == nullptr) return -1;
+  // Every frame's entry of a slot has its rate: the first one tells.
+  if (in->base->frameCount > 0 && SameBits(Entry(in, 0, slot).rate, rate)) return 0;
   for (int f = 0; f < in->base->frameCount; f++) Entry(in, f, slot).rate = rate;
   // Only the blend changed: the values stand, every frame is blended again
   // (a slot left out at rate 0 is evaluated now).

@@ -54,17 +54,6 @@ Matrix4x3 Matrix4x3Inverse(const Matrix4x3& matrix) {
   return Matrix4x3FromMatrix(MatrixInverse(MatrixFromMatrix4x3(matrix)));
 }
 
-Vec3 Matrix4x3TransformPoint(const Matrix4x3& m, Vec3 p) {
-  return Vec3{m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3],
-              m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3],
-              m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3]};
-}
-
-Vec3 Matrix4x3TransformVector(const Matrix4x3& m, Vec3 v) {
-  return Vec3{m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z, m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
-              m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
-}
-
 int FrameMatrixFromTRS(Vec3 angles, Vec3 scale, Vec3 translate, Matrix* out, int order) {
   *out = MatrixScale(scale.x, scale.y, scale.z);
   // Axis numbers 0 x, 1 y, 2 z, turned in this sequence.

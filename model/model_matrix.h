@@ -23,9 +23,16 @@ Matrix MatrixFromMatrix4x3(const Matrix4x3& matrix);
 Matrix4x3 Matrix4x3Compose(const Matrix4x3& p, const Matrix4x3& l);
 // The inverse; a singular matrix gives the identity.
 Matrix4x3 Matrix4x3Inverse(const Matrix4x3& matrix);
-Vec3 Matrix4x3TransformPoint(const Matrix4x3& matrix, Vec3 p);
+inline Vec3 Matrix4x3TransformPoint(const Matrix4x3& m, Vec3 p) {
+  return Vec3{m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3],
+              m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3],
+              m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3]};
+}
 // The rotation block alone (no translation).
-Vec3 Matrix4x3TransformVector(const Matrix4x3& matrix, Vec3 v);
+inline Vec3 Matrix4x3TransformVector(const Matrix4x3& m, Vec3 v) {
+  return Vec3{m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z, m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
+              m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
+}
 
 // A frame's local matrix from its stored parts: scale, the three axis
 // rotations in the frame's rotation order (0 XYZ, 1 XZY, 2 YZX, 3 YXZ,

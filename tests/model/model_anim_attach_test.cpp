@@ -191,6 +191,31 @@ TEST_F(ModelAnimAttachments, TimesStayInRangeAndCursorsFindTheirKeys) {
   }
 }
 
+// A held pose sets the same time and rate step after step: the matrices
+// and the values stay as they were worked out.
+TEST_F(ModelAnimAttachments, TheSameTimeAndRateAgainChangeNothing) {
+  const int h = Load(FixtureArmSwing());
+  ASSERT_NE(h, -1);
+  const int slot = ModelAnimAttach(h, 0, -1, 0);
+  ModelAnimSetTime(h, slot, 4);
+  ModelAnimSetBlend(h, slot, 0.75f);
+  ModelFramePosition(h, 2);
+  ModelInstance* in = In(h);
+  ASSERT_EQ(in->matricesValid, 1);
+  EXPECT_EQ(ModelAnimSetTime(h, slot, 4), 0);
+  EXPECT_EQ(ModelAnimSetTime(h, slot, 4.5f + 5.5f * 2), 0) << "past the end: held at the total";
+  ModelFramePosition(h, 2);
+  EXPECT_EQ(ModelAnimSetTime(h, slot, 10), 0);
+  EXPECT_EQ(ModelAnimSetBlend(h, slot, 0.75f), 0);
+  EXPECT_EQ(in->matricesValid, 1);
+  EXPECT_EQ(Work(h, slot)->evaluated, 1);
+  // -0 is another value than 0 to the comparison, as to every setter.
+  ModelAnimSetBlend(h, slot, 0.0f);
+  ModelFramePosition(h, 2);
+  EXPECT_EQ(ModelAnimSetBlend(h, slot, -0.0f), 0);
+  EXPECT_EQ(in->matricesValid, 0);
+}
+
 // The search of explicit times walks from wherever the estimate puts it.
 TEST_F(ModelAnimAttachments, KeySearchFindsTheKeyFromAnyEstimate) {
   const float uneven[] = {0, 1, 2, 50, 100, 100, 101};
