@@ -244,8 +244,8 @@ void ShadowDrawColor(float x, float y, float z, float size, int blendMode, int b
   // the depth buffer and writes none.
   ModelSetDepthTest(model, 1);
   ModelSetDepthWrite(model, 0);
-  ModelSetMatrix(model, MatrixMultiply(MatrixMultiply(MatrixScale(s, s, s), MatrixRotateX(1.570796f)),
-                                       MatrixTranslate(x, ground + 6, z)));
+  static const Matrix kFlat = MatrixRotateX(1.570796f);  // the board laid on the ground
+  ModelSetMatrix(model, MatrixMultiply(MatrixMultiply(MatrixScale(s, s, s), kFlat), MatrixTranslate(x, ground + 6, z)));
   // A battle draws a shadow under every tank and squad: they are kept and
   // drawn together at the next batch flush (the unit and sign draws flush
   // once they are done), so hundreds of shadows cost one device draw.

@@ -165,18 +165,24 @@ int ModelTextureSetGraph(int handle, int index, int image, int semiTransparent) 
   ModelInstance* in = Instance(handle);
   if (in == nullptr || in->base == nullptr || !InRange(index, in->base->textureCount)) return -1;
   InstanceTexture& t = in->textures[index];
-  in->lookChanged = 1;
   if (image == -1) {
+    if (t.useBoundGraph || t.boundGraph != 0) in->lookChanged = 1;
     t.useBoundGraph = 0;
     t.boundGraph = 0;
     return 0;
   }
+  const InstanceTexture before = t;
   // The image is the caller's: neither tested nor kept alive here.
   t.useBoundGraph = 1;
   t.boundGraph = image;
   t.boundSemiTransparent = semiTransparent;
   t.boundWidth = t.boundHeight = 0;
   ImageGetSize(image, &t.boundWidth, &t.boundHeight);
+  // The same image again (a shared effect model, draw after draw) leaves the look as it is.
+  if (!before.useBoundGraph || before.boundGraph != image || before.boundSemiTransparent != semiTransparent ||
+      before.boundWidth != t.boundWidth || before.boundHeight != t.boundHeight) {
+    in->lookChanged = 1;
+  }
   return 0;
 }
 

@@ -36,8 +36,11 @@ struct Chunk {
 
 struct Group {
   GroupKey key;
+  // Used up to vertexCount and indexCount; kept at their largest from frame
+  // to frame, so that nothing is cleared before it is written.
   std::vector<Vertex3D> vertices;
   std::vector<uint16_t> indices;
+  size_t vertexCount = 0, indexCount = 0;
   std::vector<Chunk> chunks;
   bool used;
 };
@@ -58,7 +61,7 @@ Group& GroupFor(const GroupKey& key) {
     }
     return g;
   }
-  gGroups.push_back(Group{key, {}, {}, {}, true});
+  gGroups.push_back(Group{key, {}, {}, 0, 0, {}, true});
   gOrder.push_back(static_cast<int>(gGroups.size() - 1));
   return gGroups.back();
 }
@@ -300,14 +303,15 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
     SoftwareListPositions(list);
     const bool rigid = bl.kind == TRIANGLE_LIST_RIGID;
     if (group.chunks.empty() || group.chunks.back().vertexCount + static_cast<size_t>(bl.vertexCount) > 65535) {
-      group.chunks.push_back(Chunk{group.vertices.size(), 0, group.indices.size(), 0});
+      group.chunks.push_back(Chunk{group.vertexCount, 0, group.indexCount, 0});
     }
     Chunk& chunk = group.chunks.back();
     const size_t base = chunk.vertexCount;
     const int stride = SoftwareVertexStride(bl);
     const auto* array = static_cast<const uint8_t*>(bl.softwareVertices);
-    const size_t firstOut = group.vertices.size();
-    group.vertices.resize(firstOut + static_cast<size_t>(bl.vertexCount));
+    const size_t firstOut = group.vertexCount;
+    group.vertexCount += static_cast<size_t>(bl.vertexCount);
+    if (group.vertices.size() < group.vertexCount) group.vertices.resize(group.vertexCount);
     Vertex3D* outAt = group.vertices.data() + firstOut;
     for (int v = 0; v < bl.vertexCount; v++) {
       const uint8_t* at = array + static_cast<size_t>(v) * stride;
@@ -352,8 +356,9 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
         if (specular) Store(out.spc, vertexSpecular.r, vertexSpecular.g, vertexSpecular.b, 0);
       }
     }
-    const size_t firstIndex = group.indices.size();
-    group.indices.resize(firstIndex + static_cast<size_t>(bl.indexCount));
+    const size_t firstIndex = group.indexCount;
+    group.indexCount += static_cast<size_t>(bl.indexCount);
+    if (group.indices.size() < group.indexCount) group.indices.resize(group.indexCount);
     uint16_t* indexAt = group.indices.data() + firstIndex;
     for (int i = 0; i < bl.indexCount; i++) indexAt[i] = static_cast<uint16_t>(base + bl.indices[i]);
     chunk.vertexCount += static_cast<size_t>(bl.vertexCount);
@@ -454,8 +459,7 @@ int ModelBatchFlush() {
     }
   }
   for (Group& g : gGroups) {
-    g.vertices.clear();
-    g.indices.clear();
+    g.vertexCount = g.indexCount = 0;
     g.chunks.clear();
     g.used = false;
   }
