@@ -132,11 +132,12 @@ void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 t, Vec3 s, int order, Vec
   }
 }
 
-void FrameSkinMatricesUpdate(ModelInstance* in, InstanceFrame* f) {
-  const ModelFrame& bf = *f->baseFrame;
+namespace {
+
+// The skin of a frame of the model from its world matrix.
+void SkinUpdate(ModelInstance* in, const ModelFrame& bf, const Matrix4x3& w) {
   if (bf.skinBoneCount <= 0 || bf.firstSkinBone == nullptr) return;
   const ModelBase& base = *in->base;
-  const Matrix4x3& w = f->worldMatrix;
   for (int k = 0; k < bf.skinBoneCount; k++) {
     const SkinBone& bone = bf.firstSkinBone[k];
     long index = &bone - base.skinBones;
@@ -146,6 +147,10 @@ void FrameSkinMatricesUpdate(ModelInstance* in, InstanceFrame* f) {
     out = bone.translateOnly ? ComposeTranslation(w, bone.matrix) : Matrix4x3Compose(w, bone.matrix);
   }
 }
+
+}  // namespace
+
+void FrameSkinMatricesUpdate(ModelInstance* in, InstanceFrame* f) { SkinUpdate(in, *f->baseFrame, f->worldMatrix); }
 
 void ModelUpdateMatrices(ModelInstance* in) {
   if (in->matricesValid) return;
@@ -157,10 +162,14 @@ void ModelUpdateMatrices(ModelInstance* in) {
   if (pose != nullptr) {
     // The animations need not be evaluated for it: they stay as they are
     // until something asks for their values.
+    // The model's frames (shared by every copy) say where the skin is; of
+    // the copy's own frames only the world matrices are touched.
+    const ModelFrame* frames = in->base->frames;
     for (int i = 0; i < frameCount; i++) {
       InstanceFrame* f = &in->frames[i];
       f->worldMatrix = Matrix4x3Compose(in->worldMatrix, pose[i]);
-      FramePlaced(in, f);
+      f->deviceMatrixValid = 0;
+      SkinUpdate(in, frames[i], f->worldMatrix);
     }
   } else if (shared) {
     // A pose others may take is worked out whole in model space, then placed

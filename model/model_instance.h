@@ -42,12 +42,13 @@ struct InstanceFrame {
   InstanceFrame* nextSibling;
   int childCount;
   InstanceFrame** children;  // in file order
+  // Next to each other: posing a copy writes these two alone.
+  uint8_t deviceMatrixValid;
   Matrix4x3 worldMatrix;
+  Matrix deviceMatrix;  // worldMatrix in the 4 x 4 form, made on demand
   // The frame in its model's space (the local matrices down from its top
   // frame), while a pose to share is worked out.
   Matrix4x3 modelMatrix;
-  uint8_t deviceMatrixValid;
-  Matrix deviceMatrix;  // worldMatrix in the 4 x 4 form, made on demand
   uint8_t useUserLocalMatrix;
   Matrix4x3 userLocalMatrix;
   int matrixBitsIndex;

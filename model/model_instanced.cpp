@@ -458,11 +458,14 @@ namespace {
 // kept, with their own rows. A copy's rows come from row sources: a frame's
 // world matrix, a bone of it, or zeros (a mesh not shown).
 
-constexpr int kWorldRows = -1, kZeroRows = -2;
+constexpr int kWorldRows = -1, kZeroRows = -2, kIdentityRows = -3;
 
 struct RowSource {
   int frame;
-  int bone;  // a bone-use number of the frame, kWorldRows or kZeroRows
+  // A place in the instance's bone-use matrices (the same for every copy of
+  // a model, and no frame of the copy to read), or kWorldRows, kZeroRows,
+  // kIdentityRows.
+  int bone;
 };
 
 // One kept mesh (or merged group) of a copy.
@@ -563,9 +566,9 @@ void SourceRows(const ModelInstance& in, const RowSource& s, float* out) {
     std::memset(out, 0, 12 * sizeof(float));
     return;
   }
-  const InstanceFrame& f = in.frames[s.frame];
-  const Matrix4x3* m = &f.worldMatrix;
-  if (s.bone != kWorldRows) m = f.boneMatrices != nullptr ? f.boneMatrices[s.bone] : nullptr;
+  const Matrix4x3* m = s.bone == kWorldRows      ? &in.frames[s.frame].worldMatrix
+                       : s.bone == kIdentityRows ? nullptr
+                                                 : in.boneUseMatrices[s.bone];
   if (m == nullptr) {
     const Matrix4x3 identity = Matrix4x3Identity();
     std::memcpy(out, &identity.m[0][0], 12 * sizeof(float));
@@ -591,6 +594,13 @@ uint32_t StateKeep(const KeptState& state) {
   return static_cast<uint32_t>(gStates.size() - 1);
 }
 
+// Bone `bone` of the frame.
+RowSource BoneSource(const ModelInstance& in, int frame, int bone) {
+  const InstanceFrame& f = in.frames[frame];
+  if (f.boneMatrices == nullptr) return RowSource{frame, kIdentityRows};
+  return RowSource{frame, static_cast<int>(f.boneMatrices - in.boneUseMatrices) + bone};
+}
+
 // The row sources of a mesh's lists, list after list.
 void MeshSources(const InstanceMesh& m, const ModelInstance& in) {
   const int frame = static_cast<int>(m.frame - in.frames);
@@ -601,7 +611,7 @@ void MeshSources(const InstanceMesh& m, const ModelInstance& in) {
       gSources.push_back(RowSource{frame, kWorldRows});
       continue;
     }
-    for (int j = 0; j < bl.boneCount; j++) gSources.push_back(RowSource{frame, bl.bones[j]});
+    for (int j = 0; j < bl.boneCount; j++) gSources.push_back(BoneSource(in, frame, bl.bones[j]));
   }
 }
 
@@ -663,9 +673,9 @@ bool EntriesOf(ModelInstance* in) {
     const uint32_t sourcesAt = static_cast<uint32_t>(gSources.size());
     for (const MergedSlot& slot : g.slots) {
       const int frame = static_cast<int>(in->meshes[slot.mesh].frame - in->frames);
-      gSources.push_back(RowSource{frame, gShown[static_cast<size_t>(slot.mesh)] < 0 ? kZeroRows
-                                          : slot.bone < 0                           ? kWorldRows
-                                                                                    : slot.bone});
+      gSources.push_back(gShown[static_cast<size_t>(slot.mesh)] < 0 ? RowSource{frame, kZeroRows}
+                         : slot.bone < 0                           ? RowSource{frame, kWorldRows}
+                                                                   : BoneSource(*in, frame, slot.bone));
     }
     gEntries.push_back(KeepEntry{gShown[static_cast<size_t>(first)], base->meshCount + static_cast<int>(gi),
                                  static_cast<int>(gi), StateKeep(StateOf(in->meshes[first], *in)), sourcesAt,
