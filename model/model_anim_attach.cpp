@@ -287,8 +287,6 @@ int ModelAnimAttach(int handle, int index, int source, int nameMatch) {
   for (int f = 0; f < frameCount; f++) Entry(in, f, slot) = AnimBlendEntry{0, 1.0f, nullptr};
   PairFrames(in, from, byName, pairs);
   BindFrames(in, slot, work, *from->base, pairs, byName);
-  // A new slot plays in full until its rate is set.
-  for (int f = 0; f < frameCount; f++) Entry(in, f, slot).rate = 1.0f;
   std::free(pairs);
   if (from->base != in->base) {
     work->sourceBaseHandle = from->baseHandle;

@@ -133,18 +133,23 @@ TEST_F(ModelPoseCache, SlotsAtRateZeroAreEvaluatedWhenTheirRateComesBack) {
   EXPECT_GT(std::fabs(blended.y - ModelFramePosition(alone, 2).y), 0.5f) << "the second slot's half swing takes part";
 }
 
-TEST_F(ModelPoseCache, ANewSlotPlaysInFullAndADetachedOneLetsGoOfItsFrames) {
+TEST_F(ModelPoseCache, ADetachedSlotLetsGoOfItsFramesAndAFreedOneIsTakenAgainInFull) {
   const int h = Load(FixtureArmSwing());
   ASSERT_NE(h, -1);
+  // A root placed by hand: the instance's own pose, worked out frame by
+  // frame where something changed.
+  ModelFrameSetUserMatrix(h, 0, MatrixIdentity());
   const Vec3 rest = ModelFramePosition(h, 2);
   int slot = ModelAnimAttach(h, 0, -1, 0);
   ModelAnimSetTime(h, slot, 10);
   const Vec3 swung = ModelFramePosition(h, 2);
   EXPECT_GT(swung.y, 4.0f) << "the upper arm turned a quarter";
-  ModelAnimSetBlend(h, slot, 0);
   ModelAnimDetach(h, slot);
   ExpectNear(ModelFramePosition(h, 2), rest, 1e-6f, "detached");
-  // The freed slot, left at rate 0, is taken again at full rate.
+  // A slot freed at rate 0 is taken again at full rate.
+  slot = ModelAnimAttach(h, 0, -1, 0);
+  ModelAnimSetBlend(h, slot, 0);
+  ModelAnimDetach(h, slot);
   slot = ModelAnimAttach(h, 0, -1, 0);
   ModelAnimSetTime(h, slot, 10);
   ExpectNear(ModelFramePosition(h, 2), swung, 1e-6f, "attached again");
