@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/block_slopes.h"
 #include "data/gen/gamedata_gen.h"
 
 namespace {
@@ -30,12 +31,6 @@ namespace {
 
 enum Block : int {
   GRASS = 0, ROAD = 1, WATER = 2, SAND = 3, SNOW = 4, ROCK = 5, WASTE = 6, PAVING = 7, ICE = 8, CONCRETE = 9,
-};
-
-enum : int {
-  RISE_MZ = 2, RISE_MX = 3, RISE_PZ = 4, RISE_PX = 5,
-  OUTER_MX_MZ = 6, OUTER_MX_PZ = 7, OUTER_PX_PZ = 8, OUTER_PX_MZ = 9,
-  INNER_PX_PZ = 10, INNER_PX_MZ = 11, INNER_MX_MZ = 12, INNER_MX_PZ = 13,
 };
 
 constexpr float kPi = 3.14159265f;
@@ -78,27 +73,13 @@ class Terrain {
   }
   // Raises what no slope can shape, then stacks the cubes and puts the slopes on.
   void Build() {
-    for (bool changed = true; changed;) {
-      changed = false;
-      for (int i = 0; i <= maxX; i++) {
-        for (int k = 0; k <= maxZ; k++) {
-          int& h = Rows(i, k);
-          if (h > maxY) continue;
-          if (NeedsRaise(h, At(i, k, -1, 0), At(i, k, 1, 0), At(i, k, 0, -1), At(i, k, 0, 1), At(i, k, -1, -1),
-                         At(i, k, -1, 1), At(i, k, 1, 1), At(i, k, 1, -1))) {
-            h++;
-            changed = true;
-          }
-        }
-      }
-    }
+    BlockSlopesRaise(rows_.data(), maxX + 1, maxZ + 1, maxY + 1);
     for (int i = 0; i <= maxX; i++) {
       for (int k = 0; k <= maxZ; k++) {
         const int h = Rows(i, k);
         for (int j = 0; j < h; j++) Shape(i, j, k) = 1;
         if (h > maxY) continue;
-        Shape(i, h, k) = SlopeOnTop(h, At(i, k, -1, 0), At(i, k, 1, 0), At(i, k, 0, -1), At(i, k, 0, 1),
-                                    At(i, k, -1, -1), At(i, k, -1, 1), At(i, k, 1, 1), At(i, k, 1, -1));
+        Shape(i, h, k) = static_cast<uint8_t>(BlockSlopeOnTop(rows_.data(), maxX + 1, maxZ + 1, i, k));
       }
     }
   }
@@ -129,46 +110,6 @@ class Terrain {
   size_t Col(int i, int k) const { return static_cast<size_t>(i) * (maxZ + 1) + k; }
   size_t Cell(int i, int j, int k) const { return (static_cast<size_t>(j) * (maxX + 1) + i) * (maxZ + 1) + k; }
   uint8_t& Shape(int i, int j, int k) { return shape_[Cell(i, j, k)]; }
-  // A neighbour's rows; one off the map counts as level.
-  int At(int i, int k, int di, int dk) const { return In(i + di, k + dk) ? Rows(i + di, k + dk) : Rows(i, k); }
-
-  static int SlopeOnTop(int h, int mx, int px, int mz, int pz, int mxmz, int mxpz, int pxpz, int pxmz) {
-    const bool hmx = mx > h, hpx = px > h, hmz = mz > h, hpz = pz > h;
-    const int edges = hmx + hpx + hmz + hpz;
-    if (edges == 1) return hmz ? RISE_MZ : hmx ? RISE_MX : hpz ? RISE_PZ : RISE_PX;
-    if (edges == 2) {
-      if (hmx && hmz) return INNER_PX_PZ;
-      if (hmx && hpz) return INNER_PX_MZ;
-      if (hpx && hpz) return INNER_MX_MZ;
-      if (hpx && hmz) return INNER_MX_PZ;
-      return 1;
-    }
-    if (edges > 2) return 1;
-    const int diagonals = (mxmz > h) + (mxpz > h) + (pxpz > h) + (pxmz > h);
-    if (diagonals != 1) return diagonals == 0 ? 0 : 1;
-    return mxmz > h ? OUTER_MX_MZ : mxpz > h ? OUTER_MX_PZ : pxpz > h ? OUTER_PX_PZ : OUTER_PX_MZ;
-  }
-  static bool NeedsRaise(int h, int mx, int px, int mz, int pz, int mxmz, int mxpz, int pxpz, int pxmz) {
-    for (int n : {mx, px, mz, pz, mxmz, mxpz, pxpz, pxmz})
-      if (n > h + 1) return true;
-    const bool hmx = mx > h, hpx = px > h, hmz = mz > h, hpz = pz > h;
-    const bool dmm = mxmz > h, dmp = mxpz > h, dpp = pxpz > h, dpm = pxmz > h;
-    const int edges = hmx + hpx + hmz + hpz;
-    if (edges >= 3 || (hmx && hpx) || (hmz && hpz)) return true;
-    if (edges == 2) {
-      if (hmx && hmz) return dpp;
-      if (hmx && hpz) return dpm;
-      if (hpx && hpz) return dmm;
-      return dmp;
-    }
-    if (edges == 1) {
-      if (hmx) return dpm || dpp;
-      if (hpx) return dmm || dmp;
-      if (hmz) return dmp || dpp;
-      return dmm || dpm;
-    }
-    return dmm + dmp + dpp + dpm > 1;
-  }
 
   std::vector<int> rows_, block_;
   std::vector<uint8_t> keepout_, shape_, turn_;

@@ -96,7 +96,7 @@ TEST_F(BlockLinesTest, SightStepsOfTwoHundredFromTheStart) {
   }
   // Over the cube and under a ramp's surface.
   EXPECT_EQ(BlockLineOfSight(300, 250, z, 1900, 250, z), 1);
-  MapBuilder(16, 2, 8).Floor().Ramp(5, 1, 4, RISE_PLUS_X);
+  MapBuilder(16, 2, 8).Floor().Ramp(5, 1, 4, SLOPE_RISE_PLUS_X);
   EXPECT_EQ(BlockLineOfSight(600, 140, z, 1400, 140, z), 1) << "test points at x 800, 1000 (surface 100), 1200";
   EXPECT_EQ(BlockLineOfSight(700, 180, z, 1500, 180, z), 1) << "x 1100: surface 150 under the line";
   EXPECT_EQ(BlockLineOfSight(700, 130, z, 1500, 130, z), 0) << "x 1100: surface 150 over the line";

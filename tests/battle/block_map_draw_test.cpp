@@ -112,7 +112,7 @@ TEST_F(BlockDrawTest, CubesShowOnlyTheFacesTowardEmptyCellsInsideTheMap) {
       {"a cube in the map's corner", [] { MapBuilder(8, 2, 8).Cell(0, 0, 8, SHAPE_CUBE, 1); }, 0, 0, 8,
        V{"face +y", "face +x", "face -z"}},
       {"a cube on the -x side of a ramp",
-       [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Ramp(5, 0, 4, RISE_MINUS_Z, 1); }, 4, 0, 4,
+       [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Ramp(5, 0, 4, SLOPE_RISE_MINUS_Z, 1); }, 4, 0, 4,
        V{"face +y", "face -x", "face +z", "face -z"}},
       {"a cube beside invisible solids and a damaged code",
        [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Cell(5, 0, 4, SHAPE_HIDDEN_A).Cell(3, 0, 4, SHAPE_HIDDEN_B).Cell(4, 0, 5, 40); },
@@ -136,13 +136,13 @@ TEST_F(BlockDrawTest, SlopesDrawTheirSideAgainstWhatLiesBeside) {
        V{"face slope", "piece -x", "piece +x"}},
       {"a cube at -x: the part of its face above the slope, facing +x", SHAPE_CUBE, SHAPE_EMPTY,
        V{"face slope", "piece +x", "piece +x"}},
-      {"the same ramp on both sides: nothing", RISE_MINUS_Z, RISE_MINUS_Z, V{"face slope"}},
-      {"corners that share the profile: nothing", OUTER_HIGH_PX_MZ, OUTER_HIGH_MX_MZ, V{"face slope"}},
-      {"another slope or an invisible solid: the walls", RISE_PLUS_Z, SHAPE_HIDDEN_A,
+      {"the same ramp on both sides: nothing", SLOPE_RISE_MINUS_Z, SLOPE_RISE_MINUS_Z, V{"face slope"}},
+      {"corners that share the profile: nothing", SLOPE_OUTER_HIGH_PX_MZ, SLOPE_OUTER_HIGH_MX_MZ, V{"face slope"}},
+      {"another slope or an invisible solid: the walls", SLOPE_RISE_PLUS_Z, SHAPE_HIDDEN_A,
        V{"face slope", "piece -x", "piece +x"}},
   };
   for (const Case& c : cases) {
-    MapBuilder(8, 2, 8).Ramp(4, 0, 4, RISE_MINUS_Z, 1).Cell(3, 0, 4, c.left, 1).Cell(5, 0, 4, c.right, 1);
+    MapBuilder(8, 2, 8).Ramp(4, 0, 4, SLOPE_RISE_MINUS_Z, 1).Cell(3, 0, 4, c.left, 1).Cell(5, 0, 4, c.right, 1);
     const std::vector<BlockPolygon> p = Polygons(4, 0, 4);
     ASSERT_EQ(Facings(p), c.facings) << c.what;
     for (const BlockPolygon& piece : p) {
@@ -156,7 +156,7 @@ TEST_F(BlockDrawTest, SlopesDrawTheirSideAgainstWhatLiesBeside) {
     }
   }
   // At the map's edge there is nothing to draw against.
-  MapBuilder(8, 2, 8).Ramp(0, 0, 4, RISE_MINUS_Z, 1);
+  MapBuilder(8, 2, 8).Ramp(0, 0, 4, SLOPE_RISE_MINUS_Z, 1);
   EXPECT_EQ(Facings(Polygons(0, 0, 4)), (V{"face slope", "piece +x"}));
 }
 
@@ -251,7 +251,7 @@ TEST_F(BlockDrawTest, FaceColoursShowHighlightsKeepOutAndFog) {
   }
   // Every face and piece of the cell takes the colour; the specular is the block's.
   BattleState.mode = MODE_FREE;
-  MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Ramp(4, 1, 4, RISE_PLUS_X, 1);
+  MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Ramp(4, 1, 4, SLOPE_RISE_PLUS_X, 1);
   BlockMap.visible[4][4] = 0;
   for (int y : {0, 1}) {
     for (const BlockPolygon& p : Polygons(4, y, 4)) {
@@ -287,7 +287,7 @@ TEST_F(BlockDrawTest, TexturesTurnAQuarterAPerTurn) {
     }
   }
   // The top and bottom faces and the slopes follow the cell's turn; the sides do not.
-  MapBuilder(8, 2, 8).Cell(4, 1, 4, SHAPE_CUBE, 1, 1).Cell(2, 0, 2, INNER_LOW_MX_PZ, 1, 7);
+  MapBuilder(8, 2, 8).Cell(4, 1, 4, SHAPE_CUBE, 1, 1).Cell(2, 0, 2, SLOPE_INNER_LOW_MX_PZ, 1, 7);
   for (const BlockPolygon& p : Polygons(4, 1, 4)) {
     if (p.v[0].norm.y == 0) {
       EXPECT_EQ(p.v[0].v, p.v[0].pos.y == 100.0f ? 1.0f : 0.0f) << "v = 1 along the bottom edge";

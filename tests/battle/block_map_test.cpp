@@ -114,7 +114,7 @@ TEST_F(BlockMapTest, CubesGroundCeilingAndGroundCell) {
       .Column(2, 2, 2, 0, 1)
       .Column(3, 3, 3)
       .Column(4, 4, 1)
-      .Ramp(4, 1, 4, RISE_PLUS_X)
+      .Ramp(4, 1, 4, SLOPE_RISE_PLUS_X)
       .Cell(4, 2, 4, SHAPE_CUBE)
       .Column(6, 6, 2);
   struct Row {
@@ -144,7 +144,7 @@ TEST_F(BlockMapTest, CubesGroundCeilingAndGroundCell) {
     EXPECT_EQ(j, r.cellRow) << r.what;
   }
   // The hanging run is a ceiling only over free cells; a ramp under a point is one too.
-  MapBuilder(8, 2, 8).Ramp(5, 1, 5, RISE_MINUS_Z);
+  MapBuilder(8, 2, 8).Ramp(5, 1, 5, SLOPE_RISE_MINUS_Z);
   EXPECT_EQ(BlockCeilingHeight(1100, 50, 1100), 100.0f);
   int i, j, k;
   BlockGroundCell(1100, 250, 1100, &i, &j, &k);
@@ -237,7 +237,7 @@ TEST_F(BlockMapTest, GroundKindOfTheBlockUnderThePoint) {
       .Cell(2, 0, 2, SHAPE_CUBE, 2)
       .Cell(3, 0, 3, SHAPE_HIDDEN_A, 3)
       .Column(4, 4, 3, 4)
-      .Ramp(5, 0, 5, RISE_PLUS_Z, 2)
+      .Ramp(5, 0, 5, SLOPE_RISE_PLUS_Z, 2)
       .Cell(6, 0, 6, SHAPE_CUBE, 0)
       .Cell(6, 0, 7, SHAPE_CUBE, 0);
   BlockMap.stnum[6][0][6] = 9000;  // a number past the table: no kind
@@ -273,7 +273,7 @@ void BuildWallCase(const WallCase& c, bool alongX) {
   MapBuilder map(16, 2, 16);
   map.Floor();
   for (int q : c.cubes) alongX ? map.Cell(q, 1, 8, SHAPE_CUBE) : map.Cell(8, 1, q, SHAPE_CUBE);
-  for (int q : c.ramps) alongX ? map.Ramp(q, 1, 8, RISE_PLUS_X) : map.Ramp(8, 1, q, RISE_PLUS_Z);
+  for (int q : c.ramps) alongX ? map.Ramp(q, 1, 8, SLOPE_RISE_PLUS_X) : map.Ramp(8, 1, q, SLOPE_RISE_PLUS_Z);
   for (int q : c.keepouts) alongX ? map.KeepOut(q, 8) : map.KeepOut(8, q);
 }
 

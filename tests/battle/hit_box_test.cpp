@@ -175,7 +175,7 @@ TEST_F(HitBoxTest, WallsStopWalkersAndFloatersAtTheirFace) {
 
 TEST_F(HitBoxTest, WalkingOffACliffLiftsOffAndDownARampFollowsIt) {
   // Ground 100 from x = 1000 on; a ramp rising to +x in column 4 of row 0 at depth 2 only.
-  MapBuilder(8, 3, 8).CliffX(5, 1).Ramp(4, 0, 2, RISE_PLUS_X);
+  MapBuilder(8, 3, 8).CliffX(5, 1).Ramp(4, 0, 2, SLOPE_RISE_PLUS_X);
   HitBox b = Standing({1010, 150, 900}, {-5, 0, 0});
   HitBoxMove(&b);
   HitBoxMove(&b);
@@ -220,7 +220,7 @@ TEST_F(HitBoxTest, WalkingOffACliffLiftsOffAndDownARampFollowsIt) {
 }
 
 TEST_F(HitBoxTest, ARampIsNoWallTheWalkerClimbsIt) {
-  MapBuilder(8, 3, 8).CliffX(6, 1).Ramp(5, 0, 4, RISE_PLUS_X);
+  MapBuilder(8, 3, 8).CliffX(6, 1).Ramp(5, 0, 4, SLOPE_RISE_PLUS_X);
   HitBox b = Standing({900, 50, 900}, {5, 0, 0});
   float lastFeet = 0;
   for (int s = 0; s < 80; s++) {
@@ -339,7 +339,7 @@ TEST_F(HitBoxTest, BouncesOffGroundCeilingAndCubesButNotRamps) {
   EXPECT_EQ(up.pos.y, 320);
 
   // Off a cube at 0.8 of the speed; a ramp is not a wall to bounce off.
-  MapBuilder(8, 2, 8).Column(5, 4, 3).Ramp(5, 0, 2, RISE_MINUS_X);
+  MapBuilder(8, 2, 8).Column(5, 4, 3).Ramp(5, 0, 2, SLOPE_RISE_MINUS_X);
   HitBox wall = Box(HITBOX_BOUNCE, {955, 50, 900}, {8, 0, 0});
   wall.contactY = -1;
   HitBoxMove(&wall);
@@ -353,7 +353,7 @@ TEST_F(HitBoxTest, BouncesOffGroundCeilingAndCubesButNotRamps) {
   EXPECT_EQ(back.contactX, -1);
   HitBox ramp = Box(HITBOX_BOUNCE, {955, 50, 500}, {8, 0, 0});
   ramp.contactY = -1;
-  ASSERT_EQ(BlockIsSolid(955 + 40 + 8, 50, 500), RISE_MINUS_X);
+  ASSERT_EQ(BlockIsSolid(955 + 40 + 8, 50, 500), SLOPE_RISE_MINUS_X);
   HitBoxMove(&ramp);
   EXPECT_EQ(ramp.vel.x, 8);
   EXPECT_EQ(ramp.contactX, 0);

@@ -52,7 +52,7 @@ class MapFileTest : public BattleFilesTest {
 // --- round trips ----------------------------------------------------------------
 
 TEST_F(MapFileTest, AMapWithSlopesFortsAndObjectsComesBackEqual) {
-  MapBuilder(7, 3, 5).Floor(1).Column(2, 2, 2, 2).Ramp(3, 1, 2, RISE_MINUS_X, 3).Ramp(2, 2, 3, RISE_MINUS_Z).KeepOutStrip(6, 0, 6, 5);
+  MapBuilder(7, 3, 5).Floor(1).Column(2, 2, 2, 2).Ramp(3, 1, 2, SLOPE_RISE_MINUS_X, 3).Ramp(2, 2, 3, SLOPE_RISE_MINUS_Z).KeepOutStrip(6, 0, 6, 5);
   BlockMap.turn[2][1][2] = 3;
   BlockMap.turn[0][0][5] = 2;
   FortRecord* a = &FortTable[2];

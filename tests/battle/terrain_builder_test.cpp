@@ -15,14 +15,14 @@ TEST(TerrainBuilder, WritesCellsColumnsStripsAndCliffsWithinTheGrid) {
   EXPECT_EQ(BlockMap.maxX, 12);
   EXPECT_EQ(BlockMap.maxY, 3);
   EXPECT_EQ(BlockMap.maxZ, 10);
-  map.Floor(4).Column(2, 3, 2, 7).Ramp(5, 1, 5, RISE_PLUS_Z, 9).KeepOutStrip(8, 9, 6, 2).Cell(1, 1, 1, 200, 3, 6);
+  map.Floor(4).Column(2, 3, 2, 7).Ramp(5, 1, 5, SLOPE_RISE_PLUS_Z, 9).KeepOutStrip(8, 9, 6, 2).Cell(1, 1, 1, 200, 3, 6);
   EXPECT_EQ(BlockMap.shape[12][0][10], SHAPE_CUBE);
   EXPECT_EQ(BlockMap.stnum[12][0][10], 4);
   EXPECT_EQ(BlockMap.shape[13][0][10], SHAPE_EMPTY) << "the floor stays in the map";
   EXPECT_EQ(BlockMap.shape[2][1][3], SHAPE_CUBE);
   EXPECT_EQ(BlockMap.shape[2][2][3], SHAPE_EMPTY);
   EXPECT_EQ(BlockMap.stnum[2][0][3], 7);
-  EXPECT_EQ(BlockMap.shape[5][1][5], RISE_PLUS_Z);
+  EXPECT_EQ(BlockMap.shape[5][1][5], SLOPE_RISE_PLUS_Z);
   EXPECT_EQ(BlockMap.stnum[5][1][5], 9);
   EXPECT_EQ(BlockMap.keepout[6][2] + BlockMap.keepout[8][9] + BlockMap.keepout[7][5], 3);
   EXPECT_EQ(BlockMap.keepout[5][2] + BlockMap.keepout[9][9] + BlockMap.keepout[7][10], 0);
@@ -50,21 +50,21 @@ TEST(TerrainBuilder, HeightsShapeEveryRiseIntoTheSlopeThatClimbsIt) {
   // A one-row plateau in columns 3..5 x 3..5 on a flat map.
   MapBuilder(8, 3, 8).Heights([](int i, int k) { return (i >= 3 && i <= 5 && k >= 3 && k <= 5) ? 2 : 1; });
   EXPECT_EQ(BlockMap.shape[4][1][4], SHAPE_CUBE);
-  EXPECT_EQ(BlockMap.shape[2][1][4], RISE_PLUS_X);
-  EXPECT_EQ(BlockMap.shape[6][1][4], RISE_MINUS_X);
-  EXPECT_EQ(BlockMap.shape[4][1][2], RISE_PLUS_Z);
-  EXPECT_EQ(BlockMap.shape[4][1][6], RISE_MINUS_Z);
-  EXPECT_EQ(BlockMap.shape[2][1][2], OUTER_HIGH_PX_PZ);
-  EXPECT_EQ(BlockMap.shape[6][1][6], OUTER_HIGH_MX_MZ);
-  EXPECT_EQ(BlockMap.shape[2][1][6], OUTER_HIGH_PX_MZ);
-  EXPECT_EQ(BlockMap.shape[6][1][2], OUTER_HIGH_MX_PZ);
+  EXPECT_EQ(BlockMap.shape[2][1][4], SLOPE_RISE_PLUS_X);
+  EXPECT_EQ(BlockMap.shape[6][1][4], SLOPE_RISE_MINUS_X);
+  EXPECT_EQ(BlockMap.shape[4][1][2], SLOPE_RISE_PLUS_Z);
+  EXPECT_EQ(BlockMap.shape[4][1][6], SLOPE_RISE_MINUS_Z);
+  EXPECT_EQ(BlockMap.shape[2][1][2], SLOPE_OUTER_HIGH_PX_PZ);
+  EXPECT_EQ(BlockMap.shape[6][1][6], SLOPE_OUTER_HIGH_MX_MZ);
+  EXPECT_EQ(BlockMap.shape[2][1][6], SLOPE_OUTER_HIGH_PX_MZ);
+  EXPECT_EQ(BlockMap.shape[6][1][2], SLOPE_OUTER_HIGH_MX_PZ);
   EXPECT_EQ(BlockMap.shape[1][1][4], SHAPE_EMPTY);
   // A pit of one column: every side higher gives a cube.
   MapBuilder(8, 3, 8).Heights([](int i, int k) { return (i == 4 && k == 4) ? 1 : 2; });
   EXPECT_EQ(BlockMap.shape[4][1][4], SHAPE_CUBE);
   // An inner corner where two higher sides meet.
   MapBuilder(8, 3, 8).Heights([](int i, int k) { return (i <= 3 || k <= 3) ? 2 : 1; });
-  EXPECT_EQ(BlockMap.shape[4][1][4], INNER_LOW_PX_PZ);
+  EXPECT_EQ(BlockMap.shape[4][1][4], SLOPE_INNER_LOW_PX_PZ);
 }
 
 // The full sloped map is one continuous surface: walking 5 units anywhere

@@ -24,62 +24,6 @@ void Put(int i, int j, int k, int shape, int stnum) {
   BlockMap.stnum[i][j][k] = static_cast<uint16_t>(stnum);
 }
 
-// The slope on top of a column of `h` rows whose neighbours have the heights
-// given (a neighbour off the map counts as level); 0 when nothing is higher
-// or the rise cannot be shaped, SHAPE_CUBE for a dip between higher sides.
-int SlopeOnTop(int h, int mx, int px, int mz, int pz, int mxmz, int mxpz, int pxpz, int pxmz) {
-  bool hmx = mx > h, hpx = px > h, hmz = mz > h, hpz = pz > h;
-  int edges = hmx + hpx + hmz + hpz;
-  if (edges == 1) {
-    if (hmz) return RISE_MINUS_Z;
-    if (hmx) return RISE_MINUS_X;
-    if (hpz) return RISE_PLUS_Z;
-    return RISE_PLUS_X;
-  }
-  if (edges == 2) {
-    if (hmx && hmz) return INNER_LOW_PX_PZ;
-    if (hmx && hpz) return INNER_LOW_PX_MZ;
-    if (hpx && hpz) return INNER_LOW_MX_MZ;
-    if (hpx && hmz) return INNER_LOW_MX_PZ;
-    return SHAPE_CUBE;  // opposite sides
-  }
-  if (edges > 2) return SHAPE_CUBE;
-  int diagonals = (mxmz > h) + (mxpz > h) + (pxpz > h) + (pxmz > h);
-  if (diagonals != 1) return diagonals == 0 ? SHAPE_EMPTY : SHAPE_CUBE;
-  if (mxmz > h) return OUTER_HIGH_MX_MZ;
-  if (mxpz > h) return OUTER_HIGH_MX_PZ;
-  if (pxpz > h) return OUTER_HIGH_PX_PZ;
-  return OUTER_HIGH_PX_MZ;
-}
-
-// Whether the top of a column of `h` rows cannot take one ramp or corner
-// that meets all its neighbours: a dip between higher sides, a saddle, a
-// higher corner on the low side of its slope, or a neighbour two rows up.
-bool NeedsRaise(int h, int mx, int px, int mz, int pz, int mxmz, int mxpz, int pxpz, int pxmz) {
-  for (int n : {mx, px, mz, pz, mxmz, mxpz, pxpz, pxmz}) {
-    if (n > h + 1) return true;
-  }
-  bool hmx = mx > h, hpx = px > h, hmz = mz > h, hpz = pz > h;
-  bool dmm = mxmz > h, dmp = mxpz > h, dpp = pxpz > h, dpm = pxmz > h;
-  int edges = hmx + hpx + hmz + hpz;
-  if (edges >= 3 || (hmx && hpx) || (hmz && hpz)) return true;
-  if (edges == 2) {
-    // An inner corner is low at one corner only: that diagonal must not be higher.
-    if (hmx && hmz) return dpp;
-    if (hmx && hpz) return dpm;
-    if (hpx && hpz) return dmm;
-    return dmp;
-  }
-  if (edges == 1) {
-    // A ramp is low along its far edge: neither diagonal there may be higher.
-    if (hmx) return dpm || dpp;
-    if (hpx) return dmm || dmp;
-    if (hmz) return dmp || dpp;
-    return dmm || dpm;
-  }
-  return dmm + dmp + dpp + dpm > 1;
-}
-
 }  // namespace
 
 MapBuilder::MapBuilder(int maxX, int maxY, int maxZ) {
@@ -148,27 +92,7 @@ MapBuilder& MapBuilder::Heights(const std::function<int(int, int)>& rowsAt, bool
   std::vector<int> rows(static_cast<size_t>(nx) * nz);
   for (int i = 0; i < nx; i++)
     for (int k = 0; k < nz; k++) rows[static_cast<size_t>(i) * nz + k] = Clamp(rowsAt(i, k), 0, top);
-  auto rowsAround = [&](int i, int k, int di, int dk) {
-    int a = i + di, b = k + dk;
-    const int h = rows[static_cast<size_t>(i) * nz + k];
-    return (a < 0 || a >= nx || b < 0 || b >= nz) ? h : rows[static_cast<size_t>(a) * nz + b];
-  };
-  // Raise what no slope can shape until every top can take one; heights
-  // only grow, so this ends.
-  for (bool changed = slopes; changed;) {
-    changed = false;
-    for (int i = 0; i < nx; i++) {
-      for (int k = 0; k < nz; k++) {
-        int& h = rows[static_cast<size_t>(i) * nz + k];
-        if (h >= top) continue;
-        auto at = [&](int di, int dk) { return rowsAround(i, k, di, dk); };
-        if (NeedsRaise(h, at(-1, 0), at(1, 0), at(0, -1), at(0, 1), at(-1, -1), at(-1, 1), at(1, 1), at(1, -1))) {
-          h++;
-          changed = true;
-        }
-      }
-    }
-  }
+  if (slopes) BlockSlopesRaise(rows.data(), nx, nz, top);
   for (int i = 0; i < nx; i++)
     for (int k = 0; k < nz; k++) Column(i, k, rows[static_cast<size_t>(i) * nz + k], stnum);
   if (!slopes) return *this;
@@ -176,8 +100,7 @@ MapBuilder& MapBuilder::Heights(const std::function<int(int, int)>& rowsAt, bool
     for (int k = 0; k < nz; k++) {
       const int h = rows[static_cast<size_t>(i) * nz + k];
       if (h >= top) continue;
-      auto at = [&](int di, int dk) { return rowsAround(i, k, di, dk); };
-      int s = SlopeOnTop(h, at(-1, 0), at(1, 0), at(0, -1), at(0, 1), at(-1, -1), at(-1, 1), at(1, 1), at(1, -1));
+      const int s = BlockSlopeOnTop(rows.data(), nx, nz, i, k);
       if (s != SHAPE_EMPTY) Put(i, h, k, s, stnum);
     }
   }

@@ -6,7 +6,7 @@
 // method then writes BlockMap directly and returns the builder, so a world
 // reads as one chain:
 //
-//   MapBuilder(16, 4, 16).Floor().Column(5, 5, 3).Ramp(6, 1, 5, RISE_MINUS_X).KeepOutStrip(8, 0, 8, 16);
+//   MapBuilder(16, 4, 16).Floor().Column(5, 5, 3).Ramp(6, 1, 5, SLOPE_RISE_MINUS_X).KeepOutStrip(8, 0, 8, 16);
 //
 // Indices are cells: i the column along x, j the row (level) along y, k the
 // depth along z; a cell spans x 200i..200i + 200, y 100j..100j + 100,
@@ -22,17 +22,11 @@
 #include <functional>
 
 #include "battle/block_map.h"
+#include "battle/block_slopes.h"
 #include "platform/draw3d.h"
 
 class TempGameDir;
 
-// Ramp shapes by the side they rise toward (their high edge).
-enum RampRise : int { RISE_MINUS_Z = 2, RISE_MINUS_X = 3, RISE_PLUS_Z = 4, RISE_PLUS_X = 5 };
-// Corner shapes by the corner they are high at (outer) or low at (inner).
-enum CornerShape : int {
-  OUTER_HIGH_MX_MZ = 6, OUTER_HIGH_MX_PZ = 7, OUTER_HIGH_PX_PZ = 8, OUTER_HIGH_PX_MZ = 9,
-  INNER_LOW_PX_PZ = 10, INNER_LOW_PX_MZ = 11, INNER_LOW_MX_MZ = 12, INNER_LOW_MX_PZ = 13,
-};
 
 class MapBuilder {
  public:
