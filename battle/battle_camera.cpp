@@ -4,6 +4,8 @@
 
 #include "battle/battle_camera.h"
 
+#include <cmath>
+
 #include "platform/draw3d.h"
 #include "shell/math_util.h"
 
@@ -74,4 +76,25 @@ int WorldPosOnScreen(float x, float y, float z, float marginX, float marginY) {
   if (eyeZ <= 0.0f) return 1;
   if (s.z > 1.001f) return 0;
   return (-marginX < s.x && s.x < 800.0f + marginX && -marginY < s.y && s.y < 600.0f + marginY) ? 1 : 0;
+}
+
+int CameraSlotGlideTo(CameraSlot* slot, float x, float y, float z) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return 1;
+  slot->wantLookAt = Vec3{x, y, z};
+  float* look[3] = {&slot->lookAt.x, &slot->lookAt.y, &slot->lookAt.z};
+  const float want[3] = {x, y, z};
+  for (int a = 0; a < 3; a++) {
+    // A look-at that is not a number could never arrive: it starts over at the point.
+    if (!std::isfinite(*look[a])) *look[a] = want[a];
+    const float before = *look[a];
+    *look[a] = ApproachRateMin(*look[a], want[a], 0.2f, 30.0f);
+    // Far out a step can be below the float's resolution: take the point.
+    if (*look[a] == before) *look[a] = want[a];
+  }
+  slot->yaw = ApproachAngle(slot->yaw, slot->wantYaw, 0.2f, 0.0031416f);
+  slot->pitch = ApproachAngle(slot->pitch, slot->wantPitch, 0.2f, 0.0031416f);
+  slot->roll = ApproachAngle(slot->roll, 0.0f, 0.2f, 0.01f);
+  slot->dist = ApproachRateMin(slot->dist, slot->wantDist, 0.2f, 1.0f);
+  CameraSlotView(slot);
+  return slot->lookAt.x == x && slot->lookAt.y == y && slot->lookAt.z == z ? 1 : 0;
 }

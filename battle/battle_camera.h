@@ -42,6 +42,10 @@ Vec3 CameraShakeOffset(CameraSlot* slot);
 // Puts the slot's eye behind its look-at by its angles and distance and sets
 // the view from there, shaken by this frame's offset.
 void CameraSlotView(CameraSlot* slot);
+// One step of a scene camera gliding to look at (x, y, z) at its wanted
+// angles and distance, its view set: 1 once the look-at is there (at once
+// for a point that is not a number, which could never be reached), else 0.
+int CameraSlotGlideTo(CameraSlot* slot, float x, float y, float z);
 // 1 when a world point may be on screen under the current camera (points
 // behind the eye count as on screen).
 int WorldPosOnScreen(float x, float y, float z, float marginX, float marginY);

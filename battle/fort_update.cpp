@@ -179,23 +179,10 @@ void FortSceneHold(int frames) {
 
 int FortCameraStep(float x, float y, float z) {
   CameraSlot* slot = CameraActive();
-  slot->wantLookAt = Vec3{x, y, z};
   slot->wantDist = kSceneDistance;
   slot->wantYaw = 0.0f;
   slot->wantPitch = kScenePitch;
-  float* look[3] = {&slot->lookAt.x, &slot->lookAt.y, &slot->lookAt.z};
-  const float want[3] = {x, y, z};
-  for (int a = 0; a < 3; a++) {
-    // A look-at that is not a number could never arrive: it starts over at the point.
-    if (!std::isfinite(*look[a])) *look[a] = want[a];
-    *look[a] = ApproachRateMin(*look[a], want[a], 0.2f, 30.0f);
-  }
-  slot->yaw = ApproachAngle(slot->yaw, slot->wantYaw, 0.2f, 0.0031416f);
-  slot->pitch = ApproachAngle(slot->pitch, slot->wantPitch, 0.2f, 0.0031416f);
-  slot->roll = ApproachAngle(slot->roll, 0.0f, 0.2f, 0.01f);
-  slot->dist = ApproachRateMin(slot->dist, slot->wantDist, 0.2f, 1.0f);
-  CameraSlotView(slot);
-  return slot->lookAt.x == x && slot->lookAt.y == y && slot->lookAt.z == z ? 1 : 0;
+  return CameraSlotGlideTo(slot, x, y, z);
 }
 
 int FortDockExit(FortRecord* fort, int dock) {

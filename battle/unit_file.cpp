@@ -412,25 +412,4 @@ int UnitLoadActCheck(int count) {
   return 1;
 }
 
-int ActCameraStep(float x, float y, float z) {
-  // A point that is not a number could never be reached.
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return 1;
-  CameraSlot* slot = CameraActive();
-  slot->wantLookAt = Vec3{x, y, z};
-  float* look[3] = {&slot->lookAt.x, &slot->lookAt.y, &slot->lookAt.z};
-  const float want[3] = {x, y, z};
-  for (int a = 0; a < 3; a++) {
-    // A look-at that is not a number could never arrive: it starts over at the point.
-    if (!std::isfinite(*look[a])) *look[a] = want[a];
-    const float before = *look[a];
-    *look[a] = ApproachRateMin(*look[a], want[a], 0.2f, 30.0f);
-    // Far out a step can be below the float's resolution: take the point.
-    if (*look[a] == before) *look[a] = want[a];
-  }
-  slot->yaw = ApproachAngle(slot->yaw, slot->wantYaw, 0.2f, 0.0031416f);
-  slot->pitch = ApproachAngle(slot->pitch, slot->wantPitch, 0.2f, 0.0031416f);
-  slot->roll = ApproachAngle(slot->roll, 0.0f, 0.2f, 0.01f);
-  slot->dist = ApproachRateMin(slot->dist, slot->wantDist, 0.2f, 1.0f);
-  CameraSlotView(slot);
-  return slot->lookAt.x == x && slot->lookAt.y == y && slot->lookAt.z == z ? 1 : 0;
-}
+int ActCameraStep(float x, float y, float z) { return CameraSlotGlideTo(CameraActive(), x, y, z); }
