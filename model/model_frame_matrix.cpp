@@ -47,10 +47,26 @@ Matrix4x3 FrameMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3& p) {
 
 bool AtTop(const InstanceFrame& f) { return f.parent == nullptr || f.baseFrame->ignoreParentMatrix; }
 
+// The skin of a frame of the model from its world matrix.
+void SkinUpdate(ModelInstance* in, const ModelFrame& bf, const Matrix4x3& w) {
+  if (bf.skinBoneCount <= 0 || bf.firstSkinBone == nullptr) return;
+  const ModelBase& base = *in->base;
+  for (int k = 0; k < bf.skinBoneCount; k++) {
+    const SkinBone& bone = bf.firstSkinBone[k];
+    long index = &bone - base.skinBones;
+    if (index < 0 || index >= base.skinBoneCount) break;
+    Matrix4x3& out = in->skinMatrices[index];
+    // An offset without rotation carries only its translation.
+    out = bone.translateOnly ? ComposeTranslation(w, bone.matrix) : Matrix4x3Compose(w, bone.matrix);
+  }
+}
+
 // The frame's world matrix is current: its device matrix and skin follow.
-void FramePlaced(ModelInstance* in, InstanceFrame* f) {
+// The model's frame (shared by every copy) says where the skin is, so of
+// the copy's own frame only the world matrix is touched.
+void FramePlaced(ModelInstance* in, InstanceFrame* f, const ModelFrame& bf) {
   f->deviceMatrixValid = 0;
-  FrameSkinMatricesUpdate(in, f);
+  SkinUpdate(in, bf, f->worldMatrix);
 }
 
 }  // namespace
@@ -132,44 +148,21 @@ void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 t, Vec3 s, int order, Vec
   }
 }
 
-namespace {
-
-// The skin of a frame of the model from its world matrix.
-void SkinUpdate(ModelInstance* in, const ModelFrame& bf, const Matrix4x3& w) {
-  if (bf.skinBoneCount <= 0 || bf.firstSkinBone == nullptr) return;
-  const ModelBase& base = *in->base;
-  for (int k = 0; k < bf.skinBoneCount; k++) {
-    const SkinBone& bone = bf.firstSkinBone[k];
-    long index = &bone - base.skinBones;
-    if (index < 0 || index >= base.skinBoneCount) break;
-    Matrix4x3& out = in->skinMatrices[index];
-    // An offset without rotation carries only its translation.
-    out = bone.translateOnly ? ComposeTranslation(w, bone.matrix) : Matrix4x3Compose(w, bone.matrix);
-  }
-}
-
-}  // namespace
-
-void FrameSkinMatricesUpdate(ModelInstance* in, InstanceFrame* f) { SkinUpdate(in, *f->baseFrame, f->worldMatrix); }
-
 void ModelUpdateMatrices(ModelInstance* in) {
   if (in->matricesValid) return;
   if (InstanceBitIsSet(in->matrixBits)) in->worldMatrix = InstanceWorldMatrix(*in);
   const int frameCount = in->base->frameCount;
+  const ModelFrame* frames = in->base->frames;
   PoseCacheKey key;
   const bool shared = PoseCacheKeyOf(*in, &key);
   const Matrix4x3* pose = shared ? PoseCacheFind(key) : nullptr;
   if (pose != nullptr) {
     // The animations need not be evaluated for it: they stay as they are
     // until something asks for their values.
-    // The model's frames (shared by every copy) say where the skin is; of
-    // the copy's own frames only the world matrices are touched.
-    const ModelFrame* frames = in->base->frames;
     for (int i = 0; i < frameCount; i++) {
       InstanceFrame* f = &in->frames[i];
       f->worldMatrix = Matrix4x3Compose(in->worldMatrix, pose[i]);
-      f->deviceMatrixValid = 0;
-      SkinUpdate(in, frames[i], f->worldMatrix);
+      FramePlaced(in, f, frames[i]);
     }
   } else if (shared) {
     // A pose others may take is worked out whole in model space, then placed
@@ -181,7 +174,7 @@ void ModelUpdateMatrices(ModelInstance* in) {
       // Parents come before their children, so the parent's matrix is current.
       f->modelMatrix = FrameMatrix(in, f, AtTop(*f) ? kIdentity : f->parent->modelMatrix);
       f->worldMatrix = Matrix4x3Compose(in->worldMatrix, f->modelMatrix);
-      FramePlaced(in, f);
+      FramePlaced(in, f, frames[i]);
     }
     PoseCacheKeep(key, *in);
   } else {
@@ -190,7 +183,7 @@ void ModelUpdateMatrices(ModelInstance* in) {
       InstanceFrame* f = &in->frames[i];
       if (!ChangeBitIsSet(FrameMatrixBits(*f))) continue;
       f->worldMatrix = FrameMatrix(in, f, AtTop(*f) ? in->worldMatrix : f->parent->worldMatrix);
-      FramePlaced(in, f);
+      FramePlaced(in, f, frames[i]);
     }
   }
   std::memset(in->matrixBits, 0, static_cast<size_t>(in->matrixBitsSize));

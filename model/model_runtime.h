@@ -44,8 +44,6 @@ void ModelRuntimeHooksInstall();
 // for bit as its own evaluation would.
 void ModelUpdateMatrices(ModelInstance* instance);
 
-// The skin matrices of the bones that follow the frame, from its worldMatrix.
-void FrameSkinMatricesUpdate(ModelInstance* instance, InstanceFrame* frame);
 
 // --- poses shared between instances (model_pose_cache.cpp) ---------------------------
 //
