@@ -13,6 +13,7 @@
 #include "battle/battle_state.h"
 #include "battle/effect.h"
 #include "battle/mission_event.h"
+#include "battle/unit_order.h"
 #include "shell/campaign_tables.h"
 #include "shell/game_state.h"
 #include "tests/battle/support/mission_world_fixture.h"
@@ -313,20 +314,26 @@ TEST_F(EventActionTest, ThreeUnitsOfOnePrefixRetreatOneSceneAfterTheOther) {
   PutUnit(5, 1, 6, 3, "fp02");
   PutUnit(8, 1, 15, 12, "fp03");
   const Vec3 last = UnitData[8].body.pos;
+  // The world runs under the scenes: the other side's unit walks on.
+  const Vec3 walker = UnitData[2].body.pos;
+  UnitOrderAddMove(&UnitData[2], walker.x + 1200.0f, walker.y, walker.z);
   int frames = -1;
+  Vec3 walked{};
   RunScriptFrames("", 3000, [&](int frame) {
     if (frame != 0) return;
     const int before = BattleState.frame;
     Act(ACT_RETREAT, {}, "fp");
     frames = BattleState.frame - before;
+    walked = UnitData[2].body.pos;
   });
+  EXPECT_GT(walked.x, walker.x + 50.0f);
   for (int u : {1, 5, 8}) EXPECT_EQ(UnitData[u].state, UNIT_FREE) << u;
   EXPECT_EQ(UnitData[2].state, UNIT_STAND);
   EXPECT_GE(frames, 3 * 40);
   EXPECT_LT(frames, 3 * 40 + 3 * 100);
   EXPECT_EQ(CameraActive()->lookAt.x, last.x);
   EXPECT_EQ(CameraActive()->lookAt.z, last.z);
-  EXPECT_EQ(BattleState.mode, MODE_SCENE);
+  EXPECT_EQ(BattleState.mode, MODE_MODAL);
   EXPECT_EQ(LogCount("UnitRetreat"), 0);
   UnitRetreat(101);
   EXPECT_EQ(LogCount("UnitRetreat 不正なユニット番号 101"), 1);
