@@ -15,7 +15,7 @@
 #include "platform/kit.h"
 #include "app/game_hooks.h"
 #include "app/progress_loop.h"
-#include "battle/battle_main.h"
+#include "battle/driver/battle_main.h"
 #include "shell/campaign_tables.h"
 #include "shell/game_state.h"
 #include "shell/progress_table.h"

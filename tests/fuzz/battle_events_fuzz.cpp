@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_main.h"
-#include "battle/battle_state.h"
-#include "battle/mission_event.h"
-#include "battle/unit.h"
+#include "battle/driver/battle_main.h"
+#include "battle/core/battle_state.h"
+#include "battle/mission/mission_event.h"
+#include "battle/units/unit.h"
 #include "platform/script_driver.h"
 #include "tests/fuzz/battle_fuzz_world.h"
 
