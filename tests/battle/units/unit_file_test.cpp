@@ -375,10 +375,10 @@ TEST_F(UnitFileTest, EachUnitComesWithTheCameraFlightAWarpAndTwentyFrames) {
   EXPECT_EQ(u.aiType, 3);
   EXPECT_EQ(u.face, 1);
   EXPECT_EQ(u.autoMode, 0);
-  // The record keeps 16 orders; the lines after them are dropped.
+  // The record keeps 16 orders; each line after them replaces the last.
   for (int k = 0; k < UNIT_ORDERS; k++) {
     EXPECT_EQ(u.orders[k].kind, ORDER_MOVE) << k;
-    EXPECT_FLOAT_EQ(u.orders[k].target.point.x, 100.0f * k) << k;
+    EXPECT_FLOAT_EQ(u.orders[k].target.point.x, k < UNIT_ORDERS - 1 ? 100.0f * k : 1700.0f) << k;
   }
 }
 
