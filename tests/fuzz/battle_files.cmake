@@ -12,4 +12,5 @@ endif()
 # Each map input resets and reads a whole 129 x 9 x 129 map: fewer inputs.
 game_fuzzer(battle_map_fuzz SOURCES battle_map_fuzz.cpp DEPS battle RUNS 300 FUZZ_RUNS 2000)
 game_fuzzer(battle_units_fuzz SOURCES battle_units_fuzz.cpp DEPS battle RUNS 1000)
-game_fuzzer(battle_events_fuzz SOURCES battle_events_fuzz.cpp DEPS battle RUNS 1000)
+# Each input reads two tables and acts on them: fewer inputs.
+game_fuzzer(battle_events_fuzz SOURCES battle_events_fuzz.cpp DEPS battle RUNS 1000 FUZZ_RUNS 5000)
