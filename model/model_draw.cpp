@@ -75,7 +75,7 @@ bool& ModelDrawWorldIsIdentity() { return gWorldIsIdentity; }
 int DrawListReserve(int meshCount) {
   if (meshCount <= gDrawCapacity) return 0;
   std::free(gDrawList);
-  gDrawList = static_cast<InstanceMesh**>(std::malloc(sizeof(InstanceMesh*) * 2 * static_cast<size_t>(meshCount)));
+  gDrawList = static_cast<InstanceMesh**>(std::malloc(sizeof(InstanceMesh*) * 2 * static_cast<size_t>(meshCount)));  // NOLINT(bugprone-sizeof-expression): a table of pointers
   gDrawCapacity = gDrawList != nullptr ? meshCount : 0;
   return gDrawList != nullptr ? 0 : -1;
 }
