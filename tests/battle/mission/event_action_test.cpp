@@ -58,7 +58,8 @@ class EventActionTest : public MissionWorldTest {
     std::snprintf(e.actStrings[1], EVENT_STRING_SIZE, "%s", s1);
     return e;
   }
-  static void Act(int action, std::vector<int> values = {}, const char* s0 = "", const char* s1 = "") {
+  static void Act(int action, const std::vector<int>& values = {}, const char* s0 = "",
+                  const char* s1 = "") {
     Action(0, action, values, s0, s1);
     EventAct(0);
   }
@@ -266,7 +267,7 @@ TEST_F(EventActionTest, MapsAndUnitFilesAreAskedForAndUnitsCanBeCleared) {
 }
 
 TEST_F(EventActionTest, PhasesRunTheirEventsInNumberOrder) {
-  auto phase = [](int n, int condition, std::vector<int> switchOn) -> EventRecord& {
+  auto phase = [](int n, int condition, const std::vector<int>& switchOn) -> EventRecord& {
     EventRecord& e = Action(n, ACT_EVENT_ON, switchOn);
     e.condition = condition;
     return e;
