@@ -404,4 +404,13 @@ int ScreenLogClear() {
   return 0;
 }
 
+int KitBatchPrint(const char* text) {
+  if (!gCore.started || !gP.options.batchText) return 0;
+  std::string line = SjisToUtf8(text ? text : "");
+  line.push_back('\n');
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+  return 1;
+}
+
 const std::vector<std::string>& ScreenLogLines() { return gP.screenLog; }
