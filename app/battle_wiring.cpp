@@ -3,12 +3,31 @@
 #include "battle/core/battle_hooks.h"
 #include "battle/driver/battle_main.h"
 #include "battle_ui/battle_operation.h"
+#include "battle_ui/lists/fort_list.h"
+#include "battle_ui/lists/notice_list.h"
+#include "battle_ui/lists/panel_hover.h"
+#include "battle_ui/lists/unit_list.h"
+#include "battle_ui/minimap/minimap.h"
 #include "story/scenario_player.h"
 
 void BattleHooksWire() {
   BattleHooksReset();
   BattleHooks.scenario = Scenario;
   BattleHooks.operation = BattleOperation;
+  BattleHooks.miniMapReset = MiniMapReset;
+  BattleHooks.miniMapMake = MiniMapMake;
+  BattleHooks.miniMapFree = MiniMapFree;
+  BattleHooks.miniMapUpdate = MiniMapUpdate;
+  BattleHooks.miniMapDraw = MiniMapDraw;
+  BattleHooks.unitListReset = UnitListReset;
+  BattleHooks.unitListUpdate = UnitListUpdate;
+  BattleHooks.unitListDraw = UnitListDraw;
+  BattleHooks.unitHotKey = UnitHotKey;
+  BattleHooks.fortListReset = FortListReset;
+  BattleHooks.fortListUpdate = FortListUpdate;
+  BattleHooks.fortListDraw = FortListDraw;
+  BattleHooks.noticeListReset = NoticeListReset;
+  BattleHooks.panelHover = PanelHover;
 }
 
 void BattleInitWired() {
