@@ -9,7 +9,9 @@
 #include "battle/mission/battle_clock.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_main.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/battle_state.h"
+#include "battle/forts/fort.h"
 #include "battle/mission/battle_sound.h"
 #include "battle/terrain/block_map.h"
 #include "battle/infantry/infantry.h"
@@ -109,6 +111,42 @@ void SidesSpawn() {
   }
 }
 
+// The player's units of the mission file stay under the player's command,
+// so the unit list shows them (cards for the numbered ones, chips for two
+// escorts at the first one's side) and the number keys reach them; they
+// march on the first enemy fort. The AI leads the other side.
+void PartyUnderCommand() {
+  Vec3 goal = Ground(kMapSize / 2, kMapSize / 2);
+  for (const FortRecord& f : FortTable)
+    if (f.inUse > 0 && f.side == 2) {
+      goal = f.pos;
+      break;
+    }
+  const UnitDataRecord* lead = nullptr;
+  for (const UnitDataRecord& u : UnitData)
+    if (u.state > 0 && u.side == 1 && u.playerSlot > 0) {
+      lead = &u;
+      break;
+    }
+  if (lead) {
+    const Vec3 at = lead->body.pos;
+    const int type = lead->statusRow;
+    for (int n = 0; n < 2; n++) {
+      UnitDataRecord* u = UnitSet(type);
+      if (!u) break;
+      UnitSetPos(u, at.x - 300.0f - 250.0f * n, at.y, at.z - 300.0f);
+      u->side = 1;
+      u->facing = u->moveYaw = u->lowerYaw = u->upperYaw = lead->facing;
+      UnitHpInit(u);
+    }
+  }
+  for (UnitDataRecord& u : UnitData) {
+    if (u.state <= 0 || u.side != 1) continue;
+    u.autoMode = 0;
+    UnitOrderAddMove(&u, goal.x, goal.y, goal.z);
+  }
+}
+
 // Full morale from the start, so the specials show without a long wait.
 void FullMorale() {
   for (UnitDataRecord& u : UnitData)
@@ -141,14 +179,14 @@ void BattleDemoWorldMake() {
   bool fromFiles = BlockLoad("battle\\map\\m00.blo") == 1;
   if (fromFiles) fromFiles = UnitLoad("battle\\map\\m00.uni") == 1;
   if (fromFiles) {
-    for (UnitDataRecord& u : UnitData)
-      if (u.state > 0 && u.side == 1) u.autoMode = 1;
+    PartyUnderCommand();
   } else {
     MapMakeInCode();
     UnitDeleteAll();
     SidesSpawn();
   }
   FullMorale();
+  BattleHooks.miniMapMake();
   TimeDispSet(15, 0);
   BattleState.speed = 1;
 }
@@ -175,6 +213,13 @@ void BattleDemoTurn(int* own, int* enemy) {
   }
   gControlKey = key;
   BattleClickDispatch();
+  // The order-target screen is not built yet: a card or a number key that
+  // picks a tank brings the camera to it, as that screen will.
+  const int picked = BattleState.targetUnit;
+  const bool pickedLive = picked >= 0 && picked < UNIT_COUNT && UnitData[picked].state > 0;
+  if (BattleState.targetRequest && !BattleState.keepCamera && pickedLive) {
+    CameraControl.lookAt = UnitData[picked].body.pos;
+  }
   BattleServeRequests();
   Count(own, enemy);
   if (*own > 0 && *enemy > 0) {
