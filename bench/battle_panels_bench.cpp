@@ -4,7 +4,7 @@
 // (goal: under 5 ms).
 // BM_PanelsFrame: one frame of every panel of the battle view (minimap,
 // unit list, fort list, notice list: their updates and draws) with the
-// tables full: 101 tanks of twelve types (ten numbered own cards, fifty own
+// tables full: 101 tanks of twelve (or three) types (ten numbered own cards, fifty own
 // chips, the rest enemies, all with squads, some low on HP and flashing)
 // and 11 forts of four docks, all producing. Counters: panels_ms (processor
 // time of the updates and draws) and gpu_draws (GPU draw commands of the
@@ -15,8 +15,10 @@
 
 #include <filesystem>
 
+#include "battle/core/battle_panels.h"
 #include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_main.h"
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
@@ -49,7 +51,7 @@ double ThreadSeconds() {
 }
 
 struct PanelWorld {
-  explicit PanelWorld(bool headless) {
+  PanelWorld(bool headless, int types) {
     before = fs::current_path();
     fs::current_path(GAMEDATA_DIR);
     ok = BenchKitStart(headless);
@@ -71,7 +73,7 @@ struct PanelWorld {
     MiniMapMake();
     const float mid = 64.5f * 200.0f;
     for (int i = 0; i < UNIT_COUNT; i++) {
-      UnitDataRecord* u = UnitSet(i % 12);
+      UnitDataRecord* u = UnitSet(i % types);
       if (!u) break;
       UnitSetPos(u, mid - 5000 + (i % 10) * 1000.0f, 2000, mid - 5000 + (i / 10) * 1000.0f);
       u->side = i < 60 ? 1 : 2;
@@ -92,7 +94,7 @@ struct PanelWorld {
       r.hp = 500;
       r.hpMax = 1000;
       for (int d = 0; d < FORT_DOCKS; d++) {
-        r.dockUnitType[d] = (f + d) % 12;
+        r.dockUnitType[d] = (f + d) % types;
         r.dockProgress[d] = 100;
       }
     }
@@ -126,7 +128,7 @@ struct PanelWorld {
 };
 
 void BM_MiniMapMake(benchmark::State& state) {
-  PanelWorld world(true);
+  PanelWorld world(true, 12);
   if (!world.ok) {
     state.SkipWithError("the kit did not start");
     return;
@@ -140,7 +142,7 @@ void BM_MiniMapMake(benchmark::State& state) {
 BENCHMARK(BM_MiniMapMake)->Unit(benchmark::kMillisecond);
 
 void PanelsFrame(benchmark::State& state, bool headless) {
-  PanelWorld world(headless);
+  PanelWorld world(headless, static_cast<int>(state.range(0)));
   if (!world.ok) {
     state.SkipWithError("the kit did not start");
     return;
@@ -170,7 +172,10 @@ void PanelsFrame(benchmark::State& state, bool headless) {
 
 void BM_PanelsFrame(benchmark::State& state) { PanelsFrame(state, false); }
 void BM_PanelsFrameHeadless(benchmark::State& state) { PanelsFrame(state, true); }
-BENCHMARK(BM_PanelsFrame)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_PanelsFrameHeadless)->Unit(benchmark::kMillisecond);
+// The argument: how many unit types (each with its own pilot and vehicle
+// icon) the tanks and the docks are of; every icon is a texture of its own,
+// so the draws grow with them. 12 is every sample type, 3 a mission's mix.
+BENCHMARK(BM_PanelsFrame)->Unit(benchmark::kMillisecond)->Iterations(200)->Arg(12)->Arg(3);
+BENCHMARK(BM_PanelsFrameHeadless)->Unit(benchmark::kMillisecond)->Arg(12);
 
 }  // namespace

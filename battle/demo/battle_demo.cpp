@@ -165,9 +165,11 @@ void Count(int* own, int* enemy) {
 void Hud() {
   DrawSetBlend(0, 255);
   const unsigned int white = ColorToScreen(255, 255, 255), black = ColorToScreen(0, 0, 0);
-  TextDraw(10, 10, "battle-demo (Esc ends)", white, black);
-  TextDraw(10, 30, "arrows move, wheel zooms, drag: left pans, right turns", white, black);
-  TextDraw(10, 50, "O: drive the own tank under the mouse (or the first one)", white, black);
+  // Right of the fort list, left of the clock.
+  TextDraw(200, 10, "battle-demo (Esc ends)", white, black);
+  TextDraw(200, 30, "arrows move, wheel zooms, drag: left pans, right turns", white, black);
+  TextDraw(200, 50, "O: drive the own tank under the mouse (or the first one)", white, black);
+  TextDraw(200, 70, "1 to 0: pick a numbered tank", white, black);
 }
 
 }  // namespace

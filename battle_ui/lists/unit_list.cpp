@@ -112,9 +112,18 @@ void Squads(const UnitDataRecord& u, float x, float y, float dx, float scale) {
   gPasses.pieces.Add(NumberPiece(kPieceSoldier), x + dx, y, scale);
 }
 
+// The pictures under a card's or chip's shapes: the order icon and the pilot
+// icon of a card, the vehicle icon of a chip.
+void Pictures(const UnitDataRecord& u, int gx, int gy, bool card) {
+  if (card) {
+    gPasses.orders.Add(DispImage(OrderIcon(u)), static_cast<float>(gx), static_cast<float>(gy), 0);
+    gPasses.icons.Add(PilotIcon(u), gx + 16.0f, gy + 32.0f, 0.5f);
+  } else {
+    gPasses.icons.Add(VehicleIcon(u), gx + 10.0f, gy + 10.0f, 0.3f);
+  }
+}
+
 void Card(const UnitDataRecord& u, int gx, int gy, int slot, bool hovered) {
-  gPasses.orders.Add(DispImage(OrderIcon(u)), static_cast<float>(gx), static_cast<float>(gy), 0);
-  gPasses.icons.Add(PilotIcon(u), gx + 16.0f, gy + 32.0f, 0.5f);
   Flashes(u, gx, gy + 16, gx + kCardW, gy + 48);
   if (u.hpMax >= 1) Bar(gx, gy + 48, gy + 52, kCardW, u.hp, u.hpMax, ColorToScreen(0, 255, 255), HitFlash(u));
   const unsigned int morale =
@@ -129,7 +138,6 @@ void Card(const UnitDataRecord& u, int gx, int gy, int slot, bool hovered) {
 }
 
 void Chip(const UnitDataRecord& u, int gx, int gy, bool hovered) {
-  gPasses.icons.Add(VehicleIcon(u), gx + 10.0f, gy + 10.0f, 0.3f);
   Flashes(u, gx, gy, gx + kChipW, gy + kChipH - 4);
   if (u.hpMax >= 1) Bar(gx, gy + 20, gy + 23, kChipW, u.hp, u.hpMax, ColorToScreen(0, 255, 255), HitFlash(u));
   BoxDraw(gx, gy, gx + kChipW, gy + kChipH, hovered ? ColorToScreen(255, 0, 0) : ColorToScreen(255, 255, 255), 0);
@@ -193,21 +201,27 @@ void UnitListDraw() {
   UnitListPanelRecord& p = UnitListPanel;
   DrawSetBlend(BLEND_NONE, 255);
   DrawSetTint(255, 255, 255);
-  for (int r = 0; r < PANEL_UNIT_ROWS; r++) {
-    if (!p.rowUsed[r]) continue;
-    const UnitDataRecord& u = UnitData[r];
-    const int gx = p.x + UiTrunc(p.row[r].x), gy = p.y + UiTrunc(p.row[r].y);
-    const int s = UnitListSlot(u.playerSlot);
-    if (s >= 1) {
-      Card(u, gx, gy, s, p.hovered == r);
-    } else {
-      Chip(u, gx, gy, p.hovered == r);
+  // In the order each card draws its pieces, kind by kind over all cards:
+  // the pictures, the shapes over them, the marks over those.
+  for (int pass = 0; pass < 2; pass++) {
+    for (int r = 0; r < PANEL_UNIT_ROWS; r++) {
+      if (!p.rowUsed[r]) continue;
+      const UnitDataRecord& u = UnitData[r];
+      const int gx = p.x + UiTrunc(p.row[r].x), gy = p.y + UiTrunc(p.row[r].y);
+      const int s = UnitListSlot(u.playerSlot);
+      if (pass == 0) {
+        Pictures(u, gx, gy, s >= 1);
+      } else if (s >= 1) {
+        Card(u, gx, gy, s, p.hovered == r);
+      } else {
+        Chip(u, gx, gy, p.hovered == r);
+      }
+    }
+    if (pass == 0) {
+      PanelSpritesDraw(gPasses.orders);
+      PanelSpritesDraw(gPasses.icons);
     }
   }
-  // The shapes are down; the images go over them kind by kind, as each
-  // card would have drawn them.
-  PanelSpritesDraw(gPasses.orders);
-  PanelSpritesDraw(gPasses.icons);
   PanelSpritesDraw(gPasses.speaking);
   PanelSpritesDraw(gPasses.pieces);
 }
