@@ -2,11 +2,17 @@
 
 #include "battle/core/battle_hooks.h"
 #include "battle/driver/battle_main.h"
-#include "battle_ui/battle_operation.h"
+#include "battle_ui/commands/battle_operation.h"
+#include "battle_ui/commands/battle_range.h"
+#include "battle_ui/commands/battle_special.h"
+#include "battle_ui/commands/battle_status.h"
+#include "battle_ui/commands/battle_target.h"
+#include "battle_ui/commands/battle_target_build.h"
 #include "battle_ui/lists/fort_list.h"
 #include "battle_ui/lists/notice_list.h"
 #include "battle_ui/lists/panel_hover.h"
 #include "battle_ui/lists/unit_list.h"
+#include "battle_ui/menus/battle_command.h"
 #include "battle_ui/minimap/minimap.h"
 #include "story/scenario_player.h"
 
@@ -14,6 +20,12 @@ void BattleHooksWire() {
   BattleHooksReset();
   BattleHooks.scenario = Scenario;
   BattleHooks.operation = BattleOperation;
+  BattleHooks.target = BattleTarget;
+  BattleHooks.special = BattleSpecial;
+  BattleHooks.targetBuild = BattleTargetBuild;
+  BattleHooks.range = BattleRange;
+  BattleHooks.command = BattleCommand;
+  BattleHooks.status = BattleStatus;
   BattleHooks.miniMapReset = MiniMapReset;
   BattleHooks.miniMapMake = MiniMapMake;
   BattleHooks.miniMapFree = MiniMapFree;

@@ -1,19 +1,24 @@
 // The battle demo as its program runs it, with the real screens behind the
 // battle's hooks, headless in the sample game folder: O takes direct
 // control of the first own tank, the player drives it forward and the end
-// button gives the battle back to automatic command.
+// button gives the battle back to automatic command. Under game-replay, O
+// and Escape work whichever loop runs (the demo's own, direct control, a
+// cut-in).
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/battle_wiring.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/battle_panels.h"
-#include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
+#include "app/replay.h"
+#include "app/replay_screens.h"
 #include "battle/demo/battle_demo.h"
 #include "battle/units/unit.h"
 #include "model/model_handle.h"
@@ -86,12 +91,18 @@ TEST(BattleDemoWired, TheOKeyDrivesTheFirstOwnTankUntilTheEndButton) {
 
 // The panels the program's top wires in: the demo's own tanks show in the
 // unit list (cards for the two numbered ones, chips for the escorts) and the
-// number key 2 picks the second, which brings the camera to it.
+// number key 2 opens the order targets of the second.
+int gTargeted = -1;
 TEST(BattleDemoWired, TheOwnTanksShowInTheUnitListAndANumberKeyPicksOne) {
   const fs::path before = fs::current_path();
   fs::current_path(GAMEDATA_DIR);
   {
     BattleHooksWire();
+    gTargeted = -1;
+    BattleHooks.target = [](int unit) {
+      gTargeted = unit;
+      return 0;
+    };
     BattleHarness h({.seed = 5, .speed = 1});
     ASSERT_TRUE(h.StartScript("0 mouse 400 300 0\n30 key down 3\n32 key up 3\n"));
     InputDefaults();
@@ -103,16 +114,12 @@ TEST(BattleDemoWired, TheOwnTanksShowInTheUnitListAndANumberKeyPicksOne) {
     for (const UnitDataRecord& u : UnitData)
       if (u.state > 0 && u.playerSlot == 2) second = u.index;
     ASSERT_GE(second, 0);
-    bool picked = false;
     h.Run(60, [&](int) {
       BattleState.mode = MODE_FREE;
       TapHoldUpdate();  // as the battle loop does after its input step
       int own, enemy;
       BattleDemoTurn(&own, &enemy);
       BattleHooks.unitListDraw();
-      const Vec3 d{CameraControl.lookAt.x - UnitData[second].body.pos.x, 0,
-                   CameraControl.lookAt.z - UnitData[second].body.pos.z};
-      picked = picked || (d.x * d.x + d.z * d.z < 1.0f);
     });
     int cards = 0, chips = 0;
     for (int r = 0; r < UNIT_COUNT; r++) {
@@ -121,13 +128,76 @@ TEST(BattleDemoWired, TheOwnTanksShowInTheUnitListAndANumberKeyPicksOne) {
     }
     EXPECT_EQ(cards, 2);
     EXPECT_EQ(chips, 2);
-    EXPECT_TRUE(picked) << "the camera never went to the tank numbered 2";
+    EXPECT_EQ(gTargeted, second) << "the number key opened no order targets for the tank numbered 2";
     EXPECT_NE(MiniMapState.image, -1) << "the minimap has its picture";
     BattleTearDown();
     ModelSystemTerm();
     BattleHooksReset();
   }
   fs::current_path(before);
+}
+
+// The demo under game-replay, each battle frame looked at (in every loop):
+// with calm sides (quietMorale) no special interrupts the scripted keys.
+bool gQuiet = false;
+void LookAndCalm() {
+  if (gQuiet)
+    for (UnitDataRecord& u : UnitData) u.morale = 0;
+  Look();
+}
+int WatchedDemo() {
+  BattleHooksWire();
+  BattleHooks.miniMapUpdate = LookAndCalm;
+  return BattleDemoScreen();
+}
+constexpr ReplayScreen kWatched[] = {{"battle-demo", WatchedDemo}};
+
+// The exit code of game-replay over the demo with this script; captures
+// that never came are named on standard error.
+int ReplayDemo(const std::string& script, std::string* err) {
+  const fs::path scriptFile = fs::temp_directory_path() / "battle_demo_keys.replay";
+  {
+    std::FILE* f = std::fopen(scriptFile.c_str(), "wb");
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+  }
+  std::vector<std::string> args = {"game-replay", "--screen", "battle-demo", GAMEDATA_DIR, scriptFile.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  gModes.clear();
+  gDriven.clear();
+  testing::internal::CaptureStderr();
+  const int code = ReplayMain(static_cast<int>(argv.size()), argv.data(), kWatched);
+  *err = testing::internal::GetCapturedStderr();
+  fs::remove(scriptFile);
+  return code;
+}
+
+// O takes direct control and Escape, pressed while it runs its own loop,
+// ends the demo there: the capture long after never comes.
+TEST(BattleDemoReplay, OTakesControlAndEscapeEndsTheDemoFromDirectControl) {
+  gQuiet = true;
+  std::string err;
+  const int code = ReplayDemo(
+      "0 mouse 400 300 0\n5 key down 24\n7 key up 24\n40 key down 1\n42 key up 1\n400 capture never.png\n", &err);
+  EXPECT_EQ(code, 3) << err;
+  EXPECT_NE(err.find("never.png"), std::string::npos) << err;
+  int driven = 0;
+  for (int m : gModes) driven += m == MODE_OPERATION;
+  EXPECT_GE(driven, 25);
+  EXPECT_LT(gModes.size(), 60u) << "the demo ran on after Escape";
+}
+
+// At full morale the specials play their cut-ins back to back: Escape in
+// the middle of one ends the demo at once.
+TEST(BattleDemoReplay, EscapeEndsTheDemoInTheMiddleOfACutIn) {
+  gQuiet = false;
+  std::string err;
+  const int code = ReplayDemo("0 mouse 400 300 0\n30 key down 1\n32 key up 1\n400 capture never.png\n", &err);
+  EXPECT_EQ(code, 3) << err;
+  ASSERT_GE(gModes.size(), 30u);
+  EXPECT_LT(gModes.size(), 50u) << "the demo ran on after Escape";
+  EXPECT_EQ(gModes[29], MODE_CUT_IN) << "Escape came during a cut-in";
 }
 
 }  // namespace
