@@ -8,7 +8,12 @@
 #include "battle_ui/commands/battle_status.h"
 #include "battle_ui/commands/battle_target.h"
 #include "battle_ui/commands/battle_target_build.h"
+#include "battle_ui/lists/fort_list.h"
+#include "battle_ui/lists/notice_list.h"
+#include "battle_ui/lists/panel_hover.h"
+#include "battle_ui/lists/unit_list.h"
 #include "battle_ui/menus/battle_command.h"
+#include "battle_ui/minimap/minimap.h"
 #include "story/scenario_player.h"
 
 void BattleHooksWire() {
@@ -21,6 +26,20 @@ void BattleHooksWire() {
   BattleHooks.range = BattleRange;
   BattleHooks.command = BattleCommand;
   BattleHooks.status = BattleStatus;
+  BattleHooks.miniMapReset = MiniMapReset;
+  BattleHooks.miniMapMake = MiniMapMake;
+  BattleHooks.miniMapFree = MiniMapFree;
+  BattleHooks.miniMapUpdate = MiniMapUpdate;
+  BattleHooks.miniMapDraw = MiniMapDraw;
+  BattleHooks.unitListReset = UnitListReset;
+  BattleHooks.unitListUpdate = UnitListUpdate;
+  BattleHooks.unitListDraw = UnitListDraw;
+  BattleHooks.unitHotKey = UnitHotKey;
+  BattleHooks.fortListReset = FortListReset;
+  BattleHooks.fortListUpdate = FortListUpdate;
+  BattleHooks.fortListDraw = FortListDraw;
+  BattleHooks.noticeListReset = NoticeListReset;
+  BattleHooks.panelHover = PanelHover;
 }
 
 void BattleInitWired() {

@@ -9,7 +9,9 @@
 #include "battle/mission/battle_clock.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_main.h"
+#include "battle/core/battle_hooks.h"
 #include "battle/core/battle_state.h"
+#include "battle/forts/fort.h"
 #include "battle/mission/battle_sound.h"
 #include "battle/terrain/block_map.h"
 #include "battle/infantry/infantry.h"
@@ -112,6 +114,42 @@ void SidesSpawn() {
   }
 }
 
+// The player's units of the mission file stay under the player's command,
+// so the unit list shows them (cards for the numbered ones, chips for two
+// escorts at the first one's side) and the number keys reach them; they
+// march on the first enemy fort. The AI leads the other side.
+void PartyUnderCommand() {
+  Vec3 goal = Ground(kMapSize / 2, kMapSize / 2);
+  for (const FortRecord& f : FortTable)
+    if (f.inUse > 0 && f.side == 2) {
+      goal = f.pos;
+      break;
+    }
+  const UnitDataRecord* lead = nullptr;
+  for (const UnitDataRecord& u : UnitData)
+    if (u.state > 0 && u.side == 1 && u.playerSlot > 0) {
+      lead = &u;
+      break;
+    }
+  if (lead) {
+    const Vec3 at = lead->body.pos;
+    const int type = lead->statusRow;
+    for (int n = 0; n < 2; n++) {
+      UnitDataRecord* u = UnitSet(type);
+      if (!u) break;
+      UnitSetPos(u, at.x - 300.0f - 250.0f * n, at.y, at.z - 300.0f);
+      u->side = 1;
+      u->facing = u->moveYaw = u->lowerYaw = u->upperYaw = lead->facing;
+      UnitHpInit(u);
+    }
+  }
+  for (UnitDataRecord& u : UnitData) {
+    if (u.state <= 0 || u.side != 1) continue;
+    u.autoMode = 0;
+    UnitOrderAddMove(&u, goal.x, goal.y, goal.z);
+  }
+}
+
 // Full morale from the start, so the specials show without a long wait.
 void FullMorale() {
   for (UnitDataRecord& u : UnitData)
@@ -147,9 +185,11 @@ void Watch() {
 void Hud() {
   DrawSetBlend(0, 255);
   const unsigned int white = ColorToScreen(255, 255, 255), black = ColorToScreen(0, 0, 0);
-  TextDraw(10, 10, "battle-demo (Esc ends)", white, black);
-  TextDraw(10, 30, "arrows move, wheel zooms, drag: left pans, right turns", white, black);
-  TextDraw(10, 50, "O: drive the own tank under the mouse (or the first one)", white, black);
+  // Right of the fort list, left of the clock.
+  TextDraw(200, 10, "battle-demo (Esc ends)", white, black);
+  TextDraw(200, 30, "arrows move, wheel zooms, drag: left pans, right turns", white, black);
+  TextDraw(200, 50, "O: drive the own tank under the mouse (or the first one)", white, black);
+  TextDraw(200, 70, "1 to 0: pick a numbered tank", white, black);
 }
 
 }  // namespace
@@ -162,14 +202,14 @@ void BattleDemoWorldMake() {
   bool fromFiles = BlockLoad("battle\\map\\m00.blo") == 1;
   if (fromFiles) fromFiles = UnitLoad("battle\\map\\m00.uni") == 1;
   if (fromFiles) {
-    for (UnitDataRecord& u : UnitData)
-      if (u.state > 0 && u.side == 1) u.autoMode = 1;
+    PartyUnderCommand();
   } else {
     MapMakeInCode();
     UnitDeleteAll();
     SidesSpawn();
   }
   FullMorale();
+  BattleHooks.miniMapMake();
   TimeDispSet(15, 0);
   BattleState.speed = 1;
   BattleHooks.miniMapMake();

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "battle/core/battle_panels.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/mission/battle_clock.h"
 #include "battle/driver/battle_frame.h"
@@ -235,7 +236,12 @@ void BattleDebugDisp() {
       ScreenLogPrint("\n");
     }
   }
-  if (!BattleDebug.panelLock) BattleClock.shown = flag[7] ? 0 : 1;
+  if (!BattleDebug.panelLock) {
+    const uint8_t shown = flag[7] ? 0 : 1;
+    BattleClock.shown = shown;
+    MiniMapState.shown = MiniMapState.buttonsShown = shown;
+    UnitListPanel.shown = FortListPanel.shown = shown;
+  }
   if (flag[8]) {
     DarkenScreen();
     ScreenLogPrint("%d %d %d", SpecialStatus[9].hasVoice, SpecialStatus[10].hasVoice, SpecialStatus[11].hasVoice);

@@ -14,6 +14,7 @@
 
 #include "app/battle_wiring.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/core/battle_panels.h"
 #include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
 #include "app/replay.h"
@@ -84,6 +85,54 @@ TEST(BattleDemoWired, TheOKeyDrivesTheFirstOwnTankUntilTheEndButton) {
     EXPECT_EQ(gModes.back(), MODE_FREE);
     const float dx = end.x - start.x, dz = end.z - start.z;
     EXPECT_GT(dx * dx + dz * dz, 50.0f * 50.0f) << "the tank was driven forward";
+  }
+  fs::current_path(before);
+}
+
+// The panels the program's top wires in: the demo's own tanks show in the
+// unit list (cards for the two numbered ones, chips for the escorts) and the
+// number key 2 opens the order targets of the second.
+int gTargeted = -1;
+TEST(BattleDemoWired, TheOwnTanksShowInTheUnitListAndANumberKeyPicksOne) {
+  const fs::path before = fs::current_path();
+  fs::current_path(GAMEDATA_DIR);
+  {
+    BattleHooksWire();
+    gTargeted = -1;
+    BattleHooks.target = [](int unit) {
+      gTargeted = unit;
+      return 0;
+    };
+    BattleHarness h({.seed = 5, .speed = 1});
+    ASSERT_TRUE(h.StartScript("0 mouse 400 300 0\n30 key down 3\n32 key up 3\n"));
+    InputDefaults();
+    ModelSystemInit();
+    DataTablesLoad();
+    BattleDemoWorldMake();
+    for (UnitDataRecord& u : UnitData) u.morale = 0;  // no cut-ins meanwhile
+    int second = -1;
+    for (const UnitDataRecord& u : UnitData)
+      if (u.state > 0 && u.playerSlot == 2) second = u.index;
+    ASSERT_GE(second, 0);
+    h.Run(60, [&](int) {
+      BattleState.mode = MODE_FREE;
+      TapHoldUpdate();  // as the battle loop does after its input step
+      int own, enemy;
+      BattleDemoTurn(&own, &enemy);
+      BattleHooks.unitListDraw();
+    });
+    int cards = 0, chips = 0;
+    for (int r = 0; r < UNIT_COUNT; r++) {
+      if (!UnitListPanel.rowUsed[r]) continue;
+      (UnitData[r].playerSlot > 0 ? cards : chips)++;
+    }
+    EXPECT_EQ(cards, 2);
+    EXPECT_EQ(chips, 2);
+    EXPECT_EQ(gTargeted, second) << "the number key opened no order targets for the tank numbered 2";
+    EXPECT_NE(MiniMapState.image, -1) << "the minimap has its picture";
+    BattleTearDown();
+    ModelSystemTerm();
+    BattleHooksReset();
   }
   fs::current_path(before);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "battle/driver/battle_main.h"
+#include "battle/core/battle_state.h"
 #include "battle/demo/battle_demo.h"
 #include "battle/specials/special_scene.h"
 #include "battle/units/unit.h"
@@ -23,7 +24,7 @@ std::vector<int> gFirers;  // the units whose special played its scene
 void RecordScene(UnitDataRecord* unit) { gFirers.push_back(unit->index); }
 
 struct DemoRun {
-  WorldDigest end;
+  WorldDigest start, end;
   std::vector<uint64_t> hashes;  // one a frame
   int lostHp = 0;                // units of either side that were hit
 };
@@ -38,7 +39,9 @@ DemoRun PlayDemo(uint32_t seed, int frames) {
     ModelSystemInit();
     DataTablesLoad();
     BattleDemoWorldMake();
+    run.start = h.Digest();
     h.Run(frames, [&](int) {
+      BattleState.mode = MODE_FREE;  // as the demo's battle-view loop sets it each frame
       int own, enemy;
       BattleDemoTurn(&own, &enemy);
       run.hashes.push_back(h.Digest().Hash());
@@ -54,10 +57,11 @@ DemoRun PlayDemo(uint32_t seed, int frames) {
 }
 
 TEST(BattleDemo, TheSidesMeetFightAndPlayTheSameFromTheSameSeed) {
-  const DemoRun a = PlayDemo(7, 700);
-  const int fighting = a.lostHp + (8 - a.end.UnitsOf(1) - a.end.UnitsOf(2));
-  EXPECT_GT(fighting, 0) << "nobody was hit in 700 frames:\n" << a.end.Text();
-  const DemoRun b = PlayDemo(7, 700);
+  const DemoRun a = PlayDemo(7, 1300);
+  const int fighting =
+      a.lostHp + (a.start.UnitsOf(1) + a.start.UnitsOf(2) - a.end.UnitsOf(1) - a.end.UnitsOf(2));
+  EXPECT_GT(fighting, 0) << "nobody was hit in 1300 frames:\n" << a.end.Text();
+  const DemoRun b = PlayDemo(7, 1300);
   ASSERT_EQ(a.hashes.size(), b.hashes.size());
   for (size_t f = 0; f < a.hashes.size(); f++) ASSERT_EQ(a.hashes[f], b.hashes[f]) << "the runs part at frame " << f;
   EXPECT_EQ(DigestDiff(a.end, b.end), "");

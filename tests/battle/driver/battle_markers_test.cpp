@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "battle/core/battle_panels.h"
 #include "battle/driver/battle_markers.h"
+#include "battle/mission/battle_clock.h"
 #include "battle/core/battle_state.h"
 #include "platform/draw3d.h"
 #include "platform/draw_record.h"
@@ -87,6 +91,28 @@ TEST_F(BattleMarkersTest, TheDebugOverlayActsOnlyWithTheDebugDisplay) {
   DrawRecordStop();
   ASSERT_FALSE(DrawRecordCalls().empty());
   EXPECT_EQ(DrawRecordCalls()[0].name, "BoxDraw");  // flag 2 darkens the screen
+}
+
+// Flag 7 hides the panels through their shown flags, unless the panel lock
+// (the tutorials') keeps them as they were set.
+TEST_F(BattleMarkersTest, FlagSevenSwitchesThePanelsUnlessTheyAreLocked) {
+  GameConfig.debugDisplay = 1;
+  auto shown = [] {
+    return std::vector<int>{MiniMapState.shown, MiniMapState.buttonsShown, UnitListPanel.shown,
+                            FortListPanel.shown, BattleClock.shown};
+  };
+  BattleDebug.flags[7] = 1;
+  BattleDebugDisp();
+  EXPECT_EQ(shown(), std::vector<int>(5, 0));
+  BattleDebug.flags[7] = 0;
+  BattleDebugDisp();
+  EXPECT_EQ(shown(), std::vector<int>(5, 1));
+  BattleDebug.panelLock = 1;
+  BattleDebug.flags[7] = 1;
+  BattleDebugDisp();
+  EXPECT_EQ(shown(), std::vector<int>(5, 1));
+  BattleDebug.panelLock = 0;
+  BattleDebug.flags[7] = 0;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "shell/ui/system_graph.h"
 #include "tests/battle/support/battle_harness.h"
 #include "tests/battle/support/battle_world_fixture.h"
+#include "tests/battle_ui/support/panel_test_support.h"
 
 namespace {
 
@@ -63,22 +64,9 @@ class StatusPanelsTest : public BattleWorldTest {
     t.build = build;
     h_->SetUnitType(kType, t);
   }
-  template <typename F>
-  static std::vector<DrawCall> Drawn(F draw) {
-    DrawRecordStart();
-    draw();
-    DrawRecordStop();
-    return DrawRecordCalls();
-  }
-  static std::vector<DrawCall> Named(const std::vector<DrawCall>& calls, const std::string& name) {
-    std::vector<DrawCall> out;
-    for (const DrawCall& c : calls)
-      if (c.name == name) out.push_back(c);
-    return out;
-  }
   static std::vector<std::string> Texts(const std::vector<DrawCall>& calls) {
     std::vector<std::string> out;
-    for (const DrawCall& c : Named(calls, "TextDrawFont")) out.push_back(c.text);
+    for (const DrawCall& c : CallsNamed(calls, "TextDrawFont")) out.push_back(c.text);
     return out;
   }
   static bool HasText(const std::vector<DrawCall>& calls, const std::string& text) {
@@ -90,7 +78,7 @@ class StatusPanelsTest : public BattleWorldTest {
   // in the five bar columns.
   static std::vector<DrawCall> Bars(const std::vector<DrawCall>& calls, float x) {
     std::vector<DrawCall> out;
-    for (const DrawCall& c : Named(calls, "BoxDraw")) {
+    for (const DrawCall& c : CallsNamed(calls, "BoxDraw")) {
       if (c.args[4] != 1) continue;
       for (int i = 0; i < 5; i++)
         if (c.args[0] == x + 72 * i + 15 && c.args[2] == x + 72 * i + 55) out.push_back(c);
@@ -105,7 +93,7 @@ class StatusPanelsTest : public BattleWorldTest {
 TEST_F(StatusPanelsTest, TheChartScalesToTheLargestValueAndColoursByTheTypesBase) {
   Type(100, 50, 0, 200, 25);
   // The type form: every bar in the colour of equal values, 60 pixels for 200.
-  std::vector<DrawCall> bars = Bars(Drawn([] { TypeValueDisp(10, 100, kType); }), 10);
+  std::vector<DrawCall> bars = Bars(DrawnBy([] { TypeValueDisp(10, 100, kType); }), 10);
   ASSERT_EQ(bars.size(), 5u);
   const double tops[5] = {175 - 30, 175 - 15, 175, 175 - 60, 175 - 7.5};
   for (int i = 0; i < 5; i++) {
@@ -117,7 +105,7 @@ TEST_F(StatusPanelsTest, TheChartScalesToTheLargestValueAndColoursByTheTypesBase
   UnitDataRecord* u = h_->Spawn(kType, 1, 1000, 1000);
   u->effectTimers[EFFECT_ATTACK_UP] = 100;     // x 1.5: 150
   u->effectTimers[EFFECT_DEFENCE_DOWN] = 100;  // x 0.95
-  bars = Bars(Drawn([u] { UnitValueDisp(10, 100, u->index); }), 10);
+  bars = Bars(DrawnBy([u] { UnitValueDisp(10, 100, u->index); }), 10);
   ASSERT_EQ(bars.size(), 5u);
   EXPECT_EQ(bars[0].color, Rgb(0, 160, 255));
   EXPECT_EQ(bars[1].color, Rgb(255, 160, 0));
@@ -126,7 +114,7 @@ TEST_F(StatusPanelsTest, TheChartScalesToTheLargestValueAndColoursByTheTypesBase
   EXPECT_EQ(bars[0].args[1], 175 - 45);  // 150 of 200
   // Every value 0: the scale stays 1 and every bar lies flat.
   Type(0, 0, 0, 0, 0);
-  const std::vector<DrawCall> calls = Drawn([] { TypeValueDisp(10, 100, kType); });
+  const std::vector<DrawCall> calls = DrawnBy([] { TypeValueDisp(10, 100, kType); });
   for (const DrawCall& c : Bars(calls, 10)) EXPECT_EQ(c.args[1], 175);
   EXPECT_EQ(Texts(calls).size(), 10u);  // five labels and five "0"
 }
@@ -139,8 +127,8 @@ TEST_F(StatusPanelsTest, TheDiamondReachesTheInnerSquareAtOneAndTheOuterAtTwo) {
   t.kindRate[LEG_MULTI] = 2;
   t.kindRate[4] = 0.5f;
   h_->SetUnitType(kType, t);
-  const std::vector<DrawCall> calls = Drawn([] { TypeEffectDisp(100, 200, kType); });
-  const std::vector<DrawCall> tris = Named(calls, "TriangleDraw");
+  const std::vector<DrawCall> calls = DrawnBy([] { TypeEffectDisp(100, 200, kType); });
+  const std::vector<DrawCall> tris = CallsNamed(calls, "TriangleDraw");
   ASSERT_EQ(tris.size(), 4u);
   const double cx = 280, cy = 230;
   // Triangle k: the centre, corner k, corner k + 1.
@@ -157,7 +145,7 @@ TEST_F(StatusPanelsTest, TheDiamondReachesTheInnerSquareAtOneAndTheOuterAtTwo) {
   EXPECT_TRUE(HasText(calls, "対多脚：200%"));
   EXPECT_TRUE(HasText(calls, "対建造物：50%"));
   // The four target-kind icons, the battle's own images.
-  const std::vector<DrawCall> icons = Named(calls, "ImageDrawF");
+  const std::vector<DrawCall> icons = CallsNamed(calls, "ImageDrawF");
   ASSERT_EQ(icons.size(), 4u);
   EXPECT_EQ(icons[0].handle, kKindIconBase + 34);
   EXPECT_EQ(icons[0].args[0], cx - 55);
@@ -173,13 +161,13 @@ TEST_F(StatusPanelsTest, TheMoraleLineNeedsASpecialInTheFirstSlot) {
     Type(10, 10, 10, 10, 10, c.special);
     UnitDataRecord* u = h_->Spawn(kType, 2, 1000, 1000);
     u->morale = 40;
-    const std::vector<DrawCall> unit = Drawn([u] { UnitGaugeDisp(0, 0, u->index); });
-    const std::vector<DrawCall> type = Drawn([] { TypeGaugeDisp(0, 0, kType); });
+    const std::vector<DrawCall> unit = DrawnBy([u] { UnitGaugeDisp(0, 0, u->index); });
+    const std::vector<DrawCall> type = DrawnBy([] { TypeGaugeDisp(0, 0, kType); });
     EXPECT_EQ(HasText(unit, "士気 40/100"), c.morale) << c.special;
     EXPECT_EQ(HasText(type, "士気 0/100"), c.morale) << c.special;
     EXPECT_TRUE(HasText(unit, "耐久 1000/1000")) << c.special;
     // The tags show the one special only.
-    EXPECT_EQ(HasText(Drawn([] { SpecialTagDisp(0, 0, kType); }), "shield"), c.morale) << c.special;
+    EXPECT_EQ(HasText(DrawnBy([] { SpecialTagDisp(0, 0, kType); }), "shield"), c.morale) << c.special;
     UnitDelete(u);
   }
 }
@@ -204,8 +192,8 @@ TEST_F(StatusPanelsTest, TheInfantryGridHasAtMostEightRowsAndShowsLiveSquads) {
     u->infantry[1].statusRow = kInfantry;
     u->infantry[1].hp = 20;
     u->infantry[1].hpMax = 50;
-    const std::vector<DrawCall> calls = Drawn([u] { InfantryListDisp(0, 300, u->index); });
-    const std::vector<DrawCall> boxes = Named(calls, "BoxDraw");
+    const std::vector<DrawCall> calls = DrawnBy([u] { InfantryListDisp(0, 300, u->index); });
+    const std::vector<DrawCall> boxes = CallsNamed(calls, "BoxDraw");
     if (c.height == 0) {
       EXPECT_TRUE(calls.empty()) << c.infantryMax;
     } else {
@@ -214,7 +202,7 @@ TEST_F(StatusPanelsTest, TheInfantryGridHasAtMostEightRowsAndShowsLiveSquads) {
       EXPECT_TRUE(HasText(calls, "rifles"));
       EXPECT_TRUE(HasText(calls, "耐久 20/50"));
       // The icon number points nowhere: no image is drawn for it.
-      EXPECT_TRUE(Named(calls, "ImageDrawRotatedF").empty());
+      EXPECT_TRUE(CallsNamed(calls, "ImageDrawRotatedF").empty());
     }
     UnitDelete(u);
   }
@@ -225,14 +213,14 @@ TEST_F(StatusPanelsTest, TheModifiersThatAreSetFillTwoColumns) {
   it = InfantryStatusRecord{};
   std::snprintf(it.name, sizeof it.name, "engineers");
   it.hp = 30;
-  std::vector<DrawCall> calls = Drawn([] { InfantryPanelDisp(100, 50, kInfantry); });
+  std::vector<DrawCall> calls = DrawnBy([] { InfantryPanelDisp(100, 50, kInfantry); });
   EXPECT_EQ(Texts(calls), (std::vector<std::string>{"engineers", "耐久 30/30"}));
   it.bonus[0] = 0.1f;          // attack
   it.bonus[4] = -0.25f;        // sight
   it.kindBonus[3] = 0.5f;      // against infantry
   it.groundBonus[4] = 0.2f;    // snow
   it.heal = 3;
-  calls = Named(Drawn([] { InfantryPanelDisp(100, 50, kInfantry); }), "TextDrawFont");
+  calls = CallsNamed(DrawnBy([] { InfantryPanelDisp(100, 50, kInfantry); }), "TextDrawFont");
   ASSERT_EQ(calls.size(), 7u);
   const struct {
     const char* text;
@@ -252,7 +240,7 @@ TEST_F(StatusPanelsTest, ProductionTimesNeverGoNegativeAndTheFinishWrapsAtMidnig
   t.buildTime = 36000 + 9000;  // 2:30
   t.price = 1200;
   h_->SetUnitType(kType, t);
-  EXPECT_TRUE(HasText(Drawn([] { ProductionPanelDisp(0, 0, kType); }), "生産価格 1200  生産時間 02:30"));
+  EXPECT_TRUE(HasText(DrawnBy([] { ProductionPanelDisp(0, 0, kType); }), "生産価格 1200  生産時間 02:30"));
   struct Case {
     int now, progress;
     const char* line;
@@ -264,13 +252,13 @@ TEST_F(StatusPanelsTest, ProductionTimesNeverGoNegativeAndTheFinishWrapsAtMidnig
   };
   for (const Case& c : cases) {
     BattleClock.now = c.now;
-    EXPECT_TRUE(HasText(Drawn([&c] { ProductionTimeDisp(0, 0, kType, 1, c.progress); }), c.line)) << c.line;
+    EXPECT_TRUE(HasText(DrawnBy([&c] { ProductionTimeDisp(0, 0, kType, 1, c.progress); }), c.line)) << c.line;
   }
 }
 
 TEST_F(StatusPanelsTest, NumbersThatPointNowhereDrawNothing) {
   for (int bad : {-1, UNIT_STATUS_COUNT}) {
-    EXPECT_TRUE(Drawn([bad] {
+    EXPECT_TRUE(DrawnBy([bad] {
                   UnitTypePanelDisp(0, 0, bad);
                   ProductionPanelDisp(0, 0, bad);
                   ProductionTimeDisp(0, 0, bad, 1, 0);
@@ -279,16 +267,16 @@ TEST_F(StatusPanelsTest, NumbersThatPointNowhereDrawNothing) {
                 }).empty());
   }
   // A free unit row is no unit.
-  EXPECT_TRUE(Drawn([] { UnitPanelDisp(0, 0, 5); }).empty());
+  EXPECT_TRUE(DrawnBy([] { UnitPanelDisp(0, 0, 5); }).empty());
   // Icons out of their tables: the outlines only.
   Type(1, 1, 1, 1, 1);
   UnitStatusRecord t = UnitStatus[kType];
   t.pilotIcon = PILOT_ICON_COUNT;
   t.unitIcon = -4;
   h_->SetUnitType(kType, t);
-  const std::vector<DrawCall> calls = Drawn([] { TypeHeaderDisp(0, 0, kType); });
-  EXPECT_TRUE(Named(calls, "ImageDrawF").empty());
-  EXPECT_EQ(Named(calls, "BoxDraw").size(), 2u);
+  const std::vector<DrawCall> calls = DrawnBy([] { TypeHeaderDisp(0, 0, kType); });
+  EXPECT_TRUE(CallsNamed(calls, "ImageDrawF").empty());
+  EXPECT_EQ(CallsNamed(calls, "BoxDraw").size(), 2u);
   EXPECT_EQ(LogLines(), std::vector<std::string>{});
 }
 
@@ -301,9 +289,9 @@ TEST_F(StatusPanelsTest, TheTypePanelsDrawWithNoBattleLoadingTheirIconsOnce) {
   for (int32_t& image : BattleDispImages) image = -1;
   Type(10, 10, 10, 10, 10, kSpecial);
   std::vector<int> first, second;
-  for (const DrawCall& c : Named(Drawn([] { UnitTypePanelDisp(400, 50, kType); }), "ImageDrawF"))
+  for (const DrawCall& c : CallsNamed(DrawnBy([] { UnitTypePanelDisp(400, 50, kType); }), "ImageDrawF"))
     first.push_back(c.handle);
-  for (const DrawCall& c : Named(Drawn([] { UnitTypePanelDisp(400, 50, kType); }), "ImageDrawF"))
+  for (const DrawCall& c : CallsNamed(DrawnBy([] { UnitTypePanelDisp(400, 50, kType); }), "ImageDrawF"))
     second.push_back(c.handle);
   fs::current_path(before);
   // Two header icons (if the status icons are loaded) and the four kind icons.
