@@ -209,7 +209,6 @@ void BattleDemoWorldMake() {
     SidesSpawn();
   }
   FullMorale();
-  BattleHooks.miniMapMake();
   TimeDispSet(15, 0);
   BattleState.speed = 1;
   BattleHooks.miniMapMake();
