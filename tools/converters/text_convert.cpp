@@ -1,5 +1,6 @@
 #include "tools/text_convert.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,6 +45,8 @@ std::vector<SourceLine> SourceLines(std::string_view bytes) {
   size_t i = 0;
   while (i < bytes.size()) {
     SourceLine line{{}, false};
+    const size_t lf = bytes.find('\n', i);
+    line.text.reserve(std::min((lf == std::string_view::npos ? bytes.size() : lf) - i, kMax));
     while (i < bytes.size()) {
       const unsigned char c = static_cast<unsigned char>(bytes[i]);
       if (c == '\n') {
@@ -385,6 +388,7 @@ void TextConvertFile(const char* path) {
   }
   const std::vector<SourceLine> lines = SourceLines(bytes);
   Conversion c;
+  c.out.reserve(bytes.size() + bytes.size() / 2 + 4096);
   ReadHeader(c, lines);
   PlaceFaces(c);
   SetUpPage(c);
