@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/battle_text_file.h"
+#include "battle/core/battle_text_file.h"
 #include "platform/file.h"
 #include "platform/kit.h"
 #include "platform/sjis.h"

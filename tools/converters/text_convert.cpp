@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/battle_text_file.h"
+#include "battle/core/battle_text_file.h"
 #include "platform/file.h"
 #include "platform/graphics.h"
 #include "platform/kit.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "battle/battle_text_file.h"
+#include "battle/core/battle_text_file.h"
 #include "platform/file.h"
 #include "platform/kit.h"
 #include "shell/error_log.h"
