@@ -61,17 +61,17 @@ float RestDepth(int slot) { return 2.0f + static_cast<float>(slot) * 0.01f; }
 // Reads one line of the script into a SCENARIO_LINE_SIZE buffer: at most 399
 // bytes, never half a two-byte character; what does not fit stays for the
 // next read. The line end (CR LF or LF) is dropped, and so is a line end
-// that follows a full buffer at once. False when nothing was left.
-bool ReadScriptLine(int handle, char* line) {
+// that follows a full buffer at once. SCRIPT_LINE_NONE when nothing was left.
+int ReadScriptLine(int handle, char* line) {
   constexpr int kMax = SCENARIO_LINE_SIZE - 1;
   int len = 0;
-  bool any = false;
+  int result = SCRIPT_LINE_NONE;
   line[0] = '\0';
   for (;;) {
     const int64_t before = FileTell(handle);
     const int c = FileReadChar(handle);
     if (c < 0) break;
-    any = true;
+    result = SCRIPT_LINE_WHOLE;
     if (c == '\n') break;
     if (c == '\r') continue;
     const bool lead = SjisIsLead(static_cast<unsigned char>(c));
@@ -81,7 +81,10 @@ bool ReadScriptLine(int handle, char* line) {
       const int64_t at = FileTell(handle);
       int e = FileReadChar(handle);
       if (e == '\r') e = FileReadChar(handle);
-      if (e != '\n' && at >= 0) FileSeek(handle, at, 0);
+      if (e != '\n') {
+        if (at >= 0) FileSeek(handle, at, 0);
+        if (e >= 0) result = SCRIPT_LINE_CUT;
+      }
       break;
     }
     line[len++] = static_cast<char>(c);
@@ -95,14 +98,10 @@ bool ReadScriptLine(int handle, char* line) {
     }
   }
   line[len] = '\0';
-  return any;
+  return result;
 }
 
-bool NextLine(char* line) {
-  if (!ReadScriptLine(ScenarioReader.script, line)) return false;
-  ScenarioPlayState.lineNumber++;
-  return true;
-}
+bool NextLine(char* line) { return ScenarioLineRead(line) != SCRIPT_LINE_NONE; }
 
 // At the end when no byte is left, not only once a read has failed: the
 // page the file ends in must be seen as the closing page while it is read.
@@ -638,15 +637,7 @@ void PageStart(ScenarioPage& page) {
 
 // No page follows: the file ends here or its next line is "scenarioend ".
 // The line looked at is not counted.
-bool NoPageFollows() {
-  if (ScriptAtEnd()) return true;
-  const int64_t at = FileTell(ScenarioReader.script);
-  char line[SCENARIO_LINE_SIZE];
-  ReadScriptLine(ScenarioReader.script, line);
-  const bool end = StartsWith(line, "scenarioend ");
-  if (at >= 0) FileSeek(ScenarioReader.script, at, 0);
-  return end;
-}
+bool NoPageFollows() { return ScriptAtEnd() || ScenarioNextIsEnd(); }
 
 // The closing page is the one whose next-page line is followed by
 // "scenarioend ", or that the file ends in.
@@ -745,6 +736,20 @@ void ScenarioReset() {
 }
 
 // --- reading pages ------------------------------------------------------------------------
+
+int ScenarioLineRead(char* line) {
+  const int result = ReadScriptLine(ScenarioReader.script, line);
+  if (result != SCRIPT_LINE_NONE) ScenarioPlayState.lineNumber++;
+  return result;
+}
+
+bool ScenarioNextIsEnd() {
+  const int64_t at = FileTell(ScenarioReader.script);
+  char line[SCENARIO_LINE_SIZE];
+  ReadScriptLine(ScenarioReader.script, line);
+  if (at >= 0) FileSeek(ScenarioReader.script, at, 0);
+  return StartsWith(line, "scenarioend ");
+}
 
 void PageLoadError() { ErrorReportFormat("PageLoad データエラー %d行目", ScenarioPlayState.lineNumber); }
 

@@ -58,6 +58,19 @@ void CameraActionClear(PageCameraAction& block);
 // Every field to its default; releases nothing.
 void PageClear(ScenarioPage& page);
 
+enum : int {
+  SCRIPT_LINE_NONE = 0,   // nothing was left to read
+  SCRIPT_LINE_WHOLE = 1,
+  SCRIPT_LINE_CUT = 2,    // the line goes on: its rest is the next read
+};
+// One line of the script in ScenarioReader as the page reader reads it (at
+// most 399 bytes, never half a two-byte character, the line end dropped),
+// counted in the line number. The converters read their scripts with it.
+int ScenarioLineRead(char* line);
+// Whether the line after the read position begins "scenarioend " (the
+// line is looked at and the position restored; the line number stays).
+bool ScenarioNextIsEnd();
+
 // Reads the next page of the script into the page and starts it: the
 // one-shot items are cleared, the previous page's action finished and its
 // closing effect run, the page's lines applied, the closing page detected

@@ -5,6 +5,8 @@
 //
 //   scenario/bmp/back/*.bmp             800 x 600 backgrounds
 //   scenario/bmp/face/*.bmp             240 x 360 faces, 32-bit with alpha, looking right
+//   scenario/face/kai.bmp, yui.bmp      the same faces for the text converter's sources,
+//   back/hangar.bmp                     and their background
 //   scenario/bmp/window/ghwindowNN.bmp  00-41, 20 x 20 pieces: 02-09 balloon, 10-17 anger
 //                                       balloon, 18-25 thought balloon, 26-33 speech tails,
 //                                       34-41 thought tails (corner, edge, corner, left,
@@ -593,6 +595,8 @@ void Music(GenContext& ctx) {
 
 void SampleStoryMedia(GenContext& ctx) {
   Save(ctx, "scenario/bmp/back/hangar.bmp", Hangar(), 24);
+  // The text converter's sources name their background under back\ and their faces under scenario\face\.
+  Save(ctx, "back/hangar.bmp", Hangar(), 24);
   Save(ctx, "scenario/bmp/back/briefing.bmp", Briefing(), 24);
   Save(ctx, "scenario/bmp/back/river.bmp", River(), 24);
 
@@ -604,6 +608,8 @@ void SampleStoryMedia(GenContext& ctx) {
   Save(ctx, "scenario/bmp/face/yui.bmp", Face(yui), 32);
   Save(ctx, "scenario/bmp/face/gen.bmp", Face(gen), 32);
   Save(ctx, "scenario/bmp/face/officer.bmp", Face(officer), 32);
+  Save(ctx, "scenario/face/kai.bmp", Face(kai), 32);
+  Save(ctx, "scenario/face/yui.bmp", Face(yui), 32);
 
   WindowPieces(ctx);
   FaceEffects(ctx);

@@ -159,4 +159,17 @@ TEST(PathCellIsSafe, RefusesWhatCouldLeaveTheFolder) {
   EXPECT_FALSE(PathCellIsSafe(nullptr));
 }
 
+TEST(PathNameIsSafe, RefusesAnyFolderInTheName) {
+  struct Case {
+    const char* name;
+    bool safe;
+  } cases[] = {
+      {"op01", true},     {"ソウマ", true},  // 0x5C as the second byte of ソ
+      {"表示", true},     {"", false},     {"a\\b", false}, {"a/b", false},
+      {"..\\x", false},  {"..", false},   {"c:x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PathNameIsSafe(c.name), c.safe) << c.name;
+  EXPECT_FALSE(PathNameIsSafe(nullptr));
+}
+
 }  // namespace
