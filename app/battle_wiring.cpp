@@ -3,12 +3,39 @@
 #include "battle/core/battle_hooks.h"
 #include "battle/driver/battle_main.h"
 #include "battle_ui/battle_operation.h"
+#include "battle_ui/map_screen/map_screen.h"
+#include "battle_ui/menus/overall_command.h"
+#include "battle_ui/mission_cards.h"
 #include "story/scenario_player.h"
+
+namespace {
+
+// The cards and fades have no result; the table's entries answer 0.
+template <void (*Card)()>
+int NoResult() {
+  Card();
+  return 0;
+}
+
+}  // namespace
 
 void BattleHooksWire() {
   BattleHooksReset();
   BattleHooks.scenario = Scenario;
   BattleHooks.operation = BattleOperation;
+  BattleHooks.overallCommand = BattleOverallCommand;
+  BattleHooks.requestDisp = RequestDisp;
+  BattleHooks.map = [] {
+    BattleMap();
+    return 0;
+  };
+  BattleHooks.cardTitle = NoResult<SpDispTitleBattle>;
+  BattleHooks.cardStart = NoResult<SpDispStart>;
+  BattleHooks.cardCompleted = NoResult<SpDispCompleted>;
+  BattleHooks.cardFailed = NoResult<SpDispFailed>;
+  BattleHooks.cardControl = NoResult<SpDispControl>;
+  BattleHooks.blackIn = NoResult<BattleBlackIn>;
+  BattleHooks.blackOut = NoResult<BattleBlackOut>;
 }
 
 void BattleInitWired() {
