@@ -1,8 +1,9 @@
-// Until the minimap and the status panels are in the battle interface, the
-// map grows out of the minimap's place at rest and has no terrain picture,
-// and the left panel shows its frames empty.
+// Until the minimap is in the battle interface, the map grows out of the
+// minimap's place at rest and has no terrain picture of its own.
 
 #include "battle_ui/map_screen/map_screen_panels.h"
+
+#include "battle_ui/panels/status_panels.h"
 
 void MapScreenMiniCorners(float corner[4][2]) {
   for (int k = 0; k < 4; k++) {
@@ -13,9 +14,11 @@ void MapScreenMiniCorners(float corner[4][2]) {
 
 int MapScreenPicture() { return -1; }
 
-void MapScreenUnitPanel(int, int, int) {}
+void MapScreenUnitPanel(int unit, int x, int y) { UnitPanelDisp(x, y, unit); }
 
-void MapScreenProductionTime(int, int, int, int, int) {}
+void MapScreenProductionTime(int x, int y, int unitType, int side, int progress) {
+  ProductionTimeDisp(x, y, unitType, side, progress);
+}
 
 void MapScreenNoticeUpdate() {}
 
