@@ -52,7 +52,7 @@ void CardPictures(GenContext& ctx) {
   for (int d = 0; d <= 9; d++) GenWritePicture(ctx, "battle/spdisp/" + std::to_string(d) + ".bmp", DigitPicture(d), 32);
   GenWritePicture(ctx, "battle/spdisp/colon.bmp", ColonPicture(), 32);
   Canvas ep = Tile(Argb(255, 255, 210, 90));
-  ep.Text("EP", 30, 36, 6, kWhite);
+  ep.Text("EP", 30, 36, 5, kWhite);
   GenWritePicture(ctx, "battle/spdisp/number1.bmp", ep, 32);
   Canvas mark = Tile(Argb(255, 255, 210, 90));
   mark.Polygon({{30, 16}, {46, 36}, {30, 56}, {14, 36}}, Argb(255, 255, 210, 90));
