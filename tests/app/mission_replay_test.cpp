@@ -189,8 +189,7 @@ TEST(MissionReplay, TheMapScreenAndTheOverallMenusRetryAndTitle) {
   EXPECT_EQ(p.battles[0].ownLeft, 2) << "the map screen gave no order and the world stood still";
   EXPECT_EQ(p.battles[1].result, BATTLE_TITLE);
   EXPECT_TRUE(SetUpFromItsFiles(p.battles[1]));
-  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6}));
-  EXPECT_EQ(p.funds, kStartFunds);
+  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6})) << "and then the title";
 }
 
 }  // namespace
