@@ -2,8 +2,14 @@
 
 #include "battle/core/battle_hooks.h"
 #include "battle/driver/battle_main.h"
-#include "battle_ui/battle_operation.h"
+#include "battle_ui/commands/battle_operation.h"
+#include "battle_ui/commands/battle_range.h"
+#include "battle_ui/commands/battle_special.h"
+#include "battle_ui/commands/battle_status.h"
+#include "battle_ui/commands/battle_target.h"
+#include "battle_ui/commands/battle_target_build.h"
 #include "battle_ui/map_screen/map_screen.h"
+#include "battle_ui/menus/battle_command.h"
 #include "battle_ui/menus/overall_command.h"
 #include "battle_ui/mission_cards.h"
 #include "story/scenario_player.h"
@@ -23,6 +29,12 @@ void BattleHooksWire() {
   BattleHooksReset();
   BattleHooks.scenario = Scenario;
   BattleHooks.operation = BattleOperation;
+  BattleHooks.target = BattleTarget;
+  BattleHooks.special = BattleSpecial;
+  BattleHooks.targetBuild = BattleTargetBuild;
+  BattleHooks.range = BattleRange;
+  BattleHooks.command = BattleCommand;
+  BattleHooks.status = BattleStatus;
   BattleHooks.overallCommand = BattleOverallCommand;
   BattleHooks.requestDisp = RequestDisp;
   BattleHooks.map = [] {
