@@ -14,7 +14,21 @@
 #include "battle_ui/lists/unit_list.h"
 #include "battle_ui/menus/battle_command.h"
 #include "battle_ui/minimap/minimap.h"
+#include "battle_ui/map_screen/map_screen.h"
+#include "battle_ui/menus/overall_command.h"
+#include "battle_ui/mission_cards.h"
 #include "story/scenario_player.h"
+
+namespace {
+
+// The cards and fades have no result; the table's entries answer 0.
+template <void (*Card)()>
+int NoResult() {
+  Card();
+  return 0;
+}
+
+}  // namespace
 
 void BattleHooksWire() {
   BattleHooksReset();
@@ -40,6 +54,19 @@ void BattleHooksWire() {
   BattleHooks.fortListDraw = FortListDraw;
   BattleHooks.noticeListReset = NoticeListReset;
   BattleHooks.panelHover = PanelHover;
+  BattleHooks.overallCommand = BattleOverallCommand;
+  BattleHooks.requestDisp = RequestDisp;
+  BattleHooks.map = [] {
+    BattleMap();
+    return 0;
+  };
+  BattleHooks.cardTitle = NoResult<SpDispTitleBattle>;
+  BattleHooks.cardStart = NoResult<SpDispStart>;
+  BattleHooks.cardCompleted = NoResult<SpDispCompleted>;
+  BattleHooks.cardFailed = NoResult<SpDispFailed>;
+  BattleHooks.cardControl = NoResult<SpDispControl>;
+  BattleHooks.blackIn = NoResult<BattleBlackIn>;
+  BattleHooks.blackOut = NoResult<BattleBlackOut>;
 }
 
 void BattleInitWired() {

@@ -16,7 +16,7 @@ constexpr BattleHooksTable kStandIns = {
     Nothing, Nothing, Nothing,
     Nothing,
     NoArg,
-    NoArg, NoArg, NoArg, NoArg, NoArg, NoArg, NoArg, NoArg,
+    NoArg, NoArg, NoArg, NoArg, NoArg, ScreenNone, NoArg, NoArg,
     ScenarioNone,
 };
 

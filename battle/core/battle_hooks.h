@@ -43,7 +43,9 @@ struct BattleHooksTable {
   int (*cardFailed)();
   int (*cardControl)();               // a fort taken by the player for the first time
   int (*cardTitle)();                 // the mission title card
-  int (*requestDisp)();               // the victory and defeat conditions
+  // The victory and defeat conditions; capture 1 takes a still picture of
+  // the battle first, 0 opens over the background buffer already filled.
+  int (*requestDisp)(int capture);
   int (*blackIn)();
   int (*blackOut)();
   // The story's scenario player over the battle view.

@@ -144,7 +144,7 @@ void EventAct(int n) {
       SwitchRequests(v, 0);
       break;
     case ACT_REQUEST_SHOW:
-      BattleHooks.requestDisp();
+      BattleHooks.requestDisp(1);
       break;
     case ACT_CARD_START:
       BattleHooks.cardStart();

@@ -42,10 +42,13 @@ struct Played {
   std::vector<int> steps;
   std::vector<Battle> battles;
   int funds = 0;
+  int maps = 0, menus = 0;  // map screens and overall menus opened
 };
 
 Played* gPlayed = nullptr;
 Battle gNow;
+int (*gRealMap)() = nullptr;
+int (*gRealMenu)() = nullptr;
 
 // Once a battle frame (the unit list's update): the units on the field.
 void Watch() {
@@ -95,6 +98,16 @@ Played Play(const std::string& scriptPath) {
   GameHooks.battleInitOnce = [] {
     BattleInitWired();
     BattleHooks.unitListUpdate = Watch;
+    gRealMap = BattleHooks.map;
+    gRealMenu = BattleHooks.overallCommand;
+    BattleHooks.map = [] {
+      gPlayed->maps++;
+      return gRealMap();
+    };
+    BattleHooks.overallCommand = [] {
+      gPlayed->menus++;
+      return gRealMenu();
+    };
   };
   GameHooks.battleMain = WatchedBattle;
   GameHooks.stepBegin = [](int step, int) { gPlayed->steps.push_back(step); };
@@ -164,6 +177,19 @@ TEST(MissionReplay, FallingBackLosesAndTheRetryPlaysTheMissionAgain) {
   EXPECT_EQ(again.enemyLeft, 5);
   EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6}));
   EXPECT_EQ(p.funds, kStartFunds);
+}
+
+TEST(MissionReplay, TheMapScreenAndTheOverallMenusRetryAndTitle) {
+  const Played p = Play(SCRIPT_DIR "/mission0_screens.replay");
+  EXPECT_EQ(p.maps, 1);
+  EXPECT_EQ(p.menus, 2);
+  ASSERT_EQ(p.battles.size(), 2u);
+  EXPECT_EQ(p.battles[0].result, BATTLE_RETRY);
+  EXPECT_TRUE(SetUpFromItsFiles(p.battles[0]));
+  EXPECT_EQ(p.battles[0].ownLeft, 2) << "the map screen gave no order and the world stood still";
+  EXPECT_EQ(p.battles[1].result, BATTLE_TITLE);
+  EXPECT_TRUE(SetUpFromItsFiles(p.battles[1]));
+  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6})) << "and then the title";
 }
 
 }  // namespace

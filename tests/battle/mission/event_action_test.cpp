@@ -33,7 +33,7 @@ class EventActionTest : public MissionWorldTest {
     MissionWorldTest::SetUp();
     g_calls.clear();
     BattleHooks.scenario = [](const char* path) { return Record((std::string("scenario ") + path).c_str()); };
-    BattleHooks.requestDisp = [] { return Record("requestDisp"); };
+    BattleHooks.requestDisp = [](int capture) { return Record(capture ? "requestDisp" : "requestDisp 0"); };
     BattleHooks.cardTitle = [] { return Record("cardTitle"); };
     BattleHooks.cardStart = [] { return Record("cardStart"); };
     BattleHooks.cardCompleted = [] { return Record("cardCompleted"); };
