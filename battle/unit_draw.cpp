@@ -9,6 +9,7 @@
 // drawn one would have.
 
 #include "battle/battle_camera.h"
+#include "battle/battle_frame.h"
 #include "battle/battle_markers.h"
 #include "battle/block_map.h"
 #include "battle/effect.h"
@@ -162,5 +163,6 @@ void UnitDrawAll() {
     InfantryKeepAll(&u);
   }
   ModelInstancedFlush();
+  BattleDrawPartMark(DRAW_PART_SHADOWS);
   ModelBatchFlush();  // the shadows
 }
