@@ -32,8 +32,8 @@
 
 #include "app/game_hooks.h"
 #include "app/game_main.h"
-#include "battle/battle_frame.h"
-#include "battle/battle_main.h"
+#include "battle/driver/battle_frame.h"
+#include "battle/driver/battle_main.h"
 #include "bench/bench_kit.h"
 #include "platform/card_count.h"
 #include "platform/kit.h"
