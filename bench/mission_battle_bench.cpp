@@ -13,7 +13,9 @@
 // <part>_frags (fragment shader runs a counted frame), <part>_draws (GPU
 // draw commands) and <part>_ms (until the card had finished it). frags_px
 // is a counted frame's fragments over the screen's 800 x 600 pixels (mean),
-// frags_px_max the highest; won is 1 when the battle ended in victory, as
+// frags_px_max the highest; <part>_verts its vertex shader runs;
+// slowest_at the kit frame the slowest frame started at, over_200ms how
+// many frames took longer than 200 ms (each named on standard error); won is 1 when the battle ended in victory, as
 // the script plays it (the world ran as it should). cores is the renderer's
 // thread count as LP_NUM_THREADS gives it (0: not set, so llvmpipe took
 // one a processor). MISSION_BENCH_FRAMES=N closes the window at frame N
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +63,7 @@ struct Watch {
   // Timed frames.
   int64_t timed = 0;
   double timedSeconds = 0, slowest = 0;
+  int64_t slowestFrame = -1, over200 = 0;
   // Counted frames.
   int64_t counted = 0;
   CardCounts parts[DRAW_PART_COUNT];
@@ -92,7 +96,15 @@ void OnPart(int part) {
       const double t = now - w.lastStart;
       w.timed++;
       w.timedSeconds += t;
-      w.slowest = std::max(w.slowest, t);
+      if (t > w.slowest) {
+        w.slowest = t;
+        w.slowestFrame = w.lastFrame;
+      }
+      if (t > 0.2) {
+        w.over200++;
+        std::fprintf(stderr, "mission_battle_bench: frame %lld took %.0f ms\n", static_cast<long long>(w.lastFrame),
+                     t * 1000);
+      }
     }
     w.lastFrame = frame;
     w.lastStart = now;
@@ -167,6 +179,8 @@ void BM_Mission0Battle(benchmark::State& state) {
   state.counters["fps"] = w.timedSeconds > 0 ? static_cast<double>(w.timed) / w.timedSeconds : 0;
   state.counters["frame_ms"] = w.timedSeconds * 1000 / timed;
   state.counters["slowest_ms"] = w.slowest * 1000;
+  state.counters["slowest_at"] = static_cast<double>(w.slowestFrame);
+  state.counters["over_200ms"] = static_cast<double>(w.over200);
   state.counters["battle_frames"] = w.battleFrames;
   state.counters["counted_frames"] = static_cast<double>(w.counted);
   state.counters["frags_px"] = w.framePixels / counted;
@@ -179,6 +193,7 @@ void BM_Mission0Battle(benchmark::State& state) {
     const std::string name = kPartNames[i];
     state.counters[name + "_frags"] = static_cast<double>(p.fragments) / counted;
     state.counters[name + "_draws"] = static_cast<double>(p.drawCalls) / counted;
+    state.counters[name + "_verts"] = static_cast<double>(p.vertices) / counted;
     state.counters[name + "_ms"] = p.ms / counted;
   }
 }
