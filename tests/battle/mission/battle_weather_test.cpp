@@ -106,8 +106,7 @@ TEST_F(BattleLightTest, TheEditorLightsAlongTheCamera) {
 }
 
 // 60 bands of 800 x 10 from the top colour to the bottom one (bands of one
-// colour in one box); dusk dims the
-// sky toward the next row.
+// colour in one box); dusk dims the sky toward the next row.
 TEST_F(BattleLightTest, SkyBandsRunFromTopToBottom) {
   Set(4, 18, 0, 60, 120);
   Set(5, 18, 120, 180, 240);
