@@ -31,6 +31,9 @@ int KitIsStarted();
 // Pumps the window's events. 0 while the game goes on; non-zero once the
 // window was closed (and from then on).
 int MessageStep();
+// Counts as the player closing the window: every loop that asks
+// MessageStep ends, the nested ones included (a test screen's quit key).
+void KitRequestClose();
 
 // Clears the back buffer to black.
 int ScreenClear();

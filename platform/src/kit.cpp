@@ -219,6 +219,10 @@ int KitEnd() {
 
 int KitIsStarted() { return gCore.started ? 1 : 0; }
 
+void KitRequestClose() {
+  if (gCore.started) gCore.closed = true;
+}
+
 int MessageStep() {
   if (!gCore.started) return -1;
   PumpEvents();
