@@ -15,7 +15,11 @@
 // thread too; with the tables full a frame there takes many seconds on the
 // software rasteriser, so it runs two frames). BM_BattleDrawParts* split
 // the draw into its 3D parts: <part>_ms, <part>_draws (draws asked of the
-// device) and, on the offscreen driver, <part>_gpu (GPU draw commands).
+// device) and, on the offscreen driver, <part>_gpu (GPU draw commands),
+// <part>_frags (fragment shader runs) and <part>_card_ms (the wall time
+// until the card had finished the part). On the offscreen driver a whole
+// frame also gives frame_wall_ms (update, draw and the card's work),
+// slowest_ms and frags_px, its fragments over the screen's pixels.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +45,7 @@
 #include "battle/units/unit_order.h"
 #include "bench/bench_kit.h"
 #include "model/model_handle.h"
+#include "platform/card_count.h"
 #include "platform/device3d.h"
 #include "platform/draw_record.h"
 #include "platform/kit.h"
@@ -144,11 +149,13 @@ void Frame(benchmark::State& state, bool headless) {
     state.SkipWithError("the kit did not start");
     return;
   }
-  double update = 0, draw = 0;
+  double update = 0, draw = 0, fragments = 0, wall = 0, slowest = 0;
   int64_t calls = 0, frames = 0, squads = 0;
   const int64_t builds = BlockMapDrawInfoGet().fullBuilds;
   for (auto _ : state) {
     FullBattle::TablesFill();
+    if (!headless) CardCountBegin();
+    const double w0 = BenchSeconds();
     const DeviceStats s0 = DeviceStatsGet();
     const double t0 = ThreadSeconds();
     BattleUpdate();
@@ -158,6 +165,10 @@ void Frame(benchmark::State& state, bool headless) {
     const double t2 = ThreadSeconds();
     ScreenPresent();
     const DeviceStats s1 = DeviceStatsGet();
+    if (!headless) fragments += static_cast<double>(CardCountEnd().fragments);
+    const double w1 = BenchSeconds() - w0;
+    wall += w1;
+    if (w1 > slowest) slowest = w1;
     update += t1 - t0;
     draw += t2 - t1;
     calls += s1.drawCalls - s0.drawCalls;
@@ -168,6 +179,11 @@ void Frame(benchmark::State& state, bool headless) {
   state.counters["draw_ms"] = draw * 1000 / static_cast<double>(frames);
   state.counters["gpu_draws"] = static_cast<double>(calls) / static_cast<double>(frames);
   state.counters["map_builds"] = static_cast<double>(BlockMapDrawInfoGet().fullBuilds - builds);
+  if (!headless) {
+    state.counters["frame_wall_ms"] = wall * 1000 / static_cast<double>(frames);
+    state.counters["slowest_ms"] = slowest * 1000;
+    state.counters["frags_px"] = fragments / static_cast<double>(frames) / (800.0 * 600.0);
+  }
   state.counters["squads"] = static_cast<double>(squads);
   int effects = 0, attacks = 0;
   for (const EffectDataRecord& e : EffectData) effects += e.life > 0;
@@ -191,6 +207,7 @@ void Parts(benchmark::State& state, bool headless) {
     void (*draw)();
     double seconds;
     int64_t draws, calls;
+    double fragments = 0, cardMs = 0;
   };
   Part parts[] = {{"sky", SkyDraw, 0, 0, 0},       {"map", BlockMapDraw, 0, 0, 0},
                   {"units", UnitDrawAll, 0, 0, 0}, {"forts", FortDraw, 0, 0, 0},
@@ -203,12 +220,18 @@ void Parts(benchmark::State& state, bool headless) {
     BattleUpdate();
     ScreenClear();
     for (Part& p : parts) {
+      if (!headless) CardCountBegin();
       const DeviceStats s0 = DeviceStatsGet();
       const double t0 = ThreadSeconds();
       p.draw();
       DrawBatchFlush();
       const double t1 = ThreadSeconds();
       const DeviceStats s1 = DeviceStatsGet();
+      if (!headless) {
+        const CardCounts c = CardCountEnd();
+        p.fragments += static_cast<double>(c.fragments);
+        p.cardMs += c.ms;
+      }
       p.seconds += t1 - t0;
       p.draws += s1.draws - s0.draws;
       p.calls += s1.drawCalls - s0.drawCalls;
@@ -220,7 +243,10 @@ void Parts(benchmark::State& state, bool headless) {
   for (const Part& p : parts) {
     state.counters[std::string(p.name) + "_ms"] = p.seconds * 1000 / n;
     state.counters[std::string(p.name) + "_draws"] = static_cast<double>(p.draws) / n;
-    if (!headless) state.counters[std::string(p.name) + "_gpu"] = static_cast<double>(p.calls) / n;
+    if (headless) continue;
+    state.counters[std::string(p.name) + "_gpu"] = static_cast<double>(p.calls) / n;
+    state.counters[std::string(p.name) + "_frags"] = p.fragments / n;
+    state.counters[std::string(p.name) + "_card_ms"] = p.cardMs / n;
   }
 }
 

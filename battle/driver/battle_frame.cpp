@@ -29,6 +29,7 @@
 #include "shell/ui/cursor_graph.h"
 
 FramePacingRecord FramePacing;
+void (*BattleDrawPartHook)(int part) = nullptr;
 
 namespace {
 
@@ -120,15 +121,27 @@ void BattleUpdate() {
   EventCheck();
 }
 
+void BattleDrawPartMark(int part) {
+  if (BattleDrawPartHook) BattleDrawPartHook(part);
+}
+
 void BattleDraw() {
+  BattleDrawPartMark(DRAW_PART_SKY);
   SkyDraw();
+  BattleDrawPartMark(DRAW_PART_MAP);
   BlockMapDraw();
+  BattleDrawPartMark(DRAW_PART_UNITS);
   UnitDrawAll();
+  BattleDrawPartMark(DRAW_PART_FORTS);
   FortDraw();
   ObjectDraw();
+  BattleDrawPartMark(DRAW_PART_EFFECTS);
   EffectDrawAll();
+  BattleDrawPartMark(DRAW_PART_ATTACKS);
   AtkDrawAll();
+  BattleDrawPartMark(DRAW_PART_WEATHER);
   WeatherDraw();
+  BattleDrawPartMark(DRAW_PART_SIGNS);
   if (!OverlaysHidden()) {
     UnitRouteDrawAll();
     UnitDispAll();
@@ -136,6 +149,7 @@ void BattleDraw() {
     ObjectLabelDraw();
     PointedDraw();
   }
+  BattleDrawPartMark(DRAW_PART_PANELS);
   BattleHooks.miniMapDraw();
   BattleHooks.unitListDraw();
   BattleHooks.fortListDraw();
@@ -143,6 +157,7 @@ void BattleDraw() {
   if (!OverlaysHidden()) OperationBtnDraw();
   ErrorLogDisp();
   BattleDebugDisp();
+  BattleDrawPartMark(DRAW_PART_COUNT);
 }
 
 void BattleCursorDisp() {

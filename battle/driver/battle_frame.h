@@ -36,6 +36,29 @@ struct FramePacingRecord {
 
 extern FramePacingRecord FramePacing;
 
+// The parts of BattleDraw in their order, for measuring what each costs the
+// graphics card: the sky, the block map, the tank and squad models, the
+// ground shadows under them, forts and objects, effects, attacks in flight,
+// rain and snow, the signs over the world (routes, icons, bars, labels, the
+// pointed thing) and the panels (minimap, lists, clock, buttons, logs).
+enum BattleDrawPart : int {
+  DRAW_PART_SKY = 0,
+  DRAW_PART_MAP,
+  DRAW_PART_UNITS,
+  DRAW_PART_SHADOWS,
+  DRAW_PART_FORTS,
+  DRAW_PART_EFFECTS,
+  DRAW_PART_ATTACKS,
+  DRAW_PART_WEATHER,
+  DRAW_PART_SIGNS,
+  DRAW_PART_PANELS,
+  DRAW_PART_COUNT,  // given once after the last part
+};
+// Called as each part of BattleDraw begins (and with DRAW_PART_COUNT when
+// it ends); null unless a measurement sets it.
+extern void (*BattleDrawPartHook)(int part);
+void BattleDrawPartMark(int part);
+
 void FramePacingInit();
 void BattleUpdate();
 void BattleDraw();

@@ -59,10 +59,23 @@ void SkyDraw() {
   WeatherColourNow(Column(5), bottom);
   DrawSetBlend(BLEND_NONE, 255);
   DrawSetTint(255, 255, 255);
-  for (int i = 0; i < kSkyBands; i++) {
-    int c[3];
-    for (int k = 0; k < 3; k++) c[k] = Byte(top[k] + (bottom[k] - top[k]) * i / kSkyBands);
-    const int y = kSkyBandHeight * i;
-    BoxDraw(0, y, 800, y + kSkyBandHeight, ColorToScreen(c[0], c[1], c[2]), 1);
+  // Bands of one colour go as one box: the same pixels, and on a software
+  // renderer a box's shaded blocks cost alike however tall it is.
+  int from = 0;
+  unsigned int colour = 0;
+  for (int i = 0; i <= kSkyBands; i++) {
+    unsigned int c = 0;
+    if (i < kSkyBands) {
+      int rgb[3];
+      for (int k = 0; k < 3; k++) rgb[k] = Byte(top[k] + (bottom[k] - top[k]) * i / kSkyBands);
+      c = ColorToScreen(rgb[0], rgb[1], rgb[2]);
+      if (i == 0 || c == colour) {
+        colour = c;
+        continue;
+      }
+    }
+    BoxDraw(0, kSkyBandHeight * from, 800, kSkyBandHeight * i, colour, 1);
+    from = i;
+    colour = c;
   }
 }

@@ -347,7 +347,11 @@ void BlockCellDraw(int x, int y, int z) {
 }
 
 void BlockMapDraw() {
-  DrawSetBlend(BLEND_ALPHA, 255);
+  // Every face colour is opaque and the faces ignore their images' alpha,
+  // so blending would give each pixel its own colour: the faces go without
+  // it (a card then need not read what lies below), and the blend mode the
+  // later draws find is the one the map always left.
+  DrawSetBlend(BLEND_NONE, 255);
   DrawSetTint(255, 255, 255);
   LightingSet(1);
   ZBufferSetUse(1);
@@ -355,6 +359,7 @@ void BlockMapDraw() {
   DrawSetCulling(1);
   if (gBatched) {
     BatchDraw();
+    DrawSetBlend(BLEND_ALPHA, 255);
     return;
   }
   const int maxX = MaxX(), maxY = MaxY(), maxZ = MaxZ();
@@ -369,6 +374,7 @@ void BlockMapDraw() {
       }
     }
   }
+  DrawSetBlend(BLEND_ALPHA, 255);
 }
 
 void BlockMapDrawInvalidate() { BatchRelease(); }

@@ -9,6 +9,7 @@
 // drawn one would have.
 
 #include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_markers.h"
 #include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
@@ -162,5 +163,6 @@ void UnitDrawAll() {
     InfantryKeepAll(&u);
   }
   ModelInstancedFlush();
+  BattleDrawPartMark(DRAW_PART_SHADOWS);
   ModelBatchFlush();  // the shadows
 }

@@ -431,6 +431,15 @@ void DeviceGlStart() {
   gGl.hasAnisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
   if (gGl.hasAnisotropy) glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &gGl.anisotropyMax);
+  // Mesa's software renderer filters anisotropically by visiting every texel
+  // of a pixel's footprint, with no bound where the footprint stretches: a
+  // board seen edge-on or shrunk to a few pixels costs it thousands of
+  // texels a pixel, and a battle full of smoke seconds a frame. Our images
+  // have one level, where a card's filter takes at most the few bilinear
+  // probes the draw allows (two for models) and looks all but the same as
+  // one: there the filter is plain bilinear.
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer && std::strstr(renderer, "llvmpipe")) gGl.hasAnisotropy = false;
   gGl.hasMirrorClamp = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge");
   gGl.ready = true;
   gDeviceUniformsDirty = true;

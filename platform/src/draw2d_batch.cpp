@@ -179,6 +179,13 @@ void Graphics2DFlushInternal() {
   glDisable(GL_STENCIL_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   SetBlend(gKey.additive, toImage);
+  // A batch whose every corner is opaque and ignores the texture's alpha
+  // blends to its own colour (and an alpha of one, as the target holds):
+  // the same pixels without reading the target, which a software renderer
+  // pays for at every pixel.
+  bool opaque = !gKey.additive;
+  for (size_t i = 0; opaque && i < gVerts.size(); i++) opaque = gVerts[i].a == 255 && gVerts[i].trans == 0.0f;
+  if (opaque) glDisable(GL_BLEND);
   glEnable(GL_SCISSOR_TEST);
   glScissor(gKey.clip[0], gKey.clip[1], gKey.clip[2] - gKey.clip[0], gKey.clip[3] - gKey.clip[1]);
   glUseProgram(gGl.program);

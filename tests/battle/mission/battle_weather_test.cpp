@@ -105,8 +105,8 @@ TEST_F(BattleLightTest, TheEditorLightsAlongTheCamera) {
   EXPECT_NEAR(l.direction.y, want.y, 1e-5f);
 }
 
-// 60 bands of 800 x 10 from the top colour to the bottom one; dusk dims the
-// sky toward the next row.
+// 60 bands of 800 x 10 from the top colour to the bottom one (bands of one
+// colour in one box); dusk dims the sky toward the next row.
 TEST_F(BattleLightTest, SkyBandsRunFromTopToBottom) {
   Set(4, 18, 0, 60, 120);
   Set(5, 18, 120, 180, 240);
@@ -124,15 +124,38 @@ TEST_F(BattleLightTest, SkyBandsRunFromTopToBottom) {
     DrawRecordStart();
     SkyDraw();
     DrawRecordStop();
+    // Boxes from the top down, edge to edge; bands of one colour share a box.
     const std::vector<DrawCall>& calls = DrawRecordCalls();
-    ASSERT_EQ(calls.size(), 60u);
-    const DrawCall& band = calls[c.band];
-    EXPECT_EQ(band.name, "BoxDraw");
-    EXPECT_EQ(band.args, (std::vector<double>{0, 10.0 * c.band, 800, 10.0 * c.band + 10, 1}));
-    EXPECT_EQ(band.color, ColorToScreen(c.r, c.g, c.b)) << c.h << ":" << c.m << " band " << c.band;
-    EXPECT_EQ(band.blendMode, BLEND_NONE);
-    EXPECT_EQ(band.tint[0], 255);
+    ASSERT_FALSE(calls.empty());
+    double y = 0;
+    const DrawCall* band = nullptr;
+    for (const DrawCall& box : calls) {
+      ASSERT_EQ(box.name, "BoxDraw");
+      ASSERT_EQ(box.args.size(), 5u);
+      EXPECT_EQ(box.args[0], 0);
+      EXPECT_EQ(box.args[1], y);
+      EXPECT_EQ(box.args[2], 800);
+      EXPECT_EQ(box.args[4], 1);
+      EXPECT_EQ(box.blendMode, BLEND_NONE);
+      EXPECT_EQ(box.tint[0], 255);
+      if (box.args[1] <= 10.0 * c.band && box.args[3] >= 10.0 * c.band + 10) band = &box;
+      y = box.args[3];
+    }
+    EXPECT_EQ(y, 600);
+    ASSERT_NE(band, nullptr) << c.h << ":" << c.m << " band " << c.band;
+    EXPECT_EQ(band->color, ColorToScreen(c.r, c.g, c.b)) << c.h << ":" << c.m << " band " << c.band;
   }
+  // A sky of one colour is one box.
+  TimeDispSet(19, 30);
+  Set(4, 19, 10, 20, 30);
+  Set(5, 19, 10, 20, 30);
+  Set(4, 20, 10, 20, 30);
+  Set(5, 20, 10, 20, 30);
+  DrawRecordStart();
+  SkyDraw();
+  DrawRecordStop();
+  ASSERT_EQ(DrawRecordCalls().size(), 1u);
+  EXPECT_EQ(DrawRecordCalls()[0].args, (std::vector<double>{0, 0, 800, 600, 1}));
   DrawSetBlend(BLEND_NONE, 255);
   DrawSetTint(255, 255, 255);
 }
