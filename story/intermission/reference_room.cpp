@@ -36,7 +36,7 @@ const char* const kHeadings[] = {
 constexpr int kCategoryCount = 8;
 
 void EntryLabel(GameBtn* b, int row) {
-  char label[GAME_BTN_LABEL_SIZE + 4];
+  char label[CAMPAIGN_TEXT_SIZE + 4];  // cut to the label's size by GameBtnSetStr
   const ReferenceStatusRecord& r = ReferenceStatus[row];
   if (GameState.referenceNew[row] == 1) {
     std::snprintf(label, sizeof label, "@cr%s", r.title);
