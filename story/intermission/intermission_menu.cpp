@@ -81,21 +81,6 @@ GameBtn* BuildButtons() {
   return head;
 }
 
-void DrawScreen(const GameBtn* head, const GameBtn* current, int mark) {
-  ScreenClear();
-  BufferDisp();
-  if (current && current != head && mark != -1) {
-    ImageDrawPivot(current->x + current->w, current->y + current->h, 40, 90, 1.5, 0, mark, 1);
-  }
-  GameBtnDraw(head, current);
-  IntermissionShade(INTERMISSION_FULL);
-  IntermissionResource(RESOURCE_FUNDS, GameState.funds, 20, 0.5f);
-  IntermissionResource(RESOURCE_SOLDIERS, GameState.soldiers, 40, 0.5f);
-  IntermissionResource(RESOURCE_MEDALS, GameState.medals, 60, 0.5f);
-  if (current && current != head) GameBtnDetSet(current);
-  IntermissionPresent(false);
-}
-
 }  // namespace
 
 void IntermissionReferenceUpdate(int mission) {
@@ -112,22 +97,51 @@ void IntermissionSortieClear() {
   }
 }
 
+void IntermissionMenuOpen(IntermissionMenuView& view, int mission) {
+  int back = MissionStatus[mission].backPicture;
+  if (back < 0) back = RandomUpTo(kBackPictureCount - 1);
+  char path[64];
+  std::snprintf(path, sizeof path, "intermission\\back2\\%04d.bmp", back);
+  BufferLoad(path);
+  view.mark = ImageLoad("intermission\\btn\\blood.bmp");
+  view.head = BuildButtons();
+  view.current = view.head;
+}
+
+void IntermissionMenuDraw(const IntermissionMenuView& view) {
+  const GameBtn* current = view.current != view.head ? view.current : nullptr;
+  ScreenClear();
+  BufferDisp();
+  if (current && view.mark != -1) {
+    ImageDrawPivot(current->x + current->w, current->y + current->h, 40, 90, 1.5, 0, view.mark, 1);
+  }
+  GameBtnDraw(view.head, view.current);
+  IntermissionShade(INTERMISSION_FULL);
+  IntermissionResource(RESOURCE_FUNDS, GameState.funds, 20, 0.5f);
+  IntermissionResource(RESOURCE_SOLDIERS, GameState.soldiers, 40, 0.5f);
+  IntermissionResource(RESOURCE_MEDALS, GameState.medals, 60, 0.5f);
+  if (current) GameBtnDetSet(current);
+  IntermissionPresent(false);
+}
+
+void IntermissionMenuClose(IntermissionMenuView& view) {
+  GameBtnDeleteAll(view.head);
+  view.head = view.current = nullptr;
+  if (view.mark != -1) ImageDelete(view.mark);
+  view.mark = -1;
+}
+
 int IntermissionScreen() {
   const int mission = GameState.mission;
   if (mission < 0 || mission >= MISSION_STATUS_COUNT) {
     MessageWindow("不正なミッションナンバー");
     return INTERMISSION_BAD_MISSION;
   }
-  int back = MissionStatus[mission].backPicture;
-  if (back < 0) back = RandomUpTo(kBackPictureCount - 1);
-  char path[64];
-  std::snprintf(path, sizeof path, "intermission\\back2\\%04d.bmp", back);
-  BufferLoad(path);
+  IntermissionMenuView view;
+  IntermissionMenuOpen(view, mission);
   FadeIn();
-
-  const int mark = ImageLoad("intermission\\btn\\blood.bmp");
-  GameBtn* head = BuildButtons();
-  GameBtn* current = head;
+  GameBtn*& current = view.current;
+  GameBtn* const head = view.head;
   int result = 0;
   for (bool chosen = false; !chosen && MessageStep() == 0;) {
     InputUpdate();
@@ -145,10 +159,9 @@ int IntermissionScreen() {
         }
       }
     }
-    DrawScreen(head, current, mark);
+    IntermissionMenuDraw(view);
   }
-  GameBtnDeleteAll(head);
-  if (mark != -1) ImageDelete(mark);
+  IntermissionMenuClose(view);
   FadeOut();
   return result;
 }

@@ -14,6 +14,21 @@ constexpr int INTERMISSION_BUTTON_COUNT = 10;
 // IntermissionScreen's answer when the current mission has no row.
 constexpr int INTERMISSION_BAD_MISSION = -1;
 
+struct GameBtn;
+
+// The main screen while it is shown: its buttons and the selection mark.
+struct IntermissionMenuView {
+  GameBtn* head = nullptr;
+  GameBtn* current = nullptr;
+  int mark = -1;
+};
+
+// The mission's background into the buffer (a random one of the nine for a
+// negative number), the mark and the ten buttons, nothing selected.
+void IntermissionMenuOpen(IntermissionMenuView& view, int mission);
+// One frame of the main screen, presented.
+void IntermissionMenuDraw(const IntermissionMenuView& view);
+void IntermissionMenuClose(IntermissionMenuView& view);
 // One visit of the main screen: the id 0..9 chosen (0 also for a window
 // closed before a choice), INTERMISSION_BAD_MISSION after the message for a
 // mission outside 0..100.
