@@ -2,8 +2,9 @@
 // reaches it (the campaign tables read, the references of the mission
 // opened, the background, mark and twenty button pictures loaded, the first
 // frame drawn and presented; the fade-in, a fixed 32 frames of animation,
-// left out), and what one frame of the open screen costs the CPU with its
-// GPU draw calls. Run with SDL_VIDEODRIVER=offscreen where there is no
+// left out), and what one frame of the open screen costs the CPU up to the
+// flush of its batches (the present, which waits for the GPU, left out)
+// with its GPU draw calls. Run with SDL_VIDEODRIVER=offscreen where there is no
 // display.
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,9 @@
 #include "platform/src/kit_internal.h"
 #include "shell/campaign_tables.h"
 #include "shell/config_file.h"
+#include "shell/error_log.h"
 #include "shell/game_state.h"
+#include "shell/ui/cursor_graph.h"
 #include "shell/ui/game_btn.h"
 #include "shell/ui/game_startup.h"
 #include "shell/ui/system_graph.h"
@@ -71,6 +74,7 @@ void BM_IntermissionOpen(benchmark::State& state) {
     IntermissionMenuView view;
     IntermissionMenuOpen(view, GameState.mission);
     IntermissionMenuDraw(view);
+    ScreenPresent();
     state.SetIterationTime(BenchSeconds() - start);
     IntermissionMenuClose(view);
   }
@@ -87,11 +91,16 @@ void BM_IntermissionFrame(benchmark::State& state) {
   IntermissionMenuOpen(view, GameState.mission);
   view.current = view.head ? view.head->next : nullptr;
   IntermissionMenuDraw(view);  // glyphs and textures made outside the timing
+  ScreenPresent();
   const DrawStats before = DrawStatsGet();
   for (auto _ : state) {
     const double start = BenchSeconds();
     IntermissionMenuDraw(view);
+    ErrorLogDisp();
+    MouseCursorDisp();
+    Graphics2DFlushInternal();
     state.SetIterationTime(BenchSeconds() - start);
+    ScreenPresent();
   }
   const DrawStats after = DrawStatsGet();
   const double frames = static_cast<double>(state.iterations());

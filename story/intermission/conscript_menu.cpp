@@ -35,8 +35,10 @@ const Arrow kArrows[] = {
 constexpr int kArrowCount = 6;
 
 void DrawResources() {
-  IntermissionResource(RESOURCE_FUNDS, GameState.funds, 20, 1.0f);
-  IntermissionResource(RESOURCE_SOLDIERS, GameState.soldiers, 60, 1.0f);
+  const int kinds[2] = {RESOURCE_FUNDS, RESOURCE_SOLDIERS};
+  const int values[2] = {GameState.funds, GameState.soldiers};
+  const float ys[2] = {20, 60};
+  IntermissionResourceLines(kinds, values, ys, 2, 1.0f);
 }
 
 // A soldiers count centred on (x, y) with the soldier icon after it.

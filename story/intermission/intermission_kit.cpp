@@ -150,15 +150,26 @@ const char* IntermissionInfantryName(int infantryType) {
   return t < 0 ? "" : InfantryStatus[t].name;
 }
 
-void IntermissionResource(int resource, int value, float y, float scale) {
-  float x = 780, top = y;
-  switch (resource) {
-    case RESOURCE_FUNDS: NumberDisp(NUMBER_KIND_LETTER, 9, x, top, scale, 0, 1, 1, -1, 1); break;
-    case RESOURCE_SOLDIERS: NumberDisp(NUMBER_KIND_SPECIAL, 17, x, top, scale, 0, 1, 1, -1, 1); break;
-    default: NumberDisp(NUMBER_KIND_LETTER, 10, x, top, scale, 0, 1, 1, -1, 1); break;
+void IntermissionResourceLines(const int* resource, const int* value, const float* y, int count, float scale) {
+  // A letter icon is 32 pieces wide, a number piece 28, at scale 1.
+  auto iconKind = [](int r) { return r == RESOURCE_SOLDIERS ? NUMBER_KIND_SPECIAL : NUMBER_KIND_LETTER; };
+  auto iconNumber = [](int r) { return r == RESOURCE_FUNDS ? 9 : r == RESOURCE_SOLDIERS ? 17 : 10; };
+  for (int i = 0; i < count; i++) {
+    const float iconW = (iconKind(resource[i]) == NUMBER_KIND_SPECIAL ? 28.0f : 32.0f) * scale;
+    float x = 780 - iconW, top = y[i];
+    NumberDisp(NUMBER_KIND_DIGITS, value[i], x, top, scale, 0, 0.8f, 1, -1, 1);
   }
-  top = y;
-  NumberDisp(NUMBER_KIND_DIGITS, value, x, top, scale, 0, 0.8f, 1, -1, 1);
+  for (int pass = 0; pass < 2; pass++) {  // the soldier icon is a number piece: with the digits
+    for (int i = 0; i < count; i++) {
+      if ((iconKind(resource[i]) == NUMBER_KIND_SPECIAL) != (pass == 0)) continue;
+      float x = 780, top = y[i];
+      NumberDisp(iconKind(resource[i]), iconNumber(resource[i]), x, top, scale, 0, 1, 1, -1, 1);
+    }
+  }
+}
+
+void IntermissionResource(int resource, int value, float y, float scale) {
+  IntermissionResourceLines(&resource, &value, &y, 1, scale);
 }
 
 void IntermissionPresent(bool logClear) {

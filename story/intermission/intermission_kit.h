@@ -45,6 +45,9 @@ enum : int { RESOURCE_FUNDS = 0, RESOURCE_SOLDIERS = 1, RESOURCE_MEDALS = 2 };
 // One resource right-aligned on x 780, top at y: its icon, then the value in
 // digit pieces 0.8 wide ending at the icon.
 void IntermissionResource(int resource, int value, float y, float scale);
+// Several such lines: every value first and the icons after, so that the
+// number pieces are drawn in one batch.
+void IntermissionResourceLines(const int* resource, const int* value, const float* y, int count, float scale);
 // ErrorLogDisp, MouseCursorDisp, ScreenPresent and, with logClear, ScreenLogClear.
 void IntermissionPresent(bool logClear);
 

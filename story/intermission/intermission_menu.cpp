@@ -117,11 +117,11 @@ void IntermissionMenuDraw(const IntermissionMenuView& view) {
   }
   GameBtnDraw(view.head, view.current);
   IntermissionShade(INTERMISSION_FULL);
-  IntermissionResource(RESOURCE_FUNDS, GameState.funds, 20, 0.5f);
-  IntermissionResource(RESOURCE_SOLDIERS, GameState.soldiers, 40, 0.5f);
-  IntermissionResource(RESOURCE_MEDALS, GameState.medals, 60, 0.5f);
+  const int kinds[3] = {RESOURCE_FUNDS, RESOURCE_SOLDIERS, RESOURCE_MEDALS};
+  const int values[3] = {GameState.funds, GameState.soldiers, GameState.medals};
+  const float ys[3] = {20, 40, 60};
+  IntermissionResourceLines(kinds, values, ys, 3, 0.5f);
   if (current) GameBtnDetSet(current);
-  IntermissionPresent(false);
 }
 
 void IntermissionMenuClose(IntermissionMenuView& view) {
@@ -160,6 +160,7 @@ int IntermissionScreen() {
       }
     }
     IntermissionMenuDraw(view);
+    IntermissionPresent(false);
   }
   IntermissionMenuClose(view);
   FadeOut();

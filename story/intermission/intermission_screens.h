@@ -26,7 +26,7 @@ struct IntermissionMenuView {
 // The mission's background into the buffer (a random one of the nine for a
 // negative number), the mark and the ten buttons, nothing selected.
 void IntermissionMenuOpen(IntermissionMenuView& view, int mission);
-// One frame of the main screen, presented.
+// One frame of the main screen, not yet presented.
 void IntermissionMenuDraw(const IntermissionMenuView& view);
 void IntermissionMenuClose(IntermissionMenuView& view);
 // One visit of the main screen: the id 0..9 chosen (0 also for a window

@@ -39,9 +39,9 @@ void EntryLabel(GameBtn* b, int row) {
   char label[CAMPAIGN_TEXT_SIZE + 4];  // cut to the label's size by GameBtnSetStr
   const ReferenceStatusRecord& r = ReferenceStatus[row];
   if (GameState.referenceNew[row] == 1) {
-    std::snprintf(label, sizeof label, "@cr%s", r.title);
+    std::snprintf(label, sizeof label, "@cr%.*s", CAMPAIGN_TEXT_SIZE - 1, r.title);
   } else {
-    std::snprintf(label, sizeof label, "%s", r.title);
+    std::snprintf(label, sizeof label, "%.*s", CAMPAIGN_TEXT_SIZE - 1, r.title);
   }
   GameBtnSetStr(b, label);
   b->h = kEntryHeight;
