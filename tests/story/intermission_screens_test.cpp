@@ -183,4 +183,28 @@ TEST_F(ReferenceTexts, SixtyFourLinesAreHeldAndTheSixtyFifthIsReported) {
   ReferenceViewFree(v);
 }
 
+TEST_F(ReferenceTexts, TheRoomHeadsEachRunOfACategoryAndOpeningAnEntryTurnsItWhite) {
+  const int categories[3] = {1, 3, 1};
+  const char* titles[3] = {"A", "B", "C"};
+  for (int r = 0; r < 3; r++) {
+    ReferenceStatus[r].category = categories[r];
+    std::strcpy(ReferenceStatus[r].title, titles[r]);
+    GameState.referenceAvail[r] = 1;
+    GameState.referenceNew[r] = r == 0 ? 1 : 0;
+  }
+  std::strcpy(ReferenceStatus[0].textFile, "intermission\\reference\\a.txt");
+  dir_.Write("intermission/reference/a.txt", "text\r\n");
+  // The list frame's content starts at (20, 80): heading at 0, the first entry at 20.
+  Start(Click(90, 50, 110) + Press(130, KEY_BACK), kLimit);
+  EXPECT_EQ(ReferenceRoom(), 1);
+  EXPECT_LT(KitFrameCount(), kLimit);
+  EXPECT_TRUE(Shown("部隊名A地名B部隊名C")) << "three headings in row order";
+  EXPECT_EQ(GameState.referenceNew[0], 0);
+  const std::vector<DrawCall> a = TextCalls("A");
+  ASSERT_FALSE(a.empty());
+  EXPECT_NE(a.front().color, a.back().color) << "red while new";
+  EXPECT_EQ(a.back().color, TextCalls("B").back().color) << "then as the others";
+  EXPECT_TRUE(Shown("text")) << "the entry's text";
+}
+
 }  // namespace
