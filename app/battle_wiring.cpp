@@ -1,7 +1,7 @@
 #include "app/battle_wiring.h"
 
-#include "battle/battle_hooks.h"
-#include "battle/battle_main.h"
+#include "battle/core/battle_hooks.h"
+#include "battle/driver/battle_main.h"
 #include "battle_ui/battle_operation.h"
 #include "story/scenario_player.h"
 

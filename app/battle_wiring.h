@@ -1,5 +1,5 @@
 // The battle world calls the battle interface and the story through its own
-// table (battle/battle_hooks.h); the program's top fills it with the real
+// table (battle/core/battle_hooks.h); the program's top fills it with the real
 // screens before the battle's one-time reset.
 #pragma once
 

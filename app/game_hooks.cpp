@@ -1,7 +1,7 @@
 #include "app/game_hooks.h"
 
 #include "app/battle_wiring.h"
-#include "battle/battle_main.h"
+#include "battle/driver/battle_main.h"
 #include "battle_ui/mission_cards.h"
 #include "battle_ui/training_menu.h"
 #include "battle_ui/tutorial_battle.h"

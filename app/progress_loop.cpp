@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/battle_main.h"
+#include "battle/driver/battle_main.h"
 #include "platform/kit.h"
 #include "app/game_hooks.h"
 #include "shell/campaign_tables.h"

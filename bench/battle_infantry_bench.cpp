@@ -20,10 +20,10 @@
 #include <string>
 #include <tuple>
 
-#include "battle/battle_main.h"
-#include "battle/effect.h"
-#include "battle/infantry.h"
-#include "battle/unit.h"
+#include "battle/driver/battle_main.h"
+#include "battle/effects/effect.h"
+#include "battle/infantry/infantry.h"
+#include "battle/units/unit.h"
 #include "bench/bench_kit.h"
 #include "model/model.h"
 #include "model/model_handle.h"

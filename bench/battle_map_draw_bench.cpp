@@ -19,9 +19,9 @@
 
 #include <vector>
 
-#include "battle/battle_state.h"
-#include "battle/block_map.h"
-#include "battle/block_map_draw.h"
+#include "battle/core/battle_state.h"
+#include "battle/terrain/block_map.h"
+#include "battle/terrain/block_map_draw.h"
 #include "bench/bench_kit.h"
 #include "platform/device3d.h"
 #include "platform/draw3d.h"

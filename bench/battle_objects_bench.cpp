@@ -9,12 +9,12 @@
 
 #include <random>
 
-#include "battle/attack.h"
-#include "battle/battle_object.h"
-#include "battle/battle_state.h"
-#include "battle/block_map.h"
-#include "battle/fort.h"
-#include "battle/unit.h"
+#include "battle/attacks/attack.h"
+#include "battle/forts/battle_object.h"
+#include "battle/core/battle_state.h"
+#include "battle/terrain/block_map.h"
+#include "battle/forts/fort.h"
+#include "battle/units/unit.h"
 #include "shell/battle_tables.h"
 #include "tests/battle/support/map_builder.h"
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "battle/block_map.h"
-#include "battle/fort.h"
-#include "battle/hit_box.h"
+#include "battle/terrain/block_map.h"
+#include "battle/forts/fort.h"
+#include "battle/core/hit_box.h"
 #include "tests/battle/support/map_builder.h"
 
 namespace {

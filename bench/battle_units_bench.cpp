@@ -25,12 +25,12 @@
 #include <memory>
 #include <vector>
 
-#include "battle/attack.h"
-#include "battle/block_map.h"
-#include "battle/effect.h"
-#include "battle/unit.h"
-#include "battle/unit_behaviour.h"
-#include "battle/unit_order.h"
+#include "battle/attacks/attack.h"
+#include "battle/terrain/block_map.h"
+#include "battle/effects/effect.h"
+#include "battle/units/unit.h"
+#include "battle/units/unit_behaviour.h"
+#include "battle/units/unit_order.h"
 #include "tests/battle/support/battle_harness.h"
 #include "tests/battle/support/map_builder.h"
 

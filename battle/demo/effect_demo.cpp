@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "battle/battle_camera.h"
-#include "battle/battle_main.h"
-#include "battle/battle_state.h"
-#include "battle/effect.h"
-#include "battle/effect_presets.h"
-#include "battle/unit.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_main.h"
+#include "battle/core/battle_state.h"
+#include "battle/effects/effect.h"
+#include "battle/effects/effect_presets.h"
+#include "battle/units/unit.h"
 #include "model/model.h"
 #include "model/model_handle.h"
 #include "platform/draw3d.h"

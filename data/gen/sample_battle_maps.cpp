@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/block_slopes.h"
+#include "battle/terrain/block_slopes.h"
 #include "data/gen/gamedata_gen.h"
 
 namespace {

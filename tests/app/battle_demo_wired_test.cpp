@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/battle_wiring.h"
-#include "battle/battle_hooks.h"
-#include "battle/battle_main.h"
-#include "battle/battle_state.h"
+#include "battle/core/battle_hooks.h"
+#include "battle/driver/battle_main.h"
+#include "battle/core/battle_state.h"
 #include "battle/demo/battle_demo.h"
-#include "battle/unit.h"
+#include "battle/units/unit.h"
 #include "model/model_handle.h"
 #include "shell/input_action.h"
 #include "shell/ui/game_startup.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/battle_wiring.h"
-#include "battle/battle_hooks.h"
-#include "battle/battle_main.h"
-#include "battle/battle_state.h"
-#include "battle/unit.h"
+#include "battle/core/battle_hooks.h"
+#include "battle/driver/battle_main.h"
+#include "battle/core/battle_state.h"
+#include "battle/units/unit.h"
 #include "battle_ui/battle_operation.h"
 #include "platform/kit.h"
 #include "shell/battle_tables.h"

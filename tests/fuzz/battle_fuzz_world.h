@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "battle/battle_main.h"
+#include "battle/driver/battle_main.h"
 #include "platform/kit.h"
 #include "shell/config.h"
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_main.h"
-#include "battle/battle_object.h"
-#include "battle/block_map.h"
-#include "battle/fort.h"
-#include "battle/map_file.h"
+#include "battle/driver/battle_main.h"
+#include "battle/forts/battle_object.h"
+#include "battle/terrain/block_map.h"
+#include "battle/forts/fort.h"
+#include "battle/terrain/map_file.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
 #include "tests/fuzz/battle_fuzz_world.h"

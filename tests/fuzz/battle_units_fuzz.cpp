@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_main.h"
-#include "battle/unit.h"
-#include "battle/unit_file.h"
+#include "battle/driver/battle_main.h"
+#include "battle/units/unit.h"
+#include "battle/units/unit_file.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
 #include "tests/fuzz/battle_fuzz_world.h"

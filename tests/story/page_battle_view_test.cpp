@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "battle/battle_camera.h"
-#include "battle/battle_state.h"
-#include "battle/effect.h"
-#include "battle/fort.h"
-#include "battle/unit.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/core/battle_state.h"
+#include "battle/effects/effect.h"
+#include "battle/forts/fort.h"
+#include "battle/units/unit.h"
 #include "story/page_battle_view.h"
 #include "story/page_reader.h"
 #include "tests/battle/support/battle_world_fixture.h"

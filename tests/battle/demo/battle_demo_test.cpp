@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "battle/battle_main.h"
+#include "battle/driver/battle_main.h"
 #include "battle/demo/battle_demo.h"
-#include "battle/special_scene.h"
-#include "battle/unit.h"
+#include "battle/specials/special_scene.h"
+#include "battle/units/unit.h"
 #include "model/model_handle.h"
 #include "shell/ui/game_startup.h"
 #include "tests/battle/support/battle_harness.h"

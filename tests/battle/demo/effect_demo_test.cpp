@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_main.h"
+#include "battle/driver/battle_main.h"
 #include "battle/demo/effect_demo.h"
-#include "battle/effect.h"
+#include "battle/effects/effect.h"
 #include "model/model.h"
 #include "model/model_handle.h"
 #include "platform/device3d.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "battle/battle_camera.h"
-#include "battle/battle_sound.h"
-#include "battle/unit_timer.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/mission/battle_sound.h"
+#include "battle/units/unit_timer.h"
 #include "platform/sound.h"
 #include "platform/sound_mixer.h"
 #include "platform/sound_write.h"

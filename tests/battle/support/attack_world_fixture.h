@@ -8,10 +8,10 @@
 
 #include <vector>
 
-#include "battle/attack.h"
-#include "battle/battle_object.h"
-#include "battle/fort.h"
-#include "battle/unit.h"
+#include "battle/attacks/attack.h"
+#include "battle/forts/battle_object.h"
+#include "battle/forts/fort.h"
+#include "battle/units/unit.h"
 #include "shell/battle_tables.h"
 #include "tests/battle/support/battle_world_fixture.h"
 #include "tests/support/temp_dir.h"

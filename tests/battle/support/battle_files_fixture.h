@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_object.h"
-#include "battle/fort.h"
-#include "battle/unit.h"
+#include "battle/forts/battle_object.h"
+#include "battle/forts/fort.h"
+#include "battle/units/unit.h"
 #include "shell/battle_tables.h"
 #include "shell/game_state.h"
 #include "tests/battle/support/map_builder.h"

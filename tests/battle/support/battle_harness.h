@@ -55,7 +55,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/unit.h"
+#include "battle/units/unit.h"
 #include "model/mv1_writer.h"
 #include "platform/draw3d.h"
 #include "shell/battle_tables.h"

@@ -3,7 +3,7 @@
 // kept so that a test can read the reports.
 #pragma once
 
-#include "battle/battle_main.h"
+#include "battle/driver/battle_main.h"
 #include "tests/shell/shell_test_support.h"
 
 class BattleWorldTest : public ReportingTest {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/attack.h"
-#include "battle/battle_object.h"
-#include "battle/battle_state.h"
-#include "battle/fort.h"
-#include "battle/unit.h"
+#include "battle/attacks/attack.h"
+#include "battle/forts/battle_object.h"
+#include "battle/core/battle_state.h"
+#include "battle/forts/fort.h"
+#include "battle/units/unit.h"
 #include "shell/battle_tables.h"
 #include "shell/game_state.h"
 #include "tests/battle/support/battle_world_fixture.h"

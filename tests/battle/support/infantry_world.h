@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle/unit.h"
+#include "battle/units/unit.h"
 #include "model/model.h"
 #include "shell/battle_tables.h"
 #include "tests/battle/support/map_builder.h"

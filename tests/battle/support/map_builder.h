@@ -21,8 +21,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "battle/block_map.h"
-#include "battle/block_slopes.h"
+#include "battle/terrain/block_map.h"
+#include "battle/terrain/block_slopes.h"
 #include "platform/draw3d.h"
 
 class TempGameDir;

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "battle/battle_object.h"
-#include "battle/fort.h"
-#include "battle/unit.h"
+#include "battle/forts/battle_object.h"
+#include "battle/forts/fort.h"
+#include "battle/units/unit.h"
 #include "shell/battle_tables.h"
 #include "shell/bgm_sound.h"
 #include "tests/battle/support/battle_world_fixture.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "battle/unit.h"
+#include "battle/units/unit.h"
 #include "model/model_handle.h"
 #include "model/mv1_writer.h"
 #include "tests/battle/support/battle_world_fixture.h"

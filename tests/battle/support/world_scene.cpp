@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battle/block_map.h"
+#include "battle/terrain/block_map.h"
 #include "platform/graphics.h"
 #include "shell/battle_tables.h"
 #include "tests/battle/support/map_builder.h"
