@@ -43,7 +43,7 @@ bool TitleDispatch(unsigned code) {
   return true;
 }
 
-int WinMain() {
+bool GameStartUp() {
   InputDefaults();
   // Written back at once, so that a first start leaves a settings file.
   ConfigDefault();
@@ -54,7 +54,7 @@ int WinMain() {
   DisplaySetMode(800, 600, 32, 60);
   WindowSetMode(GameConfig.windowMode);
   ArchiveFileLayerRegister();
-  if (KitStart() == -1) return -1;
+  if (KitStart() == -1) return false;
   ModelSystemInit();
   // From here on every data file may come from an archive.
   ArchiveSetExtension("vrx");
@@ -70,15 +70,23 @@ int WinMain() {
   GameHooks.scenarioReset();
   GameHooks.backlogClear();
   LogoScreen();
+  return true;
+}
 
+void GameShutDown() {
+  ModelSystemTerm();
+  KitEnd();
+}
+
+int WinMain() {
+  if (!GameStartUp()) return -1;
   // Every title starts from a new game; leaving the progress loop drops
   // the game in progress unless it was saved.
   while (MessageStep() == 0) {
     GameStateReset();
     if (!TitleDispatch(TitleScreen())) break;
   }
-  ModelSystemTerm();
-  KitEnd();
+  GameShutDown();
   return 0;
 }
 

@@ -8,6 +8,12 @@
 // It reads no command line and no environment.
 int WinMain();
 
+// WinMain's start-up, in its fixed order up to and including the logo.
+// False when the kit cannot start (then nothing after KitStart ran).
+bool GameStartUp();
+// WinMain's end: the model system and the kit released.
+void GameShutDown();
+
 // The entry main() calls: WinMain's result.
 int GameMain();
 

@@ -30,12 +30,18 @@ void BlackBuffer() {
 }
 
 int BattleStep() {
+  // A retry goes back to just before the battle: what the lost attempt
+  // earned or spent (funds, soldiers, medals, morale, choices) is undone, so
+  // that nobody gains by losing.
+  const GameStateRecord before = GameState;
   int r = GameHooks.battleMain();
   switch (r) {
     case BATTLE_VICTORY: return STEP_NEXT;
     case BATTLE_DEFEAT:
     case BATTLE_TITLE: return STEP_TITLE;
-    case BATTLE_RETRY: return STEP_STAY;
+    case BATTLE_RETRY:
+      GameState = before;
+      return STEP_STAY;
     default:
       ErrorReport("Main Battleから未定義の返り値");
       return STEP_TITLE;

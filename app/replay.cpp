@@ -12,20 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "app/tool_command.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
 
 namespace {
 
 int Usage(std::span<const ReplayScreen> screens) {
-  std::string names;
+  std::string names, tools;
   for (const ReplayScreen& s : screens) names += std::string(names.empty() ? "" : ", ") + s.name;
+  for (const ToolEntry& t : ToolList()) tools += std::string(tools.empty() ? "" : ", ") + t.name;
   std::fprintf(stderr,
-               "usage: game-replay [--screen NAME] [--frames N] DATA_DIR SCRIPT_FILE\n"
+               "usage: game-replay [--screen NAME | --tool NAME] [--frames N] DATA_DIR SCRIPT_FILE\n"
                "  Runs NAME (default %s) in DATA_DIR under the script's input events.\n"
                "  --screen NAME  one of: %s\n"
+               "  --tool NAME    a tool after the game's start-up, one of: %s\n"
                "  --frames N     the window closes at frame N (frames 0 to N-1 are presented)\n",
-               screens.empty() ? "-" : screens[0].name, names.c_str());
+               screens.empty() ? "-" : screens[0].name, names.c_str(), tools.c_str());
   return 2;
 }
 
@@ -50,6 +53,7 @@ std::string WorkingFolder() {
 
 int ReplayMain(int argc, char** argv, std::span<const ReplayScreen> screens) {
   const ReplayScreen* screen = screens.empty() ? nullptr : &screens[0];
+  const ToolEntry* tool = nullptr;
   long long frames = -1;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; i++) {
@@ -58,6 +62,12 @@ int ReplayMain(int argc, char** argv, std::span<const ReplayScreen> screens) {
       screen = ReplayScreenFind(screens, argv[++i]);
       if (!screen) {
         std::fprintf(stderr, "game-replay: no screen named %s\n", argv[i]);
+        return Usage(screens);
+      }
+    } else if (a == "--tool" && i + 1 < argc) {
+      tool = ToolFind(argv[++i]);
+      if (!tool) {
+        std::fprintf(stderr, "game-replay: no tool named %s\n", argv[i]);
         return Usage(screens);
       }
     } else if (a == "--frames" && i + 1 < argc) {
@@ -71,7 +81,7 @@ int ReplayMain(int argc, char** argv, std::span<const ReplayScreen> screens) {
       rest.push_back(a);
     }
   }
-  if (rest.size() != 2 || !screen) return Usage(screens);
+  if (rest.size() != 2 || (!screen && !tool)) return Usage(screens);
   const std::string& dataDir = rest[0];
   const std::string& scriptFile = rest[1];
 
@@ -109,7 +119,8 @@ int ReplayMain(int argc, char** argv, std::span<const ReplayScreen> screens) {
   }
 
   ScriptDriverStart(events, frames);
-  const int result = screen->run();
+  const int result = tool ? ToolRun(*tool) : screen->run();
+  const char* ran = tool ? tool->name : screen->name;
   // A screen that never started the kit leaves the driver running: stopping
   // it here counts its captures as failed.
   KitEnd();
@@ -121,6 +132,6 @@ int ReplayMain(int argc, char** argv, std::span<const ReplayScreen> screens) {
     std::fprintf(stderr, "game-replay: %zu capture(s) failed\n", failed.size());
     return 3;
   }
-  if (result != 0) std::fprintf(stderr, "game-replay: %s ended with %d\n", screen->name, result);
+  if (result != 0) std::fprintf(stderr, "game-replay: %s ended with %d\n", ran, result);
   return result == 0 ? 0 : 1;
 }

@@ -1,4 +1,4 @@
-// game-replay [--screen NAME] [--frames N] DATA_DIR SCRIPT_FILE: the game, or
+// game-replay [--screen NAME | --tool NAME] [--frames N] DATA_DIR SCRIPT_FILE: the game, a tool, or
 // a test screen, run under the scripted driver (app/replay.h).
 
 #include "app/replay.h"

@@ -275,7 +275,7 @@ int ModelAnimAttach(int handle, int index, int source, int nameMatch) {
 
   const int frameCount = in->base->frameCount;
   auto* pairs =
-      static_cast<const InstanceFrame**>(std::calloc(frameCount > 0 ? frameCount : 1, sizeof(InstanceFrame*)));
+      static_cast<const InstanceFrame**>(std::calloc(frameCount > 0 ? frameCount : 1, sizeof(InstanceFrame*)));  // NOLINT(bugprone-sizeof-expression): pointer table
   if (pairs == nullptr) return -1;
   AnimAttachWork* work = AnimAttachWorkNew(set);
   if (work == nullptr) {

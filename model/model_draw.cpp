@@ -75,7 +75,7 @@ bool& ModelDrawWorldIsIdentity() { return gWorldIsIdentity; }
 int DrawListReserve(int meshCount) {
   if (meshCount <= gDrawCapacity) return 0;
   std::free(gDrawList);
-  gDrawList = static_cast<InstanceMesh**>(std::malloc(sizeof(InstanceMesh*) * 2 * static_cast<size_t>(meshCount)));
+  gDrawList = static_cast<InstanceMesh**>(std::malloc(static_cast<size_t>(meshCount) * 2 * sizeof(InstanceMesh*)));  // NOLINT(bugprone-sizeof-expression): pointer table
   gDrawCapacity = gDrawList != nullptr ? meshCount : 0;
   return gDrawList != nullptr ? 0 : -1;
 }

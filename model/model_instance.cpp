@@ -232,16 +232,16 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
 
   BlockLayout L;
   uint64_t frames = L.Add(frameCount * sizeof(InstanceFrame));
-  uint64_t topFrames = L.Add(topCount * sizeof(InstanceFrame*));
-  uint64_t children = L.Add((frameCount - topCount) * sizeof(InstanceFrame*));
+  uint64_t topFrames = L.Add(topCount * sizeof(InstanceFrame*));  // NOLINT(bugprone-sizeof-expression): pointer table
+  uint64_t children = L.Add((frameCount - topCount) * sizeof(InstanceFrame*));  // NOLINT(bugprone-sizeof-expression): pointer table
   uint64_t meshes = L.Add(static_cast<uint64_t>(base->meshCount) * sizeof(InstanceMesh));
   uint64_t lists = L.Add(static_cast<uint64_t>(base->triangleListCount) * sizeof(InstanceTriangleList));
   uint64_t materials = L.Add(static_cast<uint64_t>(base->materialCount) * sizeof(InstanceMaterial));
   uint64_t textures = L.Add(static_cast<uint64_t>(base->textureCount) * sizeof(InstanceTexture));
   uint64_t skin = L.Add(static_cast<uint64_t>(base->skinBoneCount) * sizeof(Matrix4x3));
-  uint64_t boneUse = L.Add(static_cast<uint64_t>(base->boneUseCount) * sizeof(Matrix4x3*));
+  uint64_t boneUse = L.Add(static_cast<uint64_t>(base->boneUseCount) * sizeof(Matrix4x3*));  // NOLINT(bugprone-sizeof-expression): pointer table
   uint64_t bodies = L.Add(static_cast<uint64_t>(base->physicsBodyCount) * sizeof(InstancePhysicsBody));
-  uint64_t joints = L.Add(static_cast<uint64_t>(base->physicsJointCount) * sizeof(PhysicsJoint*));
+  uint64_t joints = L.Add(static_cast<uint64_t>(base->physicsJointCount) * sizeof(PhysicsJoint*));  // NOLINT(bugprone-sizeof-expression): pointer table
   uint64_t shapeVertices = L.Add(shapes.vertices * kShapeVertexBytes);
   uint64_t copies[4];
   for (int k = 0; k < 4; k++) copies[k] = L.Add(shapes.listBytes[k]);

@@ -187,7 +187,7 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
   L.filePath = L.data.Add(TextRoom(filePath), 4);
   L.folder = L.data.Add(TextRoom(folder), 4);
   L.frames = L.data.Add(frameCount * sizeof(ModelFrame));
-  L.boneUse = L.data.Add(boneUseCount * sizeof(SkinBone*));
+  L.boneUse = L.data.Add(boneUseCount * sizeof(SkinBone*));  // NOLINT(bugprone-sizeof-expression): pointer table
   L.materials = L.data.Add(r.materials.size() * sizeof(ModelMaterial));
   L.lights = L.data.Add(r.lights.size() * sizeof(ModelLight));
   L.textures = L.data.Add(r.textures.size() * sizeof(ModelTexture));
@@ -203,7 +203,7 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
   L.keySets = L.data.Add(keySetCount * sizeof(AnimKeySet));
   L.anims = L.data.Add(r.anims.size() * sizeof(ModelAnim));
   L.animSets = L.data.Add(animSetCount * sizeof(AnimSet));
-  L.animTable = L.data.Add(animSetCount * frameCount * sizeof(ModelAnim*));
+  L.animTable = L.data.Add(animSetCount * frameCount * sizeof(ModelAnim*));  // NOLINT(bugprone-sizeof-expression): pointer table
   L.shapeFrames = L.data.Add(r.shapeFrames.size() * sizeof(ShapeFrame));
   L.shapeMeshes = L.data.Add(r.shapeMeshes.size() * sizeof(ShapeMesh));
   L.bodies = L.data.Add(r.bodies.size() * sizeof(PhysicsBody));

@@ -31,6 +31,9 @@ int KitIsStarted();
 // Pumps the window's events. 0 while the game goes on; non-zero once the
 // window was closed (and from then on).
 int MessageStep();
+// Counts as the player closing the window: every loop that asks
+// MessageStep ends, the nested ones included (a test screen's quit key).
+void KitRequestClose();
 
 // Clears the back buffer to black.
 int ScreenClear();
@@ -56,3 +59,11 @@ void LogWrite(const char* text);
 int ScreenLogPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Empties the overlay (the battle loops call it after each present).
 int ScreenLogClear();
+
+// --- batch runs ------------------------------------------------------------------
+
+// In a batch run (a tool started from a shell with no one at the window) the
+// text (Shift-JIS) is written to standard output as a UTF-8 line and 1 is
+// returned, so that a message box can stand aside; otherwise nothing is
+// written and 0 is returned.
+int KitBatchPrint(const char* text);

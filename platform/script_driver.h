@@ -41,6 +41,7 @@ struct KitOptions {
   bool failStart = false;     // KitStart fails (to test the game's answer)
   int64_t frameLimit = -1;    // MessageStep reports a close from this frame on
   uint32_t seed = 0;          // random seed under the virtual clock
+  bool batchText = false;     // batch runs: texts meant for a window go to standard output (KitBatchPrint)
 };
 
 // Kit options for the next KitStart (tests, game-replay). Reset by KitEnd.

@@ -12,6 +12,9 @@ inline bool SjisIsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c 
 std::string SjisToUtf8(std::string_view sjis);
 // UTF-8 to CP932. A character with no CP932 form becomes '?'.
 std::string Utf8ToSjis(std::string_view utf8);
+// UTF-8 to CP932, leaving out every character with no CP932 form; dropped
+// (when given) receives how many were left out.
+std::string Utf8ToSjisDropping(std::string_view utf8, int* dropped);
 // CP932 to code points (for drawing text), same replacement rule.
 std::u32string SjisToUtf32(std::string_view sjis);
 

@@ -1,6 +1,8 @@
 // Modal line editors over a frozen copy of the screen, and the clipboard.
 #pragma once
 
+#include <string>
+
 // Edits a line of at most maxBytes Shift-JIS bytes at (x, y) into buffer
 // (which holds maxBytes + 1 bytes). 1 confirmed, 2 cancelled (only when
 // cancelAllowed), -1 the window is closing. The buffer keeps its old text
@@ -16,3 +18,8 @@ int ClipboardSetText(const char* text);
 // no text. The text is copied only when it fits with its terminator (length
 // below size); otherwise the buffer is left unchanged.
 int ClipboardGetText(char* buffer, int size);
+
+// The clipboard's text as the host holds it (UTF-8), for callers that
+// convert it themselves. 0, or -1 (no text, or the host refused).
+int ClipboardSetUtf8(const char* utf8);
+int ClipboardGetUtf8(std::string* utf8);

@@ -4,6 +4,7 @@
 #include "story/page_battle_view.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <cstring>
 
 #include "battle/driver/battle_camera.h"
@@ -79,10 +80,11 @@ void Stand(UnitDataRecord& u, Vec3 at) {
   u.stateTimer = 0;
 }
 
-void Walk(PageCameraAction& b, int mode) {
+// Actions 1 and 2: to a cell, or a distance in a direction worked out once.
+void Walk(PageCameraAction& b, int mode, bool toCell) {
   EachUnit(b.id[0], [&](UnitDataRecord& u) {
     Vec3 target;
-    if (b.actionKind == 1) {
+    if (toCell) {
       target = CellCentre(b.value[0], b.value[1], b.value[2]);
     } else {
       if (u.actionWork[0] == 0) {
@@ -115,9 +117,10 @@ void Walk(PageCameraAction& b, int mode) {
   });
 }
 
-void Shoot(PageCameraAction& b, int mode) {
+// Actions 3 to 5: at a thing by id, in a direction, or sweeping.
+void Shoot(PageCameraAction& b, int mode, int kind) {
   TargetRef thing{};
-  if (b.actionKind == 3) {
+  if (kind == 3) {
     bool found = false;
     for (int i = 0; i < UNIT_COUNT && !found; i++)
       if (UnitData[i].state > 0 && Matches(UnitData[i].id, b.id[1])) TargetSetUnit(&thing, i), found = true;
@@ -135,7 +138,7 @@ void Shoot(PageCameraAction& b, int mode) {
     }
     float aim = 0.0f, heading = 0.0f;
     TargetRef target = thing;
-    if (b.actionKind == 3) {
+    if (kind == 3) {
       const Vec3 p = TargetGetPos(&target);
       float pitch, dist;
       VectorToAngle(u.body.pos.x, u.body.pos.y, u.body.pos.z, p.x, p.y, p.z, &aim, &pitch, &dist);
@@ -143,7 +146,7 @@ void Shoot(PageCameraAction& b, int mode) {
     } else {
       heading = b.value[1] * kPi / 180.0f;
       aim = heading;
-      if (b.actionKind == 5) {
+      if (kind == 5) {
         const int c = u.actionWork[1];
         aim = heading + (100 - std::abs(200 - c)) * 0.003f * kPi;
         u.actionWork[1] = WrapNext(c, 400);
@@ -151,7 +154,7 @@ void Shoot(PageCameraAction& b, int mode) {
       Vec3 d;
       AngleToVector(&d, aim, 0.0f, 1000.0f);
       TargetSetPos(&target, u.body.pos.x + d.x, u.body.pos.y + d.y, u.body.pos.z + d.z);
-      if (b.actionKind == 4) heading = aim;
+      if (kind == 4) heading = aim;
     }
     if (mode == CAMERA_ACTION_START) {
       u.state = UNIT_STAND;
@@ -164,7 +167,7 @@ void Shoot(PageCameraAction& b, int mode) {
       u.actionWork[0] = 1;
       return;
     }
-    if (b.actionKind == 5) {
+    if (kind == 5) {
       u.attackTarget = target;
       u.facing = aim;
       u.moveYaw = heading;
@@ -182,43 +185,49 @@ void Remove(UnitDataRecord* u, FortRecord* f, ObjectRecord* o) {
   if (o) ObjectDelete(o);
 }
 
-void Effects(PageCameraAction& b, int mode) {
-  switch (b.actionKind) {
-    case 6:
-      if (BattleState.frame % 10 != 0) return;
-      EachMatch(b.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) { EffectExplosion(p.x, p.y, p.z); });
-      SEPlay(2);
-      return;
-    case 7:
-      if (mode != CAMERA_ACTION_START) return;
-      EachMatch(b.id[0], [](UnitDataRecord* u, FortRecord* f, ObjectRecord* o, Vec3 p) {
-        EffectExplosionLarge(p.x, p.y, p.z);
-        Remove(u, f, o);
-      });
-      CameraShakeVertical(40);
-      CameraShakeSide(40);
-      SEPlay(3);
-      return;
-    case 8:
-      if (mode != CAMERA_ACTION_START) return;
-      EachMatch(b.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) {
-        EffectExplosionLarge(p.x, p.y, p.z);
-      });
-      SEPlay(4);
-      return;
-    case 9:
-      if (BattleState.frame % 5 != 0) return;
-      EachMatch(b.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) { EffectSmokeBlack(p.x, p.y, p.z); });
-      return;
-    case 10:
-      EachMatch(b.id[0], [](UnitDataRecord* u, FortRecord* f, ObjectRecord* o, Vec3) { Remove(u, f, o); });
-      return;
-    default:
-      return;
-  }
+}  // namespace
+
+// --- the ten scene actions ---------------------------------------------------------
+
+void ActionWalkPos(PageCameraAction& block, int mode) { Walk(block, mode, true); }
+void ActionWalkDir(PageCameraAction& block, int mode) { Walk(block, mode, false); }
+void ActionAttackId(PageCameraAction& block, int mode) { Shoot(block, mode, 3); }
+void ActionAttackDir(PageCameraAction& block, int mode) { Shoot(block, mode, 4); }
+void ActionStrafe(PageCameraAction& block, int mode) { Shoot(block, mode, 5); }
+
+void ActionSmallBlast(PageCameraAction& block, int) {
+  if (BattleState.frame % 10 != 0) return;
+  EachMatch(block.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) { EffectExplosion(p.x, p.y, p.z); });
+  SEPlay(2);
 }
 
-}  // namespace
+void ActionBigBlast(PageCameraAction& block, int mode) {
+  if (mode != CAMERA_ACTION_START) return;
+  EachMatch(block.id[0], [](UnitDataRecord* u, FortRecord* f, ObjectRecord* o, Vec3 p) {
+    EffectExplosionLarge(p.x, p.y, p.z);
+    Remove(u, f, o);
+  });
+  CameraShakeVertical(40);
+  CameraShakeSide(40);
+  SEPlay(3);
+}
+
+void ActionBurn(PageCameraAction& block, int mode) {
+  if (mode != CAMERA_ACTION_START) return;
+  EachMatch(block.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) {
+    EffectExplosionLarge(p.x, p.y, p.z);
+  });
+  SEPlay(4);
+}
+
+void ActionSmoke(PageCameraAction& block, int) {
+  if (BattleState.frame % 5 != 0) return;
+  EachMatch(block.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) { EffectSmokeBlack(p.x, p.y, p.z); });
+}
+
+void ActionVanish(PageCameraAction& block, int) {
+  EachMatch(block.id[0], [](UnitDataRecord* u, FortRecord* f, ObjectRecord* o, Vec3) { Remove(u, f, o); });
+}
 
 void SceneCameraUpdate(PageCameraAction& block) {
   CameraSlot* slot = CameraActive();
@@ -258,11 +267,12 @@ int CameraActionRun(PageCameraAction& block, int mode) {
   BattleUpdate();
   if (block.actionKind == 0) return 1;
   if (ScenarioPlayState.editorMode && mode != CAMERA_ACTION_FINISH) return 1;
-  switch (block.actionKind) {
-    case 1: case 2: Walk(block, mode); break;
-    case 3: case 4: case 5: Shoot(block, mode); break;
-    default: Effects(block, mode); break;
-  }
+  // Kinds 1 to 10 in the order of the authors' table.
+  static void (*const kActions[])(PageCameraAction&, int) = {
+      ActionWalkPos,    ActionWalkDir,  ActionAttackId, ActionAttackDir, ActionStrafe,
+      ActionSmallBlast, ActionBigBlast, ActionBurn,     ActionSmoke,     ActionVanish};
+  const int kind = block.actionKind;
+  if (kind >= 1 && kind <= static_cast<int>(std::size(kActions))) kActions[kind - 1](block, mode);
   return 2;
 }
 

@@ -18,6 +18,23 @@ int CameraActionRun(PageCameraAction& block, int mode);
 // asks for (the player's camera, a fixed cell, a followed id).
 void SceneCameraUpdate(PageCameraAction& block);
 
+// The ten page actions by kind (1 to 10), each in one of the three modes,
+// on the units (and for 6 to 10 also the forts and objects) whose id begins
+// with the block's id 0: walk to a cell; walk a distance in a direction;
+// shoot at the thing of id 1; shoot in a direction; sweep a direction;
+// small explosions; a big explosion that removes them; a big explosion
+// (burning); black smoke; vanish.
+void ActionWalkPos(PageCameraAction& block, int mode);
+void ActionWalkDir(PageCameraAction& block, int mode);
+void ActionAttackId(PageCameraAction& block, int mode);
+void ActionAttackDir(PageCameraAction& block, int mode);
+void ActionStrafe(PageCameraAction& block, int mode);
+void ActionSmallBlast(PageCameraAction& block, int mode);
+void ActionBigBlast(PageCameraAction& block, int mode);
+void ActionBurn(PageCameraAction& block, int mode);
+void ActionSmoke(PageCameraAction& block, int mode);
+void ActionVanish(PageCameraAction& block, int mode);
+
 // The battle's game speed (a scene plays at speed 1).
 void PageBattleSetGameSpeed(int speed);
 // Every unit row (all 101, live or not): action, action timer and the ten

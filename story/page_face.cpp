@@ -33,7 +33,10 @@ void DepthStep(PageFace& f) {
     f.stepCounter--;
     f.stepOffset = (10 - std::abs(f.stepCounter)) * f.stepDir * 3;
     if (f.stepCounter == 0) f.depth = f.targetDepth;  // the faces pass at the widest point
-    if (f.stepCounter <= -10) f.stepCounter = f.stepDir = f.stepOffset = 0;
+    if (f.stepCounter <= -10) {
+      f.stepCounter = f.stepOffset = 0;
+      f.stepDir = 0;
+    }
   }
   const float scale = RestScale(f.targetDepth);
   const int brightness = RestBrightness(f.targetDepth);
@@ -230,7 +233,8 @@ void FaceFinish(PageFace& f) {
   f.turnScale = 1.0f;
   f.shownMirrored = f.mirrored;
   f.alpha = 255;
-  f.stepCounter = f.stepDir = f.stepOffset = 0;
+  f.stepCounter = f.stepOffset = 0;
+  f.stepDir = 0;
   f.depthChanging = false;
   f.depth = f.targetDepth;
   f.brightness = static_cast<unsigned char>(RestBrightness(f.depth));

@@ -104,7 +104,15 @@ bool NextLine(char* line) {
   return true;
 }
 
-bool ScriptAtEnd() { return FileAtEnd(ScenarioReader.script) != 0; }
+// At the end when no byte is left, not only once a read has failed: the
+// page the file ends in must be seen as the closing page while it is read.
+bool ScriptAtEnd() {
+  const int handle = ScenarioReader.script;
+  if (FileAtEnd(handle) != 0) return true;
+  const int64_t at = FileTell(handle);
+  const int64_t size = FileSize(handle);
+  return at >= 0 && size >= 0 && at >= size;
+}
 
 // --- reading values ----------------------------------------------------------------
 
@@ -628,18 +636,22 @@ void PageStart(ScenarioPage& page) {
   page.moraleAmount = 0;
 }
 
-// The closing page is the one whose next-page line is followed by
-// "scenarioend ", or that the file ends in. The line looked at is not counted.
-void EndTest() {
-  if (ScriptAtEnd()) {
-    ScenarioReader.ended = true;
-    return;
-  }
+// No page follows: the file ends here or its next line is "scenarioend ".
+// The line looked at is not counted.
+bool NoPageFollows() {
+  if (ScriptAtEnd()) return true;
   const int64_t at = FileTell(ScenarioReader.script);
   char line[SCENARIO_LINE_SIZE];
   ReadScriptLine(ScenarioReader.script, line);
-  if (StartsWith(line, "scenarioend ")) ScenarioReader.ended = true;
+  const bool end = StartsWith(line, "scenarioend ");
   if (at >= 0) FileSeek(ScenarioReader.script, at, 0);
+  return end;
+}
+
+// The closing page is the one whose next-page line is followed by
+// "scenarioend ", or that the file ends in.
+void EndTest() {
+  if (NoPageFollows()) ScenarioReader.ended = true;
 }
 
 void ReloadSound(const char* path, int& sound, int playType) {
@@ -794,7 +806,9 @@ int PageSkip(int n) {
         return 0;
       }
     }
-    if (ScriptAtEnd()) {
+    // The search may stop at the closing page's next-page line: the page
+    // asked for would lie behind the last one.
+    if (NoPageFollows()) {
       ErrorReport("PageSkip 指定されたページ数が見つからない");
       r.ended = true;
       return 0;

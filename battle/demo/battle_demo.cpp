@@ -18,6 +18,7 @@
 #include "battle/units/unit.h"
 #include "battle/units/unit_file.h"
 #include "battle/units/unit_order.h"
+#include "battle/core/battle_hooks.h"
 #include "model/model_handle.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -52,8 +53,10 @@ const Spawn kSpawns[] = {
     {3, 2, 22, 23, {4, 4}, 5}, {4, 2, 24, 24, {4, -1}, 6}, {7, 2, 23, 21, {5, -1}, 7}, {9, 2, 25, 22, {4, 8}, 8},
 };
 
-int gCalm;        // frames since one side was last wiped out
-int gControlKey;  // O held last turn
+int gCalm;            // frames since one side was last wiped out
+int gControlKey;      // O held when last looked at
+bool gControlAsked;   // O pressed since the demo's last turn
+void (*gMiniMapUpdate)();  // the hook the demo's watch stands in front of
 
 Vec3 Ground(int column, int depth) {
   const float x = column * 200.0f + 100, z = depth * 200.0f + 100;
@@ -124,6 +127,23 @@ void Count(int* own, int* enemy) {
   }
 }
 
+// An O press is kept until the demo's own turn serves it: one made while a
+// cut-in or a scene runs its own loop is not lost.
+void ControlKeyLook() {
+  const int key = KeyIsDown(KEY_O) != 0;
+  if (key && !gControlKey) gControlAsked = true;
+  gControlKey = key;
+}
+
+// Once a battle frame in every loop, the nested scenes' included (the
+// specials of a side at full morale play their cut-ins back to back):
+// Escape ends the demo at once, as a closed window does.
+void Watch() {
+  if (gMiniMapUpdate) gMiniMapUpdate();
+  if (KeyIsDown(KEY_ESCAPE)) KitRequestClose();
+  ControlKeyLook();
+}
+
 void Hud() {
   DrawSetBlend(0, 255);
   const unsigned int white = ColorToScreen(255, 255, 255), black = ColorToScreen(0, 0, 0);
@@ -138,6 +158,7 @@ void BattleDemoWorldMake() {
   BattleSetUp();
   gCalm = 0;
   gControlKey = 0;
+  gControlAsked = false;
   bool fromFiles = BlockLoad("battle\\map\\m00.blo") == 1;
   if (fromFiles) fromFiles = UnitLoad("battle\\map\\m00.uni") == 1;
   if (fromFiles) {
@@ -151,6 +172,7 @@ void BattleDemoWorldMake() {
   FullMorale();
   TimeDispSet(15, 0);
   BattleState.speed = 1;
+  BattleHooks.miniMapMake();
 }
 
 int BattleDemoControlUnit() {
@@ -165,15 +187,15 @@ int BattleDemoControlUnit() {
 
 void BattleDemoTurn(int* own, int* enemy) {
   // O asks for direct control, served below like the command menu's choice.
-  const int key = KeyIsDown(KEY_O) != 0;
-  if (key && !gControlKey && !PendingCommand.operation.on) {
+  ControlKeyLook();
+  if (gControlAsked && !PendingCommand.operation.on) {
     const int unit = BattleDemoControlUnit();
     if (unit >= 0) {
       PendingCommand.operation.on = 1;
       PendingCommand.operation.index = unit;
     }
   }
-  gControlKey = key;
+  gControlAsked = false;
   BattleClickDispatch();
   BattleServeRequests();
   Count(own, enemy);
@@ -207,6 +229,8 @@ int BattleDemoScreen() {
   SSELoad();
   DataTablesLoad();
   BattleInitOnce();
+  gMiniMapUpdate = BattleHooks.miniMapUpdate;
+  BattleHooks.miniMapUpdate = Watch;
   BattleDemoWorldMake();
   BattleViewLoop(
       MODE_FREE,
@@ -217,6 +241,7 @@ int BattleDemoScreen() {
       },
       Hud);
   BattleTearDown();
+  BattleHooks.miniMapUpdate = gMiniMapUpdate;
   ModelSystemTerm();
   KitEnd();
   return 0;

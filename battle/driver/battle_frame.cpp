@@ -224,13 +224,15 @@ void SlowMotionWait() {
   }
 }
 
-int BattleViewLoop(int mode, const std::function<bool()>& step, const std::function<void()>& draw) {
+int BattleViewLoop(int mode, const std::function<bool()>& step, const std::function<void()>& draw,
+                   const std::function<void()>& beforeUpdate) {
   for (;;) {
     if (int closed = MessageStep()) return closed;
     BattleState.mode = mode;
     FrameBegin();
     InputUpdate();
     TapHoldUpdate();
+    if (beforeUpdate) beforeUpdate();
     BattleUpdate();
     const bool leave = step ? step() : true;
     if (FrameSkipCheck()) continue;

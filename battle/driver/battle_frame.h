@@ -53,5 +53,8 @@ void SlowMotionWait();
 // frame ends the turn there (the leave decision is made again next turn);
 // else ScreenClear, BattleDraw, the screen's own drawing, the cursor,
 // FrameMeasure, ScreenPresent, ScreenLogClear. 0 when the screen left, or
-// the closing value of MessageStep when the window closed.
-int BattleViewLoop(int mode, const std::function<bool()>& step, const std::function<void()>& draw = nullptr);
+// the closing value of MessageStep when the window closed. A screen that must
+// take a press before the world sees it passes beforeUpdate, run after the
+// input step and before BattleUpdate.
+int BattleViewLoop(int mode, const std::function<bool()>& step, const std::function<void()>& draw = nullptr,
+                   const std::function<void()>& beforeUpdate = nullptr);

@@ -133,8 +133,7 @@ int VoicePlay(int ch, int v) {
     return 0;
   }
   // Numbers 0, 2 and 13 stand for small groups of lines said alike.
-  if (v == 0) v += RandomUpTo(1);
-  else if (v == 2) v += RandomUpTo(1);
+  if (v == 0 || v == 2) v += RandomUpTo(1);
   else if (v == 13) v += RandomUpTo(2);
   const int h = VoiceTable[ch][v];
   if (h == -1) {

@@ -71,7 +71,7 @@ void PhaseRun(int condition) {
 void EventAct(int n) {
   if (!EventNumberCheck(n, "EventAct")) return;
   EventRecord& e = EventTable[n];
-  if (!e.on) return;
+  if (!e.on || e.inert) return;
   const int32_t* v = e.actValues;
   const char* s0 = e.actStrings[0];
   switch (e.action) {
@@ -232,9 +232,10 @@ void UnitRetreat(int unit) {
   }
   if (UnitData[unit].state == 0) return;
   const Vec3 p = UnitData[unit].body.pos;
-  // The world stands still while the camera flies to the unit.
+  // The world goes on (units walk, shells fly) while the camera flies to
+  // the unit; the events wait, as under every screen over the world.
   const int closed =
-      BattleViewLoop(MODE_SCENE, [&] { return RetreatCameraStep(p.x, p.y, p.z) == 1; });
+      BattleViewLoop(MODE_MODAL, [&] { return RetreatCameraStep(p.x, p.y, p.z) == 1; });
   const ColorF white{1, 1, 1, 1};
   EffectWarpRing(p.x, p.y, p.z, white);
   for (int i = 0; i < 3; i++) EffectWarpSpark(p.x, p.y, p.z, white);
@@ -243,5 +244,5 @@ void UnitRetreat(int unit) {
   if (closed) return;
   int drawn = 0;
   BattleViewLoop(
-      MODE_SCENE, [&] { return drawn >= kRetreatFrames - 1; }, [&] { drawn++; });
+      MODE_MODAL, [&] { return drawn >= kRetreatFrames - 1; }, [&] { drawn++; });
 }

@@ -115,6 +115,16 @@ void FileName(const FileScanRecord& r, char* field, const char* extension) {
   TablePath(r, "EventLoad", "", extension, field, EVENT_STRING_SIZE);
 }
 
+// A side or weather word of no list makes the whole event inert: an event
+// that would act on a side or weather nobody meant must not act at all, nor
+// count as fired for the events that wait on it.
+template <size_t N>
+int32_t EventKeyword(EventRecord& e, const FileScanRecord& r, const Word (&words)[N]) {
+  const int32_t code = Keyword(r, words);
+  if (code == -1 && !Empty(r)) e.inert = 1;
+  return code;
+}
+
 // Columns 3..6 by the condition read in column 2.
 void ConditionCell(EventRecord& e, int k, const FileScanRecord& r) {
   int32_t* v = e.condValues;
@@ -128,14 +138,14 @@ void ConditionCell(EventRecord& e, int k, const FileScanRecord& r) {
       break;
     case COND_SIDE_ENTER:
     case COND_UNIT_ENTER:
-      if (k == 0 && e.condition == COND_SIDE_ENTER) v[0] = Keyword(r, kSides);
+      if (k == 0 && e.condition == COND_SIDE_ENTER) v[0] = EventKeyword(e, r, kSides);
       if (k == 0 && e.condition == COND_UNIT_ENTER) Text(r, e.condStrings[0]);
       if (k == 1) Range(r, &v[1], &v[2]);
       if (k == 2) Range(r, &v[3], &v[4]);
       break;
     case COND_SIDE_WIPED:
     case COND_SIDE_ALL_FORTS:
-      if (k == 0) v[0] = Keyword(r, kSides);
+      if (k == 0) v[0] = EventKeyword(e, r, kSides);
       break;
     case COND_UNIT_DOWN:
     case COND_FORT_SEEN:
@@ -144,7 +154,7 @@ void ConditionCell(EventRecord& e, int k, const FileScanRecord& r) {
       break;
     case COND_FORT_SIDE:
       if (k == 0) Text(r, e.condStrings[0]);
-      if (k == 1) v[0] = Keyword(r, kSides);
+      if (k == 1) v[0] = EventKeyword(e, r, kSides);
       break;
     case COND_TIME:
     case COND_CHOICE:
@@ -177,7 +187,7 @@ void ActionCell(EventRecord& e, int k, const FileScanRecord& r) {
       if (k <= 1) v[k] = Number(r);
       break;
     case ACT_WEATHER:
-      if (k == 0) v[0] = Keyword(r, kWeathers);
+      if (k == 0) v[0] = EventKeyword(e, r, kWeathers);
       break;
     case ACT_MORALE:
       if (k == 0) Text(r, e.actStrings[0]);
@@ -381,7 +391,7 @@ int EventFortSeen(const char* name) {
 }
 
 int EventConditionTest(const EventRecord* event) {
-  if (!event || !event->on) return 0;
+  if (!event || !event->on || event->inert) return 0;
   const int32_t* v = event->condValues;
   const char* name = event->condStrings[0];
   switch (event->condition) {

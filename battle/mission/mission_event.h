@@ -79,6 +79,7 @@ struct EventRecord {
   char actStrings[EVENT_STRINGS][EVENT_STRING_SIZE];
   int32_t actValues[EVENT_VALUES];
   int32_t delay;                                         // frames the condition must still hold
+  uint8_t inert;                                         // a side or weather of no list: never true, never acts
 };
 
 struct RequestRecord {

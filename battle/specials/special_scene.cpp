@@ -37,6 +37,10 @@ constexpr float kAfterPitch = -0.9424778f;
 constexpr float kAfterDist = 1500.0f;
 constexpr float kAfterPull = 10.0f;     // the pull-back's distance gained a frame
 constexpr int kLineWidth = 600;
+// The scenes' low angles (up to 0.157 below the look-at, 400 away) would
+// put the eye of a walker under some 60 high at or under the ground: the
+// view then rises to stay this high over it.
+constexpr float kEyeOverGround = 40.0f;
 constexpr int kLineLeft = 120;
 constexpr int kBandMiddle = 520;
 
@@ -126,6 +130,11 @@ void SceneCameraStep(float rate) {
   s->roll = ApproachAngle(s->roll, s->wantRoll, rate, kAngleStep);
   s->dist = ApproachRateMin(s->dist, s->wantDist, rate, kPosStep);
   CameraSlotView(s);
+  const float lift = BlockGroundHeight(s->eye.x, s->eye.y, s->eye.z) + kEyeOverGround - s->eye.y;
+  if (!(lift > 0.0f)) return;
+  s->eye.y += lift;
+  const Vec3 shake = CameraShakeOffset(s);
+  CameraSetView(s->eye.x + shake.x, s->eye.y + shake.y, s->eye.z + shake.z, -s->pitch, s->yaw, s->roll);
 }
 
 void SceneCameraAim(const UnitDataRecord* unit, float yawOffset, float pitch, float roll, float dist, float rate) {

@@ -118,7 +118,8 @@ std::string MapText() {
 // The damage one read found: the first line of each kind, 0 none.
 struct MapDamage {
   int badCell = 0;      // a cell that is no number or out of its range
-  int shortRow = 0;     // a row (or blank line) narrower than the map
+  int shortRow = 0;     // a row narrower than the map
+  int blankLine = 0;    // a blank line inside a section, skipped
   int missingCr = 0;    // a line ended by LF alone
   int missingRows = 0;  // a section cut off by the next keyword or the end
   int cut = 0;          // the line the section was cut off at
@@ -129,6 +130,7 @@ struct MapDamage {
   void Report(const char* path) const {
     if (badCell) ErrorReportFormat("BlockLoad 不正なセルの値 %s %d行目", path, badCell);
     if (shortRow) ErrorReportFormat("BlockLoad 行の長さが足りない %s %d行目", path, shortRow);
+    if (blankLine) ErrorReportFormat("BlockLoad 空行を読み飛ばした %s %d行目", path, blankLine);
     if (missingCr) ErrorReportFormat("BlockLoad 改行がCRLFでない %s %d行目", path, missingCr);
     if (missingRows) ErrorReportFormat("BlockLoad 行が足りない %s %d行目", path, missingRows);
   }
@@ -141,6 +143,10 @@ bool NextLine(BattleTextReader& reader, MapDamage& damage, std::string_view* lin
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// No row of a map is empty (it has one cell at least), so a line of blanks
+// only is no row.
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 // The number of a cell's characters, -1 when they are not all digits.
 int CellNumber(std::string_view cell) {
@@ -156,13 +162,18 @@ int CellNumber(std::string_view cell) {
 // set(x, row, value). A cell the row does not hold, or that is no number
 // or above `highest`, is 0. A line that begins with a letter is the next
 // keyword: the section ends there (its missing rows are 0) and the line is
-// read again as a keyword line.
+// read again as a keyword line. A blank line is skipped, so the rows after
+// it keep their places.
 template <typename F>
 void GridIn(BattleTextReader& reader, MapDamage& damage, int rows, int width, int highest, F set) {
   const int cells = BlockMap.maxX + 1;
   for (int row = 0; row < rows; row++) {
     std::string_view line;
-    const bool got = NextLine(reader, damage, &line);
+    bool got = NextLine(reader, damage, &line);
+    while (got && IsBlankLine(line)) {
+      damage.Note(&damage.blankLine, reader.LineNumber());
+      got = NextLine(reader, damage, &line);
+    }
     if (!got || (!line.empty() && IsLetter(line[0]))) {
       if (got) reader.Unread();
       damage.Note(&damage.missingRows, got ? reader.LineNumber() : reader.LineNumber() + 1);

@@ -45,7 +45,9 @@ std::string UnitText(const PlayerSlotRecord* slots) {
   for (const UnitDataRecord& u : UnitData) {
     if (u.state == UNIT_FREE) continue;
     BattleLine(&out, "number %d", u.statusRow);
-    BattleLine(&out, "id %s", BattleNameToken(u.id, sizeof u.id).c_str());
+    // An empty id would write an empty token, which reads back as no value.
+    const std::string id = BattleNameToken(u.id, sizeof u.id);
+    BattleLine(&out, "id %s", id.empty() ? "_" : id.c_str());
     BattleLine(&out, "align %d", u.side);
     BattleLine(&out, "pos %f %f %f", BattleFiniteOr0(u.body.pos.x), BattleFiniteOr0(u.body.pos.y),
                BattleFiniteOr0(u.body.pos.z));
@@ -134,6 +136,15 @@ UnitDataRecord* PartyUnit(int slot, int member) {
   return u;
 }
 
+// "id": a line without a value, or one whose value holds no whole character
+// (a lone lead byte), leaves the id as it was, so no id is ever empty.
+void IdRead(const Line& l, char* id, size_t size) {
+  if (l.n < 2) return;
+  char copy[32];
+  BattleTokenCopy(l.t[1], copy, size < sizeof copy ? size : sizeof copy);
+  if (copy[0] != '\0') std::memcpy(id, copy, std::strlen(copy) + 1);
+}
+
 // The unit lines both UnitLoad and UnitLoadEdit read alike; other keywords
 // are passed by.
 void UnitLine(const Line& l, UnitDataRecord* u, const char* name) {
@@ -141,7 +152,7 @@ void UnitLine(const Line& l, UnitDataRecord* u, const char* name) {
   float v = 0;
   Vec3 p;
   if (l.Is("id")) {
-    if (l.n > 1) BattleTokenCopy(l.t[1], u->id, sizeof u->id);
+    IdRead(l, u->id, sizeof u->id);
   } else if (l.Is("align")) {
     if (SideIn(l, name, &a)) u->side = a;
   } else if (l.Is("pos")) {
@@ -159,11 +170,9 @@ void UnitLine(const Line& l, UnitDataRecord* u, const char* name) {
   } else if (l.Is("automode")) {
     if (l.Int(1, &a)) u->autoMode = a != 0 ? 1 : 0;
   } else if (l.Is("order")) {
-    // The entry number is not used: moves are appended in file order, and
-    // a full list takes no more.
-    if (l.Int(1, &a) && l.Floats(2, &p) && u->orders[UNIT_ORDERS - 1].kind == ORDER_NONE) {
-      UnitOrderAddMove(u, p.x, p.y, p.z);
-    }
+    // The entry number is not used: moves are appended in file order; on a
+    // full list the last one is replaced, as every append does.
+    if (l.Int(1, &a) && l.Floats(2, &p)) UnitOrderAddMove(u, p.x, p.y, p.z);
   }
 }
 
@@ -189,7 +198,8 @@ void UnitsRead(BattleTextReader& reader, bool edit, PlayerSlotRecord* slots) {
     } else if (l.Is("player")) {
       const bool ok = PlayerIn(l, &a, &b);
       if (edit) {
-        unit = nullptr;
+        // The editor's current unit stays: a map author's unit lines may
+        // follow the player lines.
         slot = ok ? a : -1;
         if (ok && slots) slots[a].member = b;
       } else {
@@ -269,7 +279,7 @@ int PlacementsRead(BattleTextReader& reader, UnitPlacement* staged) {
     if (!known || !UnitLoadActCheck(count)) continue;
     UnitPlacement& r = staged[count];
     if (l.Is("id")) {
-      if (l.n > 1) BattleTokenCopy(l.t[1], r.id, sizeof r.id);
+      IdRead(l, r.id, sizeof r.id);
     } else if (l.Is("align")) {
       if (SideIn(l, name, &a)) r.side = a;
     } else if (l.Is("pos") || l.Is("ppos")) {
@@ -289,7 +299,7 @@ int PlacementsRead(BattleTextReader& reader, UnitPlacement* staged) {
     } else if (l.Is("infantry")) {
       if (InfantryIn(l, name, &a) && r.lastInfantry < UNIT_SQUADS - 1) r.infantry[++r.lastInfantry] = a;
     } else if (l.Is("order")) {
-      if (l.Int(1, &a) && l.Floats(2, &p) && r.lastOrder < UNIT_ORDERS - 1) r.orders[++r.lastOrder] = p;
+      if (l.Int(1, &a) && l.Floats(2, &p)) r.orders[r.lastOrder < UNIT_ORDERS - 1 ? ++r.lastOrder : r.lastOrder] = p;
     }
   }
   return count + 1 < UNIT_PLACEMENTS ? count + 1 : UNIT_PLACEMENTS;

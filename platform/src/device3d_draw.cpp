@@ -40,7 +40,7 @@ constexpr size_t kBatchBytesMax = size_t{8} << 20;
 bool PrimitiveShape(int primitive, int n, GLenum* mode, int* listIndices) {
   switch (primitive) {
     case DEVICE_PRIM_POINTLIST: *mode = GL_POINTS, *listIndices = n; return true;
-    case DEVICE_PRIM_LINELIST: *mode = GL_LINES, *listIndices = 2 * n; return true;
+    case DEVICE_PRIM_LINELIST:
     case DEVICE_PRIM_LINESTRIP: *mode = GL_LINES, *listIndices = 2 * n; return true;
     case DEVICE_PRIM_TRIANGLELIST:
     case DEVICE_PRIM_TRIANGLESTRIP:

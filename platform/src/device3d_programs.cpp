@@ -164,7 +164,7 @@ std::string Arg(int a) {
 
 // One channel group (".rgb" or ".a") of a stage operation.
 std::string Op(int op, const std::string& a1, const std::string& a2, const std::string& a0, const char* ch) {
-  const std::string x1 = a1 + ch, x2 = a2 + ch, x0 = a0 + ch;
+  std::string x1 = a1 + ch, x2 = a2 + ch, x0 = a0 + ch;
   const bool alpha = ch[1] == 'a';
   switch (op) {
     case DEVICE_TOP_SELECTARG2: return x2;

@@ -219,6 +219,10 @@ int KitEnd() {
 
 int KitIsStarted() { return gCore.started ? 1 : 0; }
 
+void KitRequestClose() {
+  if (gCore.started) gCore.closed = true;
+}
+
 int MessageStep() {
   if (!gCore.started) return -1;
   PumpEvents();
@@ -398,6 +402,15 @@ int ScreenLogPrint(const char* format, ...) {
 int ScreenLogClear() {
   gP.screenLog.clear();
   return 0;
+}
+
+int KitBatchPrint(const char* text) {
+  if (!gCore.started || !gP.options.batchText) return 0;
+  std::string line = SjisToUtf8(text ? text : "");
+  line.push_back('\n');
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+  return 1;
 }
 
 const std::vector<std::string>& ScreenLogLines() { return gP.screenLog; }

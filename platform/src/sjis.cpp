@@ -20,14 +20,19 @@ struct Converter {
 
 // Converts, replacing each byte that does not convert by `replacement`
 // (already in the target encoding) and going on after it.
-std::string Convert(Converter& conv, std::string_view in, std::string_view replacement, size_t skipUnit) {
+std::string Convert(Converter& conv, std::string_view in, std::string_view replacement, size_t skipUnit,
+                    int* replaced = nullptr) {
   std::string out;
   if (in.empty()) return out;
   if (conv.cd == reinterpret_cast<iconv_t>(-1)) {
     // No converter: pass ASCII through, replace the rest.
     for (unsigned char c : in) {
-      if (c < 0x80) out.push_back(static_cast<char>(c));
-      else out.append(replacement);
+      if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+      } else {
+        out.append(replacement);
+        if (replaced) ++*replaced;
+      }
     }
     return out;
   }
@@ -56,6 +61,7 @@ std::string Convert(Converter& conv, std::string_view in, std::string_view repla
       src += n;
       srcLeft -= n;
       out.append(replacement);
+      if (replaced) ++*replaced;
       iconv(conv.cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
@@ -80,6 +86,13 @@ Converter& ToUtf32() {
 std::string SjisToUtf8(std::string_view sjis) { return Convert(ToUtf8(), sjis, "\xEF\xBF\xBD", 1); }
 
 std::string Utf8ToSjis(std::string_view utf8) { return Convert(ToSjis(), utf8, "?", 0); }
+
+std::string Utf8ToSjisDropping(std::string_view utf8, int* dropped) {
+  int n = 0;
+  std::string out = Convert(ToSjis(), utf8, "", 0, &n);
+  if (dropped) *dropped = n;
+  return out;
+}
 
 std::u32string SjisToUtf32(std::string_view sjis) {
   static const char kReplacement[4] = {'\xFD', '\xFF', '\x00', '\x00'};

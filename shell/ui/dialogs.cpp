@@ -1,5 +1,7 @@
 #include "shell/ui/dialogs.h"
 
+#include <string>
+
 #include "platform/graphics.h"
 #include "platform/kit.h"
 #include "shell/bgm_sound.h"
@@ -76,6 +78,16 @@ void DialogClose(Dialog& d, int veilStep) {
   DialogMove(d, 0, veilStep);
 }
 
+// A batch run has nobody at the window: the text goes to standard output,
+// its line-break codes as line breaks.
+bool BatchPrint(const char* text) {
+  std::string plain = text ? text : "";
+  for (size_t at = plain.find("@n"); at != std::string::npos; at = plain.find("@n", at + 1)) {
+    plain.replace(at, 2, "\n");
+  }
+  return KitBatchPrint(plain.c_str()) != 0;
+}
+
 // Consumes decide, cancel and menu; true when one of them was fresh.
 bool TakeAnyAnswer() {
   const bool pressed =
@@ -106,6 +118,7 @@ GameBtn* AddAnswer(GameBtn* list, DispFrame& frame, const char* name, int value,
 }  // namespace
 
 void MessageWindow(const char* text) {
+  if (BatchPrint(text)) return;
   Dialog d;
   DialogStart(d, text, 300);
   DispFrameSet(d.frame, static_cast<float>(d.text.x - 10), static_cast<float>(d.text.y - 10),
@@ -130,6 +143,7 @@ void MessageWindow(const char* text) {
 }
 
 int ConfirmDialog(const char* text, int initialAnswer) {
+  if (BatchPrint(text)) return initialAnswer;
   Dialog d;
   DialogStart(d, text, 270);
   const float width = ClampValue(240, static_cast<float>(d.text.width + 20), 760);

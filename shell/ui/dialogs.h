@@ -1,7 +1,9 @@
 // The two modal dialogs. Both freeze the screen as drawn so far under a
 // dimming veil, open a window frame from its centre, run their own frames
 // until they are answered, close the frame and lift the veil again, and
-// return; a closed window ends them at once. They own everything they make
+// return; a closed window ends them at once. In a batch run (KitBatchPrint)
+// neither opens: the text is printed, a message returns at once and a
+// question gives its initial answer. They own everything they make
 // and leave the screen as the caller last drew it, apart from what they
 // presented meanwhile.
 #pragma once

@@ -1,17 +1,23 @@
 // The battle demo as its program runs it, with the real screens behind the
 // battle's hooks, headless in the sample game folder: O takes direct
 // control of the first own tank, the player drives it forward and the end
-// button gives the battle back to automatic command.
+// button gives the battle back to automatic command. Under game-replay, O
+// and Escape work whichever loop runs (the demo's own, direct control, a
+// cut-in).
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "app/battle_wiring.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
+#include "app/replay.h"
+#include "app/replay_screens.h"
 #include "battle/demo/battle_demo.h"
 #include "battle/units/unit.h"
 #include "model/model_handle.h"
@@ -80,6 +86,69 @@ TEST(BattleDemoWired, TheOKeyDrivesTheFirstOwnTankUntilTheEndButton) {
     EXPECT_GT(dx * dx + dz * dz, 50.0f * 50.0f) << "the tank was driven forward";
   }
   fs::current_path(before);
+}
+
+// The demo under game-replay, each battle frame looked at (in every loop):
+// with calm sides (quietMorale) no special interrupts the scripted keys.
+bool gQuiet = false;
+void LookAndCalm() {
+  if (gQuiet)
+    for (UnitDataRecord& u : UnitData) u.morale = 0;
+  Look();
+}
+int WatchedDemo() {
+  BattleHooksWire();
+  BattleHooks.miniMapUpdate = LookAndCalm;
+  return BattleDemoScreen();
+}
+constexpr ReplayScreen kWatched[] = {{"battle-demo", WatchedDemo}};
+
+// The exit code of game-replay over the demo with this script; captures
+// that never came are named on standard error.
+int ReplayDemo(const std::string& script, std::string* err) {
+  const fs::path scriptFile = fs::temp_directory_path() / "battle_demo_keys.replay";
+  {
+    std::FILE* f = std::fopen(scriptFile.c_str(), "wb");
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+  }
+  std::vector<std::string> args = {"game-replay", "--screen", "battle-demo", GAMEDATA_DIR, scriptFile.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  gModes.clear();
+  gDriven.clear();
+  testing::internal::CaptureStderr();
+  const int code = ReplayMain(static_cast<int>(argv.size()), argv.data(), kWatched);
+  *err = testing::internal::GetCapturedStderr();
+  fs::remove(scriptFile);
+  return code;
+}
+
+// O takes direct control and Escape, pressed while it runs its own loop,
+// ends the demo there: the capture long after never comes.
+TEST(BattleDemoReplay, OTakesControlAndEscapeEndsTheDemoFromDirectControl) {
+  gQuiet = true;
+  std::string err;
+  const int code = ReplayDemo(
+      "0 mouse 400 300 0\n5 key down 24\n7 key up 24\n40 key down 1\n42 key up 1\n400 capture never.png\n", &err);
+  EXPECT_EQ(code, 3) << err;
+  EXPECT_NE(err.find("never.png"), std::string::npos) << err;
+  int driven = 0;
+  for (int m : gModes) driven += m == MODE_OPERATION;
+  EXPECT_GE(driven, 25);
+  EXPECT_LT(gModes.size(), 60u) << "the demo ran on after Escape";
+}
+
+// At full morale the specials play their cut-ins back to back: Escape in
+// the middle of one ends the demo at once.
+TEST(BattleDemoReplay, EscapeEndsTheDemoInTheMiddleOfACutIn) {
+  gQuiet = false;
+  std::string err;
+  const int code = ReplayDemo("0 mouse 400 300 0\n30 key down 1\n32 key up 1\n400 capture never.png\n", &err);
+  EXPECT_EQ(code, 3) << err;
+  ASSERT_GE(gModes.size(), 30u);
+  EXPECT_LT(gModes.size(), 50u) << "the demo ran on after Escape";
+  EXPECT_EQ(gModes[29], MODE_CUT_IN) << "Escape came during a cut-in";
 }
 
 }  // namespace

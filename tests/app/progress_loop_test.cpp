@@ -15,6 +15,7 @@
 #include "platform/kit.h"
 #include "app/game_hooks.h"
 #include "app/progress_loop.h"
+#include "battle/driver/battle_main.h"
 #include "shell/campaign_tables.h"
 #include "shell/game_state.h"
 #include "shell/progress_table.h"
@@ -198,6 +199,42 @@ TEST_F(ProgressLoop, StepsSetResourcesAndMission) {
   GameState.step = 0;
   GameProgressLoop();
   EXPECT_EQ(GameState.mission, 42);
+}
+
+// A lost attempt that earned funds and medals, spent soldiers and changed
+// morale, a choice and a flag is undone by the retry; the won attempt keeps
+// what it earned.
+TEST_F(ProgressLoop, ARetryStartsAgainFromTheGameStateBeforeTheBattle) {
+  Table({{0, PROGRESS_BATTLE}, {1, PROGRESS_TO_TITLE}});
+  GameState.funds = 7000;
+  GameState.soldiers = 50;
+  GameState.medals = 2;
+  GameState.morale[3] = 40;
+  GameState.choice[2] = 1;
+  static std::vector<GameStateRecord> seen;
+  seen.clear();
+  GameHooks.battleMain = [] {
+    seen.push_back(GameState);
+    GameState.funds += 800;
+    GameState.soldiers -= 10;
+    GameState.medals += 1;
+    GameState.morale[3] = 0;
+    GameState.choice[2] = 0;
+    GameState.developFlag[5] = 1;
+    return seen.size() == 1 ? static_cast<int>(BATTLE_RETRY) : static_cast<int>(BATTLE_VICTORY);
+  };
+  GameProgressLoop();
+  ASSERT_EQ(seen.size(), 2u);
+  const GameStateRecord& again = seen[1];
+  EXPECT_EQ(again.funds, 7000);
+  EXPECT_EQ(again.soldiers, 50);
+  EXPECT_EQ(again.medals, 2);
+  EXPECT_EQ(again.morale[3], 40);
+  EXPECT_EQ(again.choice[2], 1);
+  EXPECT_EQ(again.developFlag[5], 0);
+  EXPECT_EQ(again.step, 0);
+  EXPECT_EQ(GameState.funds, 7800);
+  EXPECT_EQ(GameState.step, 1);
 }
 
 // Member 3 may rise to level 2; the table holds levels 0..3.

@@ -149,6 +149,7 @@ TEST_F(GameReplay, BadUsageAndScreensThatFail) {
       {"no arguments", {}, 2, "usage: game-replay"},
       {"one argument", {"data"}, 2, "usage: game-replay"},
       {"an unknown screen", {"--screen", "nope", "data", "script.txt"}, 2, "no screen named nope"},
+      {"an unknown tool", {"--tool", "nope", "data", "script.txt"}, 2, "no tool named nope"},
       {"--frames 0", {"--frames", "0", "data", "script.txt"}, 2, "--frames takes a whole number"},
       {"--frames x", {"--frames", "x", "data", "script.txt"}, 2, "--frames takes a whole number"},
       {"an unknown option", {"--fast", "data", "script.txt"}, 2, "usage: game-replay"},
@@ -168,6 +169,15 @@ TEST_F(GameReplay, BadUsageAndScreensThatFail) {
   EXPECT_TRUE(Has(r.err, "script.txt: line 1")) << r.err;
   r = Replay({"--screen", "nope", "data", "script.txt"});
   EXPECT_TRUE(Has(r.err, "one of: game, short, broken")) << "the usage lists the screens: " << r.err;
+}
+
+// A tool runs after the game's own start-up, in a folder with no data at all.
+TEST_F(GameReplay, AToolRunsUnderTheScriptLikeAScreen) {
+  dir_.Write("tooldata/readme.txt", "empty");
+  Outcome r = Replay({"--tool", "text-convert", "tooldata", Script("3 capture tool.png\n")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(dir_.Exists("tool.png"));
+  EXPECT_TRUE(dir_.Exists("tooldata/save/saveconfig.dat"));
 }
 
 // The real table: the game first, then every module's test screen, each of

@@ -16,7 +16,7 @@
 #include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
 #include "battle/units/unit.h"
-#include "battle_ui/battle_operation.h"
+#include "battle_ui/commands/battle_operation.h"
 #include "platform/kit.h"
 #include "shell/battle_tables.h"
 #include "shell/bgm_sound.h"

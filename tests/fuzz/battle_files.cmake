@@ -1,4 +1,4 @@
-# The battle's map and unit file readers on any bytes.
+# The battle's map, unit file and mission event readers on any bytes.
 if(GAME_FUZZ)
   # The fuzz build holds only the modules of the other parsers; the readers
   # stand on the battle world, which stands on the menu toolkit.
@@ -12,3 +12,5 @@ endif()
 # Each map input resets and reads a whole 129 x 9 x 129 map: fewer inputs.
 game_fuzzer(battle_map_fuzz SOURCES battle_map_fuzz.cpp DEPS battle RUNS 300 FUZZ_RUNS 2000)
 game_fuzzer(battle_units_fuzz SOURCES battle_units_fuzz.cpp DEPS battle RUNS 1000)
+# Each input reads two tables and acts on them: fewer inputs.
+game_fuzzer(battle_events_fuzz SOURCES battle_events_fuzz.cpp DEPS battle RUNS 1000 FUZZ_RUNS 5000)

@@ -102,4 +102,13 @@ extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
       "medal 2\r\ninfantry 5\r\ninfantry 11\r\ninfantry 13\r\naitype 2\r\nface 1\r\nautomode 1\r\n"
       "player 1 0\r\nppos 1500.000000 265.000000 3100.000000\r\npdir 1.570796\r\n"
       "player 2 1\r\nppos 1300.000000 265.000000 3500.000000\r\npdir 1.570796\r\n");
+  // An "id" whose value is a lone lead byte once emptied the id, so that
+  // the editor's save wrote an empty token and its re-save differed.
+  seeds->push_back(std::string(
+      "number\x00" "0\x0d`\x0a\xef&\x0a&\x0anumber\x00" "0\x0d`\x00\x00\x00\x00\xa8\x0a/\x0a\x00\xa8"
+      "\x0a%/\x0a\x08\x0f\x0a\x00\x00id\x0a\xa8\x08\x8a\xa8\x0appos\x0appo\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\x0a\xefr\x00\xa8\x0a/\x0a\x00\x01\x00\x00infantry\x00s\x0a\x0a\x0a]ppos\x0a/z"
+      "\x0aid\x00\xf3\x00\x00\x00\x00\x00\x08\x0a\xa8\x0a\x00\x00\x00\x00\x0a\xef&\x0a&\x00\xef\x0ar"
+      "\x00" "6\x00\x00" "2",
+      135));
 }

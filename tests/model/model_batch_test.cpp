@@ -130,7 +130,7 @@ TEST_F(ModelBatch, AModelTheBatchCannotTakeIsDrawnAtOnceAfterWhatWasKept) {
   ModelDrawBatched(board);
   ModelDrawBatched(toon);
   Device3DRecordStop();
-  const std::vector<Device3DCall> calls = Device3DRecordCalls();
+  const std::vector<Device3DCall>& calls = Device3DRecordCalls();
   // The board's group first (unlit, from memory), then the sphere with its outline.
   int first = -1, sphere = 0;
   for (size_t i = 0; i < calls.size(); i++) {

@@ -76,7 +76,7 @@ std::vector<EncodingCase> Encodings() {
 }
 
 TEST_F(Mv1RoundTrip, TheSameGeometryFromEveryEncoding) {
-  for (Mv1ModelDesc model : {FixtureArmAnimated(), FixtureShapedCube()}) {
+  for (const Mv1ModelDesc& model : {FixtureArmAnimated(), FixtureShapedCube()}) {
     for (const EncodingCase& c : Encodings()) {
       SCOPED_TRACE(c.name);
       std::string file = Mv1Write(model, c.options);

@@ -34,6 +34,13 @@ TEST(Charset, ConvertsBothWaysAndReplacesBadBytes) {
   EXPECT_EQ(SjisToUtf8("A\xA0" "B\x81"), "A\xEF\xBF\xBD" "B\xEF\xBF\xBD");
   EXPECT_EQ(SjisToUtf32("A表"), std::u32string(U"A表"));
   EXPECT_EQ(Utf8ToSjis("\xF0\x9F\x98\x80x"), "?x");  // no CP932 form
+  // Or such characters are left out and counted; a broken sequence counts too.
+  int dropped = -1;
+  const std::string mixed = U8(u8"表😀示한") + std::string(1, '\xE3') + "x";
+  EXPECT_EQ(Utf8ToSjisDropping(mixed, &dropped), "表示x");
+  EXPECT_EQ(dropped, 3);
+  EXPECT_EQ(Utf8ToSjisDropping("", &dropped), "");
+  EXPECT_EQ(dropped, 0);
 }
 
 TEST(Charset, CutsOnCharacterBoundaries) {

@@ -144,6 +144,47 @@ TEST_F(PageBattleViewTest, ABigBlastRemovesAFortAndShakesTheCamera) {
   EXPECT_EQ(CameraSlots[0].shakeSide, 40);
 }
 
+// The actions under the names of the authors' table, called directly: what
+// each starts on a unit "p01" with a target "e01" ahead of it.
+TEST_F(PageBattleViewTest, EachNamedActionDoesWhatItsKindDoes) {
+  struct Case {
+    const char* name;
+    void (*action)(PageCameraAction&, int);
+    int state, unitAction;  // of p01 after the start; state 0: p01 is gone
+    bool effects;
+  } cases[] = {
+      {"ActionWalkPos", ActionWalkPos, UNIT_WALK, 0, false},
+      {"ActionWalkDir", ActionWalkDir, UNIT_WALK, 0, false},
+      {"ActionAttackId", ActionAttackId, UNIT_STAND, ACTION_AIM, false},
+      {"ActionAttackDir", ActionAttackDir, UNIT_STAND, ACTION_AIM, false},
+      {"ActionStrafe", ActionStrafe, UNIT_STAND, ACTION_AIM, false},
+      {"ActionSmallBlast", ActionSmallBlast, UNIT_STAND, 0, true},
+      {"ActionBigBlast", ActionBigBlast, 0, 0, true},
+      {"ActionBurn", ActionBurn, UNIT_STAND, 0, true},
+      {"ActionSmoke", ActionSmoke, UNIT_STAND, 0, true},
+      {"ActionVanish", ActionVanish, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    for (EffectDataRecord& e : EffectData) e.life = 0;
+    UnitDataRecord* u = Unit(0, "p01", 300, 300);
+    u->action = 0;
+    Unit(5, "e01", 300, 1300);
+    Action(0, "p0", "e0");
+    block.value[0] = 5, block.value[1] = 90, block.value[2] = 1;
+    BattleState.frame = 0;
+    c.action(block, CAMERA_ACTION_START);
+    int effects = 0;
+    for (const EffectDataRecord& e : EffectData) effects += e.life > 0;
+    EXPECT_EQ(effects > 0, c.effects) << c.name;
+    if (c.state == 0) {
+      EXPECT_EQ(u->state, UNIT_FREE) << c.name;
+      continue;
+    }
+    EXPECT_EQ(u->state, c.state) << c.name;
+    EXPECT_EQ(u->action, c.unitAction) << c.name;
+  }
+}
+
 TEST_F(PageBattleViewTest, TheCameraFollowsAnIdAndKeepsItsViewWhenItIsGone) {
   Unit(3, "hero", 1200, 1400);
   block.cameraType = CAMERA_FOLLOW;

@@ -478,6 +478,22 @@ TEST_F(PageReader, AScriptWithoutItsEndLineEndsAtItsLastPage) {
   EXPECT_EQ(LogLines(), std::vector<std::string>{});
 }
 
+// The usual shape of a script that lost its end line: the last page still
+// ends in its next-page line, and it is the closing page as it is read.
+TEST_F(PageReader, AScriptEndingInANextPageLineEndsAtThatPage) {
+  BacklogClear();
+  Open(ScriptText("next page:1\nmain 一\nnext page:2\nmain 二\nnext page:3\n", false));
+  Load();
+  Load();
+  EXPECT_FALSE(ScenarioReader.ended);
+  Load();
+  EXPECT_TRUE(ScenarioReader.ended);
+  EXPECT_STREQ(ScenarioCurrentPage.mainText, "二");
+  ASSERT_EQ(ScenarioPlayState.backlogNewest, 0);
+  EXPECT_STREQ(Backlog.text[0], "一");
+  EXPECT_EQ(LogLines(), std::vector<std::string>{});
+}
+
 TEST_F(PageReader, NoScriptIsReported) {
   ScenarioReset();
   PageLoad(ScenarioCurrentPage);
@@ -529,6 +545,21 @@ TEST_F(PageSkipTest, PastTheEndIsReportedAndEndsTheScript) {
   ErrorLogClear();
   EXPECT_EQ(PageSkip(9), 0);
   EXPECT_EQ(LogLines(), std::vector<std::string>{"PageSkip ファイルロードが終了している"});
+}
+
+// One page behind the closing page, with and without the end line: the
+// search stops at the closing page's next-page line and finds no page.
+TEST_F(PageReader, SkippingToThePageBehindTheLastIsReportedAndEndsTheScript) {
+  for (bool withEnd : {true, false}) {
+    ErrorLogClear();
+    Open(ScriptText("next page:1\nmain p1\nnext page:2\nmain p2\nnext page:3\nmain p3\nnext page:4\n", withEnd));
+    Load();
+    Load();
+    EXPECT_EQ(PageSkip(4), 0) << withEnd;
+    EXPECT_TRUE(ScenarioReader.ended) << withEnd;
+    EXPECT_STREQ(ScenarioCurrentPage.mainText, "p1") << withEnd;
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"PageSkip 指定されたページ数が見つからない"}) << withEnd;
+  }
 }
 
 TEST_F(PageSkipTest, ThePageNowOrOneBeforeIsRefused) {

@@ -58,7 +58,7 @@ class BattleSoundTest : public BattleWorldTest {
     for (const char* name : kSeNames) dir_.Write(std::string("battle/wav/") + name + ".wav", ToneWav(440));
   }
   // All 16 clips of a character but those listed.
-  void WriteVoices(int ch, std::vector<int> missing = {}) {
+  void WriteVoices(int ch, const std::vector<int>& missing = {}) {
     for (int v = 0; v < VOICE_CLIPS; v++) {
       bool skip = false;
       for (int m : missing) skip = skip || m == v;

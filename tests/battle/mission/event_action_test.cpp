@@ -58,7 +58,8 @@ class EventActionTest : public MissionWorldTest {
     std::snprintf(e.actStrings[1], EVENT_STRING_SIZE, "%s", s1);
     return e;
   }
-  static void Act(int action, std::vector<int> values = {}, const char* s0 = "", const char* s1 = "") {
+  static void Act(int action, const std::vector<int>& values = {}, const char* s0 = "",
+                  const char* s1 = "") {
     Action(0, action, values, s0, s1);
     EventAct(0);
   }
@@ -266,7 +267,7 @@ TEST_F(EventActionTest, MapsAndUnitFilesAreAskedForAndUnitsCanBeCleared) {
 }
 
 TEST_F(EventActionTest, PhasesRunTheirEventsInNumberOrder) {
-  auto phase = [](int n, int condition, std::vector<int> switchOn) -> EventRecord& {
+  auto phase = [](int n, int condition, const std::vector<int>& switchOn) -> EventRecord& {
     EventRecord& e = Action(n, ACT_EVENT_ON, switchOn);
     e.condition = condition;
     return e;
@@ -313,20 +314,29 @@ TEST_F(EventActionTest, ThreeUnitsOfOnePrefixRetreatOneSceneAfterTheOther) {
   PutUnit(5, 1, 6, 3, "fp02");
   PutUnit(8, 1, 15, 12, "fp03");
   const Vec3 last = UnitData[8].body.pos;
+  // The world runs under the scenes: the other side's unit walks on (its
+  // state machine steps; a frozen world would hold it where it was).
+  const Vec3 walker = UnitData[2].body.pos;
+  UnitData[2].state = UNIT_WALK;
+  UnitData[2].stateTimer = 10;
+  UnitData[2].facing = UnitData[2].moveYaw = 1.570796f;
   int frames = -1;
+  Vec3 walked{};
   RunScriptFrames("", 3000, [&](int frame) {
     if (frame != 0) return;
     const int before = BattleState.frame;
     Act(ACT_RETREAT, {}, "fp");
     frames = BattleState.frame - before;
+    walked = UnitData[2].body.pos;
   });
+  EXPECT_GT(walked.x, walker.x + 5.0f);
   for (int u : {1, 5, 8}) EXPECT_EQ(UnitData[u].state, UNIT_FREE) << u;
-  EXPECT_EQ(UnitData[2].state, UNIT_STAND);
+  EXPECT_NE(UnitData[2].state, UNIT_FREE);
   EXPECT_GE(frames, 3 * 40);
   EXPECT_LT(frames, 3 * 40 + 3 * 100);
   EXPECT_EQ(CameraActive()->lookAt.x, last.x);
   EXPECT_EQ(CameraActive()->lookAt.z, last.z);
-  EXPECT_EQ(BattleState.mode, MODE_SCENE);
+  EXPECT_EQ(BattleState.mode, MODE_MODAL);
   EXPECT_EQ(LogCount("UnitRetreat"), 0);
   UnitRetreat(101);
   EXPECT_EQ(LogCount("UnitRetreat 不正なユニット番号 101"), 1);

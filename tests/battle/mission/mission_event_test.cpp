@@ -286,6 +286,38 @@ TEST_F(EventLoadTest, ReportsBadCellsAndKeepsBadWordsInert) {
   EXPECT_EQ(e[7].condValues[0], 0);
 }
 
+// An event with a side or weather of no list is inert as a whole: with an
+// always-true condition it still never acts, never counts as fired, takes
+// no frame's one action and satisfies no event condition; nor does it run
+// in a phase.
+TEST_F(EventLoadTest, AnUnknownSideOrWeatherMakesTheWholeEventInert) {
+  BattleClock.weather = WEATHER_CLEAR;
+  dir_.Write("status/event/0004e.csv",
+             "0,1,所属全滅,味方,,,,勝利\n"
+             "1,1,イベントAND,,,,,天候,嵐\n"
+             "2,1,拠点制圧,ft,同盟,,,敗北\n"
+             "3,1,開始前,,,,,天候,霧\n"
+             "4,1,イベントOR,0,1,2,3\n"
+             "5,1,イベントAND,,,,,天候,雨\n");
+  dir_.Write("status/event/0004r.csv", "");
+  EventLoad(4);
+  for (int n = 0; n <= 3; n++) EXPECT_EQ(EventTable[n].inert, 1) << n;
+  EXPECT_EQ(EventTable[5].inert, 0);
+  EventRunStart();
+  EXPECT_EQ(EventTable[3].fired, 0);
+  EventCheck();  // 1 is always true but inert: 5 takes the frame's action
+  EXPECT_EQ(EventTable[5].fired, 1);
+  EXPECT_EQ(BattleClock.weather, WEATHER_RAIN);
+  for (int frame = 0; frame < 3; frame++) EventCheck();
+  for (int n = 0; n <= 4; n++) EXPECT_EQ(EventTable[n].fired, 0) << n;
+  EXPECT_EQ(EventDeferred.on, 0);
+  EventAct(1);
+  EXPECT_EQ(EventTable[1].fired, 0);
+  EXPECT_EQ(EventTable[1].on, 1);
+  EXPECT_EQ(BattleClock.weather, WEATHER_RAIN);
+  EXPECT_EQ(BattleState.result, 0);
+}
+
 TEST_F(EventLoadTest, AMissingFileLeavesEverythingOffAndTheTextsUnread) {
   EventTable[4].on = 1;
   dir_.Write("status/event/0009r.csv", "0,1,勝利条件,文\n");

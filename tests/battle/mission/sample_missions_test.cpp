@@ -17,6 +17,7 @@
 #include "battle/forts/fort.h"
 #include "battle/mission/mission_event.h"
 #include "battle/units/unit.h"
+#include "battle/terrain/map_file.h"
 #include "model/model.h"
 #include "platform/file.h"
 #include "platform/kit.h"
@@ -128,6 +129,24 @@ TEST_F(SampleMissions, EveryReachedMissionReadsCleanlyAndNamesOnlyWhatExists) {
     }
     EXPECT_TRUE(map && units) << "the battlefield and its units are set up before the start";
     EXPECT_TRUE(victory && defeat) << "the mission can be won and lost";
+  }
+}
+
+// A map's site (an object read as not working) is drawn black with an
+// empty bar until units build it: the sample maps hold none, so every
+// structure shows as what it is.
+TEST_F(SampleMissions, EveryObjectOfTheSampleMapsStandsBuilt) {
+  for (const char* map : {"battle\\map\\m00.blo", "battle\\map\\m01.blo", "battle\\map\\m02.blo"}) {
+    SCOPED_TRACE(map);
+    ASSERT_EQ(BlockLoad(map), 1);
+    int objects = 0;
+    for (const ObjectRecord& o : ObjectTable) {
+      if (o.state == OBJECT_FREE) continue;
+      objects++;
+      EXPECT_EQ(o.active, 1) << o.id;
+      EXPECT_FLOAT_EQ(o.hp, o.hpMax) << o.id;
+    }
+    EXPECT_GT(objects, 5);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "battle/specials/special_weapon.h"
 #include "battle/core/target_ref.h"
 #include "battle/units/unit.h"
+#include "battle/terrain/block_map.h"
 #include "platform/kit.h"
 #include "shell/battle_tables.h"
 #include "shell/input_action.h"
@@ -315,6 +316,24 @@ TEST_F(SpecialSceneTest, CamerasCircleTheRotaryGunAndPullBackOverTheClusterStrik
   ASSERT_EQ(gLooks.size(), 540u);
   EXPECT_EQ(gLooks[421].dist, 800.0f);
   EXPECT_EQ(CameraActive()->dist, 1990.0f);
+}
+
+// The shield scene's camera looks up from 0.157 below a walker's middle,
+// 400 away: for a low walker the eye would sink into the ground, so it
+// stays 40 over it; a higher eye is where the angles put it.
+TEST_F(SpecialSceneTest, TheSceneCameraKeepsItsEyeOverTheGround) {
+  Start();
+  UnitDataRecord* u = Spawn(1, 2000, 2000);
+  const float ground = BlockGroundHeight(2000, 1000, 2000);
+  struct Case {
+    float middle, pitch, eye;  // the look-at's height over the ground; the eye's
+  } cases[] = {{30, 0.1570796f, 40}, {65, 0.1570796f, 40}, {150, 0.1570796f, 150 - 400 * std::sin(0.1570796f)},
+               {30, -0.6f, 30 + 400 * std::sin(0.6f)}};
+  for (const Case& c : cases) {
+    u->body.pos.y = ground + c.middle;
+    SceneCameraSnap(u, -2.5132737f, c.pitch, 0.1570796f, 400);
+    EXPECT_NEAR(CameraActive()->eye.y - ground, c.eye, 0.01f) << c.middle << " " << c.pitch;
+  }
 }
 
 TEST_F(SpecialSceneTest, AClosedWindowEndsTheSceneAtOnceAndTheWeaponStillStrikes) {

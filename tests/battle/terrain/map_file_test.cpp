@@ -330,6 +330,7 @@ struct DamageCase {
   const char* text;  // its new text; null: the line is left out
   const char* report;
   int shape, stnum, turn;  // how many cells keep the values SmallMap writes
+  bool insert = false;     // the text goes in before the line instead
 };
 
 class MapDamageTest : public MapFileTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -337,7 +338,9 @@ class MapDamageTest : public MapFileTest, public ::testing::WithParamInterface<D
 TEST_P(MapDamageTest, ABadCellIsZeroWithOneReportAndTheOtherRowsStayInPlace) {
   const DamageCase& c = GetParam();
   std::vector<std::string> lines = SmallMap();
-  if (c.text) {
+  if (c.insert) {
+    lines.insert(lines.begin() + (c.line - 1), c.text);
+  } else if (c.text) {
     lines[c.line - 1] = c.text;
   } else {
     lines.erase(lines.begin() + (c.line - 1));
@@ -366,7 +369,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"turn 7", 21, "171", "BlockLoad 不正なセルの値 battle\\map\\test.blo 21行目", 24, 24, 23},
         DamageCase{"a minus sign", 4, "-10101", "BlockLoad 不正なセルの値 battle\\map\\test.blo 4行目", 23, 24, 24},
         DamageCase{"a short row", 5, "0101", "BlockLoad 行の長さが足りない battle\\map\\test.blo 5行目", 23, 24, 24},
-        DamageCase{"a blank line", 14, "", "BlockLoad 行の長さが足りない battle\\map\\test.blo 14行目", 24, 21, 24},
+        // A blank line is no row: the rows after it stay where they belong.
+        DamageCase{"a blank line", 14, "", "BlockLoad 空行を読み飛ばした battle\\map\\test.blo 14行目", 24, 24, 24,
+                   true},
+        DamageCase{"blanks before a section's last row", 28, "  ",
+                   "BlockLoad 空行を読み飛ばした battle\\map\\test.blo 28行目", 24, 24, 24, true},
         DamageCase{"a section a row short", 28, nullptr,
                    "BlockLoad 行が足りない battle\\map\\test.blo 28行目", 24, 24, 21}));
 

@@ -155,15 +155,6 @@ TEST_F(UnitFileTest, MovesInEntriesThreeAndSevenComeBackAsTheFirstTwo) {
   EXPECT_EQ(u.orders[2].kind, ORDER_NONE);
 }
 
-TEST_F(UnitFileTest, AFullOrderListTakesNoMoreMoves) {
-  std::vector<std::string> lines = {"number 0"};
-  for (int k = 0; k < 18; k++) lines.push_back("order " + std::to_string(k) + " " + std::to_string(100 * k) + " 100 0");
-  WriteLines(kFile, lines);
-  ASSERT_EQ(UnitLoad(kPath), 1);
-  const UnitDataRecord& u = *Units()[0];
-  for (int k = 0; k < UNIT_ORDERS; k++) EXPECT_FLOAT_EQ(u.orders[k].target.point.x, 100.0f * k) << k;
-}
-
 TEST_F(UnitFileTest, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas) {
   UnitSet(kType);
   dir_.Write(kFile, "old units\r\n");
@@ -246,6 +237,28 @@ TEST_P(UnitReaderTest, ARefusedLineLeavesNoUnitForTheLinesAfterIt) {
   EXPECT_EQ(Reports("UnitLoadAct uniファイルの情報順に異常"), GetParam().act == 1 ? 1 : 0);
 }
 
+// Past sixteen "order" lines each new move replaces the one in the last
+// entry, as an append to a full list always does.
+TEST_P(UnitReaderTest, AFullOrderListTakesEachFurtherMoveIntoItsLastEntry) {
+  std::vector<std::string> lines = {"number 0"};
+  for (int k = 0; k < 18; k++) lines.push_back("order " + std::to_string(k) + " " + std::to_string(100 * k) + " 100 0");
+  WriteLines(kFile, lines);
+  ASSERT_EQ(Read(), 1);
+  const UnitDataRecord& u = *Units()[0];
+  for (int k = 0; k < UNIT_ORDERS - 1; k++) EXPECT_FLOAT_EQ(u.orders[k].target.point.x, 100.0f * k) << k;
+  EXPECT_EQ(u.orders[UNIT_ORDERS - 1].kind, ORDER_MOVE);
+  EXPECT_FLOAT_EQ(u.orders[UNIT_ORDERS - 1].target.point.x, 1700.0f);
+}
+
+// An "id" line with no value, or with only a lone lead byte, keeps the id;
+// no reader ever leaves a unit with an empty one.
+TEST_P(UnitReaderTest, AnIdLineWithoutAWholeValueKeepsTheId) {
+  WriteLines(kFile, {"number 0", "id keep", "id", "id \xf3", "id \x81"});
+  ASSERT_EQ(Read(), 1);
+  ASSERT_EQ(LiveUnits(), 1);
+  EXPECT_STREQ(Units()[0]->id, "keep");
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, UnitReaderTest,
                          ::testing::Values(ReaderCase{"UnitLoad", 0}, ReaderCase{"UnitLoadAct", 1},
                                            ReaderCase{"UnitLoadEdit", 2}),
@@ -298,6 +311,37 @@ TEST_F(UnitFileTest, TheReadersDifferAsTheFormatSays) {
   EXPECT_FLOAT_EQ(slots_[2].dir, 0.5f);
 }
 
+// The editor's current unit is made by "number" alone: unit lines after the
+// player lines still belong to it.
+TEST_F(UnitFileTest, TheEditorKeepsItsUnitAcrossPlayerLines) {
+  WriteLines(kFile, {"number 0", "id e00", "automode 1", "player 1 2", "ppos 400 100 400", "pdir 0.5",
+                     "automode 0", "id late", "infantry 0"});
+  ASSERT_EQ(UnitLoadEdit(kPath, slots_), 1);
+  ASSERT_EQ(LiveUnits(), 1);
+  const UnitDataRecord& u = *Units()[0];
+  EXPECT_STREQ(u.id, "late");
+  EXPECT_EQ(u.autoMode, 0);
+  EXPECT_EQ(u.infantry[0].statusRow, 0);
+  EXPECT_EQ(slots_[1].member, 2);
+  EXPECT_FLOAT_EQ(slots_[1].pos.x, 400);
+  EXPECT_FLOAT_EQ(slots_[1].dir, 0.5f);
+}
+
+// A unit whose id was emptied (the editor's field) saves a token that reads
+// back, so a save of the re-read file gives the same bytes.
+TEST_F(UnitFileTest, AnEmptyIdIsSavedAsAToken) {
+  UnitDataRecord* a = UnitSet(kType);
+  ASSERT_NE(a, nullptr);
+  a->id[0] = '\0';
+  ASSERT_EQ(UnitSaveSave(kPath, nullptr), 1);
+  const std::string first = dir_.Read(kFile);
+  EXPECT_NE(first.find("\r\nid _\r\n"), std::string::npos) << first;
+  UnitDeleteAll();
+  ASSERT_EQ(UnitLoadEdit(kPath, slots_), 1);
+  ASSERT_EQ(UnitSaveSave(kPath, nullptr), 1);
+  EXPECT_EQ(dir_.Read(kFile), first);
+}
+
 // --- the entrance scene ------------------------------------------------------------
 
 TEST_F(UnitFileTest, EachUnitComesWithTheCameraFlightAWarpAndTwentyFrames) {
@@ -331,10 +375,10 @@ TEST_F(UnitFileTest, EachUnitComesWithTheCameraFlightAWarpAndTwentyFrames) {
   EXPECT_EQ(u.aiType, 3);
   EXPECT_EQ(u.face, 1);
   EXPECT_EQ(u.autoMode, 0);
-  // The record keeps 16 orders; the lines after them are dropped.
+  // The record keeps 16 orders; each line after them replaces the last.
   for (int k = 0; k < UNIT_ORDERS; k++) {
     EXPECT_EQ(u.orders[k].kind, ORDER_MOVE) << k;
-    EXPECT_FLOAT_EQ(u.orders[k].target.point.x, 100.0f * k) << k;
+    EXPECT_FLOAT_EQ(u.orders[k].target.point.x, k < UNIT_ORDERS - 1 ? 100.0f * k : 1700.0f) << k;
   }
 }
 

@@ -15,6 +15,7 @@
 #include "shell/ui/cursor_graph.h"
 #include "shell/ui/dialogs.h"
 #include "tests/shell/ui/ui_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -256,6 +257,24 @@ TEST_F(Dialogs, MessageWindowShowsItsTextOnlyOnceOpen) {
   EXPECT_FALSE(frames.front().HasText("A"));
   EXPECT_FALSE(frames.back().HasText("A"));
   EXPECT_EQ(InputState(ACTION_DECIDE), 2) << "the press that closed it is used up for the caller";
+}
+
+TEST(DialogBatch, ABatchRunPrintsTheTextAndNeverOpensAWindow) {
+  KitOptions o;
+  o.headless = true;
+  o.virtualClock = true;
+  o.noAudio = true;
+  o.batchText = true;
+  KitSetOptions(o);
+  ASSERT_EQ(KitStart(), 0);
+  testing::internal::CaptureStdout();
+  MessageWindow("変換しました@n3件");
+  EXPECT_EQ(ConfirmDialog("続けますか？", 1), 1);
+  EXPECT_EQ(ConfirmDialog("続けますか？", 0), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(KitFrameCount(), 0);
+  KitEnd();
+  EXPECT_EQ(out, U8(u8"変換しました\n3件\n続けますか？\n続けますか？\n"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "battle_ui/battle_operation.h"
+#include "battle_ui/commands/battle_operation.h"
 
 #include "battle/driver/battle_frame.h"
 #include "battle/core/battle_state.h"

@@ -1,0 +1,29 @@
+// game-tools: the game's start-up, then one of the authoring tools by name,
+// through the same dispatch the title uses.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+struct ToolEntry {
+  const char* name;   // the sub-command
+  unsigned code;      // the title dispatch code
+  bool batch;         // a converter: runs with --batch, with nobody at the window
+  const char* about;  // one line for --help
+};
+
+// The six tools in the order of their title codes.
+std::span<const ToolEntry> ToolList();
+// The tool of this name, or null.
+const ToolEntry* ToolFind(std::string_view name);
+
+// The game's start-up, the tool, the game's shutdown, in the current
+// folder. 0, or 1 when the kit could not start.
+int ToolRun(const ToolEntry& tool);
+
+// game-tools [--data DIR] [--batch] NAME | --help, argv[0] included.
+// --batch runs a converter with no window and no sound, its messages
+// printed to standard output. Exit codes: 0 the tool ran (or --help);
+// 1 the kit could not start; 2 bad usage, an unknown tool, --batch for an
+// editor, or a folder that cannot be entered.
+int ToolsMain(int argc, char** argv);
