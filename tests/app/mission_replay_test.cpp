@@ -214,7 +214,9 @@ TEST(MissionReplay, TheIntermissionAfterTheFirstMissionIsWalkedThrough) {
   EXPECT_EQ(g.funds, kStartFunds + kMission0Reward - 1500 - 500 - 300);
   EXPECT_EQ(g.medals, p.battles[0].medals - 2);
   for (int r = 0; r < REFERENCE_STATUS_COUNT; r++) {
-    if (g.referenceAvail[r]) EXPECT_EQ(g.referenceNew[r], 0) << "the sortie marked every available one read " << r;
+    if (g.referenceAvail[r]) {
+      EXPECT_EQ(g.referenceNew[r], 0) << "the sortie marked every available one read " << r;
+    }
   }
   EXPECT_EQ(g.referenceAvail[12], 0) << "opened and closed in mission 0";
   EXPECT_EQ(g.mission, 1);
