@@ -12,6 +12,7 @@
 #include "model/demo/model_demo.h"
 #include "platform/smoke_screen.h"
 #include "shell/ui/demo/ui_demo.h"
+#include "story/demo/intermission_demo.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr ReplayScreen kScreens[] = {
     {"effect-demo", EffectDemoScreen},
     {"world-demo", WorldDemoScreen},
     {"battle-demo", BattleDemoWired},
+    {"intermission-demo", IntermissionDemoScreen},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The sample game folder's sounds: the three menu sounds as short WAV tones
-// and one looping BGM track, a few bars of generated music, as Ogg Vorbis.
+// and two looping BGM tracks (the title's and the intermission's), a few
+// bars of generated music, as Ogg Vorbis.
 
 #include <algorithm>
 #include <cmath>
@@ -64,10 +65,10 @@ void WriteWav(GenContext& ctx, const char* rel, double seconds, const std::vecto
 
 double Hz(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
-// Four bars at 120 beats a minute in A minor: a melody over a bass line and
-// held chords; the last bar leads back to the first, so the loop is seamless.
-void WriteTheme(GenContext& ctx, const char* rel) {
-  const double beat = 0.5;
+// Four bars in A minor (moved by transpose semitones): a melody over a bass
+// line and held chords; the last bar leads back to the first, so the loop is
+// seamless. A beat of 0.5 s is 120 beats a minute.
+void WriteTheme(GenContext& ctx, const char* rel, int transpose, double beat) {
   const int bars = 4;
   std::vector<float> mix(static_cast<size_t>(bars * 4 * beat * kRate) * 2, 0.0f);
   const int melody[bars][8] = {{0, 3, 7, 3, 5, 3, 0, -2},
@@ -77,9 +78,11 @@ void WriteTheme(GenContext& ctx, const char* rel) {
   const int bass[bars] = {-24, -28, -31, -29};  // A, F, D, E
   for (int b = 0; b < bars; b++) {
     double barStart = b * 4 * beat;
-    for (int k = 0; k < 8; k++) AddNote(mix, 2, {barStart + k * beat / 2, beat * 0.9, Hz(melody[b][k]), 0.35, 0.3});
-    for (int k = 0; k < 4; k++) AddNote(mix, 2, {barStart + k * beat, beat, Hz(bass[b]), 0.3, -0.3});
-    for (int s : {12, 15, 19}) AddNote(mix, 2, {barStart, 4 * beat, Hz(bass[b] + s), 0.08, 0});
+    for (int k = 0; k < 8; k++) {
+      AddNote(mix, 2, {barStart + k * beat / 2, beat * 0.9, Hz(melody[b][k] + transpose), 0.35, 0.3});
+    }
+    for (int k = 0; k < 4; k++) AddNote(mix, 2, {barStart + k * beat, beat, Hz(bass[b] + transpose), 0.3, -0.3});
+    for (int s : {12, 15, 19}) AddNote(mix, 2, {barStart, 4 * beat, Hz(bass[b] + transpose + s), 0.08, 0});
   }
   std::vector<int16_t> pcm = ToPcm(mix);
   if (!OggVorbisWriteFile(GenOutPath(ctx, rel).c_str(), pcm.data(), static_cast<int>(pcm.size() / 2), 2, kRate,
@@ -94,7 +97,8 @@ void SampleSounds(GenContext& ctx) {
   WriteWav(ctx, "system/wav/cursor1.wav", 0.08, {{0, 0.07, Hz(15), 0.6, 0}});
   WriteWav(ctx, "system/wav/cursor2.wav", 0.2, {{0, 0.08, Hz(12), 0.6, 0}, {0.07, 0.12, Hz(19), 0.6, 0}});
   WriteWav(ctx, "system/wav/cursor3.wav", 0.2, {{0, 0.08, Hz(7), 0.6, 0}, {0.07, 0.12, Hz(0), 0.6, 0}});
-  WriteTheme(ctx, "bgm/theme01.ogg");
+  WriteTheme(ctx, "bgm/theme01.ogg", 0, 0.5);
+  WriteTheme(ctx, "bgm/bgm13.ogg", -5, 0.7);  // the intermission's, slower and lower
 }
 
 GenRegister gRegister("sample sounds", SampleSounds);

@@ -22,6 +22,7 @@
 #include "battle/core/battle_state.h"
 #include "battle/mission/mission_event.h"
 #include "battle/units/unit.h"
+#include "platform/kit.h"
 #include "platform/script_driver.h"
 #include "shell/config.h"
 #include "shell/game_state.h"
@@ -36,13 +37,18 @@ struct Battle {
   int result = -1;
   int fired[EVENT_COUNT] = {};  // each event's count when the battle ended
   int ownLeft = -1, enemyLeft = -1;  // in the battle's last frame
+  int medals = 0;                    // when it ended
 };
 
 struct Played {
   std::vector<int> steps;
+  std::vector<int64_t> stepFrames;  // the frame each step began in
   std::vector<Battle> battles;
   int funds = 0;
   int maps = 0, menus = 0;  // map screens and overall menus opened
+  GameStateRecord atMission1{};  // the game state as mission 1's battle was called
+  bool reachedMission1 = false;
+  bool saved = false;  // the first save slot was written
 };
 
 Played* gPlayed = nullptr;
@@ -61,11 +67,22 @@ void Watch() {
 }
 
 int WatchedBattle() {
+  if (GameState.mission == 1) {
+    // Far enough: the walk ends as mission 1 is sortied into.
+    gPlayed->atMission1 = GameState;
+    gPlayed->reachedMission1 = true;
+    ScriptEvent close;
+    close.frame = KitFrameCount() + 1;
+    close.kind = ScriptEvent::Close;
+    ScriptDriverAdd(close);
+    return BATTLE_TITLE;
+  }
   gNow = Battle{};
   gNow.mission = GameState.mission;
   gNow.result = BattleMain();
   // The event tables stay until the next set-up.
   for (int n = 0; n < EVENT_COUNT; n++) gNow.fired[n] = EventTable[n].fired;
+  gNow.medals = GameState.medals;
   gPlayed->battles.push_back(gNow);
   return gNow.result;
 }
@@ -110,7 +127,10 @@ Played Play(const std::string& scriptPath) {
     };
   };
   GameHooks.battleMain = WatchedBattle;
-  GameHooks.stepBegin = [](int step, int) { gPlayed->steps.push_back(step); };
+  GameHooks.stepBegin = [](int step, int) {
+    gPlayed->steps.push_back(step);
+    gPlayed->stepFrames.push_back(KitFrameCount());
+  };
   KitOptions o;
   o.headless = true;
   o.noAudio = true;
@@ -119,6 +139,7 @@ Played Play(const std::string& scriptPath) {
   EXPECT_TRUE(ScriptDriverStartText(script, -1, &error)) << error;
   EXPECT_EQ(GameMain(), 0);
   played.funds = GameState.funds;
+  played.saved = dir.Exists("save/savedata00.sav");
   GameHooksReset();
   ConfigDefault();
   gPlayed = nullptr;
@@ -151,7 +172,8 @@ TEST(MissionReplay, HoldingTheFordWinsAndTheProgressMovesOn) {
   EXPECT_EQ(b.ownLeft, 2);
   EXPECT_EQ(b.enemyLeft, 0);
   // Promotion, intermission and the save question after the battle.
-  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << ::testing::PrintToString(p.stepFrames);
+  EXPECT_FALSE(p.reachedMission1);
   EXPECT_EQ(p.funds, kStartFunds + kMission0Reward);
 }
 
@@ -190,6 +212,41 @@ TEST(MissionReplay, TheMapScreenAndTheOverallMenusRetryAndTitle) {
   EXPECT_EQ(p.battles[1].result, BATTLE_TITLE);
   EXPECT_TRUE(SetUpFromItsFiles(p.battles[1]));
   EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6})) << "and then the title";
+}
+
+// After the won first mission the intermission is walked through: a talk,
+// a promotion, a development, a training, ten soldiers, two references
+// read, a save, a load of that save and the sortie into mission 1.
+TEST(MissionReplay, TheIntermissionAfterTheFirstMissionIsWalkedThrough) {
+  const Played p = Play(SCRIPT_DIR "/mission0_intermission.replay");
+  ASSERT_EQ(p.battles.size(), 1u);
+  EXPECT_EQ(p.battles[0].result, BATTLE_VICTORY);
+  // The loaded game runs its intermission again, then the story goes on.
+  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 100, 101, 102, 103, 104}))
+      << ::testing::PrintToString(p.stepFrames);
+  ASSERT_TRUE(p.reachedMission1);
+  const GameStateRecord& g = p.atMission1;
+  EXPECT_EQ(g.speekSeen[0], 1) << "talked";
+  EXPECT_EQ(g.speekSeen[3], 0);
+  EXPECT_EQ(g.promotionLevel[0], 2) << "promoted once more after the battle's promotion";
+  EXPECT_EQ(g.unitType[0], 12);
+  EXPECT_EQ(g.developLevel[0], 1) << "developed";
+  EXPECT_EQ(g.developFlag[3], 0);
+  EXPECT_EQ(g.developFlag[7], 1);
+  EXPECT_EQ(g.trainingLevel[0], 1) << "trained";
+  EXPECT_EQ(g.trainingFlag[0], 0);
+  EXPECT_EQ(g.trainingFlag[24], 1);
+  EXPECT_EQ(g.soldiers, 120 + 10) << "replenished";
+  EXPECT_EQ(g.funds, kStartFunds + kMission0Reward - 1500 - 500 - 300);
+  EXPECT_EQ(g.medals, p.battles[0].medals - 2);
+  for (int r = 0; r < REFERENCE_STATUS_COUNT; r++) {
+    if (g.referenceAvail[r]) {
+      EXPECT_EQ(g.referenceNew[r], 0) << "the sortie marked every available one read " << r;
+    }
+  }
+  EXPECT_EQ(g.referenceAvail[12], 0) << "opened and closed in mission 0";
+  EXPECT_EQ(g.mission, 1);
+  EXPECT_TRUE(p.saved) << "the save slot was written";
 }
 
 }  // namespace
