@@ -174,7 +174,9 @@ TEST_F(GameReplay, BadUsageAndScreensThatFail) {
 // A tool runs after the game's own start-up, in a folder with no data at all.
 TEST_F(GameReplay, AToolRunsUnderTheScriptLikeAScreen) {
   dir_.Write("tooldata/readme.txt", "empty");
-  Outcome r = Replay({"--tool", "text-convert", "tooldata", Script("3 capture tool.png\n")});
+  // The converter finds no text folder, says so and waits for a press;
+  // the window closes on it.
+  Outcome r = Replay({"--tool", "text-convert", "tooldata", Script("3 capture tool.png\n20 close\n")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(dir_.Exists("tool.png"));
   EXPECT_TRUE(dir_.Exists("tooldata/save/saveconfig.dat"));

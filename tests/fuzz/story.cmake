@@ -2,8 +2,9 @@
 if(GAME_FUZZ)
   # The fuzz build holds only the modules of the other parsers; the reader
   # stands on the menu toolkit's formatted text, the battle world (the
-  # battle-view pages) and the story module.
-  foreach(dir shell/ui shell/screens battle story)
+  # battle-view pages), the battle interface (the intermission's status
+  # panels) and the story module.
+  foreach(dir shell/ui shell/screens battle battle_ui story)
     string(REPLACE "/" "_" target_dir ${dir})
     # Another target's file may have brought the module in already.
     if(NOT TARGET ${target_dir})
