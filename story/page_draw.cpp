@@ -45,7 +45,7 @@ Tail TailOf(const ScenarioPage& page, int x, int y, int w, int h) {
   if (page.speaker < 0 || page.speaker >= PAGE_FACE_COUNT) return t;
   const PageFace& f = page.face[page.speaker];
   const int fx = UiTrunc(f.x), fy = UiTrunc(f.y);
-  const bool above = fy < y, below = fy > y + h, left = fx < x, right = fx > x + w;
+  const bool above = (fy < y), below = (fy > y + h), left = (fx < x), right = (fx > x + w);
   if ((above || below) && (left || right)) {
     t.piece = above ? (left ? TOP_LEFT : TOP_RIGHT) : (left ? BOTTOM_LEFT : BOTTOM_RIGHT);
   } else if (above || below) {
