@@ -12,10 +12,10 @@
 #include "battle_ui/lists/notice_list.h"
 #include "battle_ui/lists/panel_hover.h"
 #include "battle_ui/lists/unit_list.h"
-#include "battle_ui/menus/battle_command.h"
-#include "battle_ui/minimap/minimap.h"
 #include "battle_ui/map_screen/map_screen.h"
+#include "battle_ui/menus/battle_command.h"
 #include "battle_ui/menus/overall_command.h"
+#include "battle_ui/minimap/minimap.h"
 #include "battle_ui/mission_cards.h"
 #include "story/scenario_player.h"
 

@@ -1,15 +1,15 @@
 #include "app/game_main.h"
 
+#include "app/game_hooks.h"
+#include "app/progress_loop.h"
+#include "app/title_screen.h"
 #include "archive/archive_key.h"
 #include "archive/archive_layer.h"
+#include "model/model_handle.h"
 #include "platform/draw3d.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/kit.h"
-#include "app/game_hooks.h"
-#include "app/progress_loop.h"
-#include "app/title_screen.h"
-#include "model/model_handle.h"
 #include "shell/battle_tables.h"
 #include "shell/bgm_sound.h"
 #include "shell/campaign_tables.h"
@@ -21,7 +21,6 @@
 #include "shell/ui/game_startup.h"
 #include "shell/ui/system_graph.h"
 
-
 bool TitleDispatch(unsigned code) {
   switch (code) {
     case TITLE_NEW_GAME: GameProgressLoop(); break;
@@ -29,9 +28,7 @@ bool TitleDispatch(unsigned code) {
       if (GameHooks.loadScreen() == 1) GameProgressLoop();
       break;
     case TITLE_TRAINING: GameHooks.tutorialMenu(); break;
-    case TITLE_END:
-      GameHooks.endScreen();
-      return false;
+    case TITLE_END: GameHooks.endScreen(); return false;
     case TITLE_MAP_EDIT: GameHooks.mapEdit(); break;
     case TITLE_TEXT_CONVERT: GameHooks.textConvert(); break;
     case TITLE_SCENARIO_EDIT: GameHooks.scenarioEdit(); break;

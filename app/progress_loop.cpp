@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/game_hooks.h"
 #include "battle/driver/battle_main.h"
 #include "platform/kit.h"
-#include "app/game_hooks.h"
 #include "shell/campaign_tables.h"
 #include "shell/error_log.h"
 #include "shell/game_state.h"
@@ -39,12 +39,8 @@ int BattleStep() {
     case BATTLE_VICTORY: return STEP_NEXT;
     case BATTLE_DEFEAT:
     case BATTLE_TITLE: return STEP_TITLE;
-    case BATTLE_RETRY:
-      GameState = before;
-      return STEP_STAY;
-    default:
-      ErrorReport("Main Battleから未定義の返り値");
-      return STEP_TITLE;
+    case BATTLE_RETRY: GameState = before; return STEP_STAY;
+    default: ErrorReport("Main Battleから未定義の返り値"); return STEP_TITLE;
   }
 }
 
@@ -99,7 +95,8 @@ int PromotionStep(const ProgressStep& row) {
 int TutorialStep() {
   BlackBuffer();
   if (GameHooks.confirmDialog(
-          "操作説明を行いますか？@n（タイトル画面の「訓練」でも同じ説明を見ることができます）", 1) != 1) {
+          "操作説明を行いますか？@n（タイトル画面の「訓練」でも同じ説明を見ることができます）",
+          1) != 1) {
     return STEP_NEXT;
   }
   int r = GameHooks.tutorialBasic();
@@ -125,9 +122,7 @@ int ProgressStepRun(const ProgressStep& row) {
   switch (row.type) {
     case PROGRESS_BATTLE: return BattleStep();
     case PROGRESS_INTERMISSION: return IntermissionStep();
-    case PROGRESS_SCENARIO:
-      GameHooks.scenario(row.text[0]);
-      return STEP_NEXT;
+    case PROGRESS_SCENARIO: GameHooks.scenario(row.text[0]); return STEP_NEXT;
     case PROGRESS_MOVIE:
       BlackBuffer();  // no movie is played
       return STEP_NEXT;
@@ -140,14 +135,10 @@ int ProgressStepRun(const ProgressStep& row) {
       GameState.soldiers = row.value[1];
       GameState.medals = row.value[2];
       return STEP_NEXT;
-    case PROGRESS_MISSION_TITLE:
-      GameHooks.spDispTitle(row.text[0]);
-      return STEP_NEXT;
+    case PROGRESS_MISSION_TITLE: GameHooks.spDispTitle(row.text[0]); return STEP_NEXT;
     case PROGRESS_BRANCH: return BranchStep();
     case PROGRESS_TO_TITLE: return STEP_TITLE;
-    case PROGRESS_TRIAL_END:
-      GameHooks.endScreen();
-      return STEP_TITLE;
+    case PROGRESS_TRIAL_END: GameHooks.endScreen(); return STEP_TITLE;
     default:
       ErrorReportFormat("ゲーム進行タイプエラー %d %d", GameState.step, row.type);
       return STEP_TITLE;

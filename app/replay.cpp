@@ -22,13 +22,14 @@ int Usage(std::span<const ReplayScreen> screens) {
   std::string names, tools;
   for (const ReplayScreen& s : screens) names += std::string(names.empty() ? "" : ", ") + s.name;
   for (const ToolEntry& t : ToolList()) tools += std::string(tools.empty() ? "" : ", ") + t.name;
-  std::fprintf(stderr,
-               "usage: game-replay [--screen NAME | --tool NAME] [--frames N] DATA_DIR SCRIPT_FILE\n"
-               "  Runs NAME (default %s) in DATA_DIR under the script's input events.\n"
-               "  --screen NAME  one of: %s\n"
-               "  --tool NAME    a tool after the game's start-up, one of: %s\n"
-               "  --frames N     the window closes at frame N (frames 0 to N-1 are presented)\n",
-               screens.empty() ? "-" : screens[0].name, names.c_str(), tools.c_str());
+  std::fprintf(
+      stderr,
+      "usage: game-replay [--screen NAME | --tool NAME] [--frames N] DATA_DIR SCRIPT_FILE\n"
+      "  Runs NAME (default %s) in DATA_DIR under the script's input events.\n"
+      "  --screen NAME  one of: %s\n"
+      "  --tool NAME    a tool after the game's start-up, one of: %s\n"
+      "  --frames N     the window closes at frame N (frames 0 to N-1 are presented)\n",
+      screens.empty() ? "-" : screens[0].name, names.c_str(), tools.c_str());
   return 2;
 }
 
@@ -72,7 +73,8 @@ int ReplayMain(int argc, char** argv, std::span<const ReplayScreen> screens) {
       }
     } else if (a == "--frames" && i + 1 < argc) {
       if (!FrameCount(argv[++i], &frames)) {
-        std::fprintf(stderr, "game-replay: --frames takes a whole number of 1 or more, not %s\n", argv[i]);
+        std::fprintf(stderr, "game-replay: --frames takes a whole number of 1 or more, not %s\n",
+                     argv[i]);
         return Usage(screens);
       }
     } else if (a.size() > 1 && a[0] == '-') {
@@ -109,9 +111,10 @@ int ReplayMain(int argc, char** argv, std::span<const ReplayScreen> screens) {
     if (e.kind == ScriptEvent::Close) closes = true;
   }
   if (!closes) {
-    std::fprintf(stderr,
-                 "game-replay: the script has no close and no --frames was given: the run ends only when the "
-                 "window is closed\n");
+    std::fprintf(
+        stderr,
+        "game-replay: the script has no close and no --frames was given: the run ends only when the "
+        "window is closed\n");
   }
   if (chdir(dataDir.c_str()) != 0) {
     std::fprintf(stderr, "game-replay: cannot enter %s\n", dataDir.c_str());
@@ -124,7 +127,8 @@ int ReplayMain(int argc, char** argv, std::span<const ReplayScreen> screens) {
   // A screen that never started the kit leaves the driver running: stopping
   // it here counts its captures as failed.
   KitEnd();
-  if (chdir(startFolder.c_str()) != 0) std::fprintf(stderr, "game-replay: cannot go back to %s\n", startFolder.c_str());
+  if (chdir(startFolder.c_str()) != 0)
+    std::fprintf(stderr, "game-replay: cannot go back to %s\n", startFolder.c_str());
 
   const std::vector<std::string>& failed = ScriptDriverCaptureFailureLines();
   for (const std::string& line : failed) std::fprintf(stderr, "game-replay: %s\n", line.c_str());

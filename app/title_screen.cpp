@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "app/game_hooks.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/kit.h"
-#include "app/game_hooks.h"
 #include "shell/bgm_sound.h"
 #include "shell/error_log.h"
 #include "shell/input_action.h"
@@ -43,8 +43,8 @@ constexpr int kTitleButtonX = 100, kTitleButtonPitch = 80, kTitleButtonY = 400;
 // through the actions (so a bound pad button or mouse button counts), and
 // any other key, pad or mouse button directly.
 bool AnyInputTaken() {
-  if (InputState(ACTION_DECIDE) != 1 && InputState(ACTION_CANCEL) != 1 && InputState(ACTION_MENU) != 1 &&
-      InputCheckAny(kAnyInput) == 0) {
+  if (InputState(ACTION_DECIDE) != 1 && InputState(ACTION_CANCEL) != 1 &&
+      InputState(ACTION_MENU) != 1 && InputCheckAny(kAnyInput) == 0) {
     return false;
   }
   InputConsume(ACTION_DECIDE);
@@ -183,8 +183,9 @@ unsigned TitleScreen() {
         break;
       default:
         if (id >= TITLE_BTN_MAP_EDIT && id <= TITLE_BTN_VOICE_ADD) {
-          result = id == TITLE_BTN_MAP_EDIT ? TITLE_MAP_EDIT
-                                            : TITLE_TEXT_CONVERT + static_cast<unsigned>(id - TITLE_BTN_MAP_EDIT - 1);
+          result = id == TITLE_BTN_MAP_EDIT
+                       ? TITLE_MAP_EDIT
+                       : TITLE_TEXT_CONVERT + static_cast<unsigned>(id - TITLE_BTN_MAP_EDIT - 1);
         } else {
           chosen = false;
         }

@@ -25,8 +25,9 @@ enum : int {
   TITLE_BTN_CONFIG = 3,
   TITLE_BTN_END = 4,
   TITLE_BTN_SAMPLE_SAVE = 5,
-  TITLE_BTN_MAP_EDIT = 6,   // 6..11: the map editor, then the text converter,
-  TITLE_BTN_VOICE_ADD = 11, // the scenario editor and test run, the book converter, the voice assignment
+  TITLE_BTN_MAP_EDIT = 6,  // 6..11: the map editor, then the text converter,
+  TITLE_BTN_VOICE_ADD =
+      11,  // the scenario editor and test run, the book converter, the voice assignment
 };
 
 constexpr int LOGO_FRAMES = 120;

@@ -13,22 +13,26 @@ namespace {
 
 constexpr ToolEntry kTools[] = {
     {"map-editor", TITLE_MAP_EDIT, false, "the battle-map editor (battle\\map\\*.blo and *.uni)"},
-    {"text-convert", TITLE_TEXT_CONVERT, true, "scenario\\text\\*.txt sources into scenario scripts"},
+    {"text-convert", TITLE_TEXT_CONVERT, true,
+     "scenario\\text\\*.txt sources into scenario scripts"},
     {"scenario-edit", TITLE_SCENARIO_EDIT, false, "the scenario editor"},
-    {"scenario-test", TITLE_SCENARIO_TEST, false, "a test run of a script over a map and unit file"},
-    {"book-convert", TITLE_BOOK_CONVERT, true, "scenario\\book\\*.sce scripts into plain-text script books"},
+    {"scenario-test", TITLE_SCENARIO_TEST, false,
+     "a test run of a script over a map and unit file"},
+    {"book-convert", TITLE_BOOK_CONVERT, true,
+     "scenario\\book\\*.sce scripts into plain-text script books"},
     {"voice-assign", TITLE_VOICE_ADD, true,
      "voices from scenario\\add\\voicename.csv and voicefile.csv into the scripts"},
 };
 
 void Help(std::FILE* out) {
-  std::fprintf(out,
-               "usage: game-tools [--data DIR] [--batch] NAME\n"
-               "       game-tools --help\n"
-               "  Starts as the game does (settings, data tables, logo), then runs one tool.\n"
-               "  --data DIR  run in the game folder DIR (default: the current folder)\n"
-               "  --batch     no window and no sound; messages go to standard output (converters only)\n"
-               "tools:\n");
+  std::fprintf(
+      out,
+      "usage: game-tools [--data DIR] [--batch] NAME\n"
+      "       game-tools --help\n"
+      "  Starts as the game does (settings, data tables, logo), then runs one tool.\n"
+      "  --data DIR  run in the game folder DIR (default: the current folder)\n"
+      "  --batch     no window and no sound; messages go to standard output (converters only)\n"
+      "tools:\n");
   for (const ToolEntry& t : kTools) {
     std::fprintf(out, "  %-14s %s%s\n", t.name, t.about, t.batch ? " [--batch]" : "");
   }

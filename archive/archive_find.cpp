@@ -86,7 +86,8 @@ int WildcardMatch(const char* name, const char* pattern, int charSetClass) {
       while (*p == '*') p++;
       if (!*p) return 0;
       // No backtracking: the name goes on after the first occurrence.
-      const uint8_t* hit = reinterpret_cast<const uint8_t*>(std::strchr(reinterpret_cast<const char*>(n), *p));
+      const uint8_t* hit =
+          reinterpret_cast<const uint8_t*>(std::strchr(reinterpret_cast<const char*>(n), *p));
       if (!hit) return -1;
       n = hit + 1;
       p++;
@@ -103,7 +104,8 @@ int WildcardMatch(const char* name, const char* pattern, int charSetClass) {
   return 0;
 }
 
-ArchiveFindState* ArchiveFindFirst(ArchiveContext* context, const char* pattern, FileFindInfo* info) {
+ArchiveFindState* ArchiveFindFirst(ArchiveContext* context, const char* pattern,
+                                   FileFindInfo* info) {
   if (!context || !context->isOpen || !pattern) return nullptr;
   // The folder part ends at the last colon or separator (its trail bytes
   // of two-byte characters excepted).
@@ -161,7 +163,9 @@ int ArchiveFindNext(ArchiveFindState* state, FileFindInfo* info) {
     }
     ArchiveEntry e;
     char upper[kNameMax + 1];
-    if (!ArchiveReadEntry(c, ArchiveDirEntry(c, d, index - 2), &e) || !EntryName(c, e, 0, upper, sizeof upper)) continue;
+    if (!ArchiveReadEntry(c, ArchiveDirEntry(c, d, index - 2), &e) ||
+        !EntryName(c, e, 0, upper, sizeof upper))
+      continue;
     if (WildcardMatch(upper, state->pattern, c->charSetClass) != 0) continue;
     if (info) {
       std::memset(info, 0, sizeof *info);

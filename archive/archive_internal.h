@@ -7,15 +7,19 @@
 
 inline uint16_t ArchiveU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 inline uint32_t ArchiveU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-inline uint64_t ArchiveU64(const uint8_t* p) { return ArchiveU32(p) | static_cast<uint64_t>(ArchiveU32(p + 4)) << 32; }
+inline uint64_t ArchiveU64(const uint8_t* p) {
+  return ArchiveU32(p) | static_cast<uint64_t>(ArchiveU32(p + 4)) << 32;
+}
 
 constexpr uint64_t kArchiveDirRecordSize = 16;
 
 // 40 bytes below version 2, 44 from it on.
-inline uint32_t ArchiveEntrySize(const ArchiveContext* c) { return c->header.version >= 2 ? 44 : 40; }
+inline uint32_t ArchiveEntrySize(const ArchiveContext* c) {
+  return c->header.version >= 2 ? 44 : 40;
+}
 
 // Whether size bytes from a header-block offset lie inside the block.
 inline bool ArchiveBlockHas(const ArchiveContext* c, uint64_t offset, uint64_t size) {

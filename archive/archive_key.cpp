@@ -17,9 +17,12 @@ void ArchiveKeyDerive(const char* keyString, uint8_t key[kArchiveKeySize]) {
   }
 }
 
-void ArchiveKeyFallback(uint8_t key[kArchiveKeySize]) { std::memset(key, kArchiveFallbackByte, kArchiveKeySize); }
+void ArchiveKeyFallback(uint8_t key[kArchiveKeySize]) {
+  std::memset(key, kArchiveFallbackByte, kArchiveKeySize);
+}
 
-void ArchiveScramble(uint8_t* data, size_t size, const uint8_t key[kArchiveKeySize], uint64_t phase) {
+void ArchiveScramble(uint8_t* data, size_t size, const uint8_t key[kArchiveKeySize],
+                     uint64_t phase) {
   // The key turned to the phase, twice over, so that 24 bytes (three
   // 64-bit words) go at a time.
   uint8_t turned[2 * kArchiveKeySize];

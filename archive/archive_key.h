@@ -34,4 +34,5 @@ void ArchiveKeyFallback(uint8_t key[kArchiveKeySize]);
 
 // Scrambles or descrambles (the same XOR) bytes whose first byte lies at
 // absolute archive offset `phase`.
-void ArchiveScramble(uint8_t* data, size_t size, const uint8_t key[kArchiveKeySize], uint64_t phase);
+void ArchiveScramble(uint8_t* data, size_t size, const uint8_t key[kArchiveKeySize],
+                     uint64_t phase);

@@ -125,7 +125,8 @@ int ArchiveTableOpen(const std::string& root, const std::string& candidate, int 
   auto slot = std::unique_ptr<ArchiveSlot>(new (std::nothrow) ArchiveSlot{});
   if (!slot) return -1;
   std::string openPath = OpenPathOf(root, candidate);
-  if (openPath.empty() || ArchiveOpenFile(&slot->archive, openPath.c_str(), l.keySet ? l.keyString : nullptr) != 0)
+  if (openPath.empty() ||
+      ArchiveOpenFile(&slot->archive, openPath.c_str(), l.keySet ? l.keyString : nullptr) != 0)
     return -1;
   slot->refCount = 1;
   slot->path = candidate;
@@ -153,9 +154,9 @@ int StartHook() { return ArchivePathLayerStart(); }
 int EndHook() { return ArchivePathLayerEnd(); }
 
 const FileAccessTable kTable = {
-    ArchivePathOpen,      ArchivePathClose,     ArchivePathTell,      ArchivePathSeek,
-    ArchivePathRead,      ArchivePathEof,       ArchivePathIdle,      ArchivePathChangeDir,
-    ArchivePathGetDir,    ArchivePathFindFirst, ArchivePathFindNext,  ArchivePathFindClose,
+    ArchivePathOpen,   ArchivePathClose,     ArchivePathTell,     ArchivePathSeek,
+    ArchivePathRead,   ArchivePathEof,       ArchivePathIdle,     ArchivePathChangeDir,
+    ArchivePathGetDir, ArchivePathFindFirst, ArchivePathFindNext, ArchivePathFindClose,
 };
 const FileLayerHooks kHooks = {&kTable, StartHook, EndHook};
 
@@ -270,7 +271,8 @@ int ArchiveLocate(const char* path, int* slot, std::string* archivePath, std::st
   while (start < full.size()) {
     // Components end at backslashes; a two-byte character stays whole.
     size_t end = start;
-    while (end < full.size() && full[end] != '\\') end += SjisIsLead(static_cast<unsigned char>(full[end])) ? 2 : 1;
+    while (end < full.size() && full[end] != '\\')
+      end += SjisIsLead(static_cast<unsigned char>(full[end])) ? 2 : 1;
     if (end >= full.size() || end == start) return -1;  // the file's own name
     std::string candidate = full.substr(0, end) + "." + extension;
     int s = ArchiveTableOpen(root, candidate, -1);
@@ -288,7 +290,8 @@ int ArchiveLocate(const char* path, int* slot, std::string* archivePath, std::st
 
 int ArchiveTableRelease(int slot) {
   Layer& l = L();
-  if (slot < 0 || slot >= kMaxArchives || !l.archives[slot] || l.archives[slot]->refCount <= 0) return -1;
+  if (slot < 0 || slot >= kMaxArchives || !l.archives[slot] || l.archives[slot]->refCount <= 0)
+    return -1;
   l.archives[slot]->refCount--;
   return 0;
 }
@@ -307,7 +310,8 @@ int ArchivePathOpen(const char* path, int, int, int) {
   int index = -1;
   for (int i = 0; i < kMaxOpenFiles && index < 0; i++)
     if (!l.files[i]) index = i;
-  auto record = std::unique_ptr<OpenFileRecord>(index < 0 ? nullptr : new (std::nothrow) OpenFileRecord{});
+  auto record =
+      std::unique_ptr<OpenFileRecord>(index < 0 ? nullptr : new (std::nothrow) OpenFileRecord{});
   if (!record) {
     LogWrite("ファイルの情報を格納するメモリの確保に失敗しました\n");
     return 0;
@@ -357,14 +361,16 @@ int64_t ArchivePathTell(int handle) {
 int ArchivePathSeek(int handle, int64_t offset, int origin) {
   OpenFileRecord* r = RecordOf(handle);
   if (!r) return -1;
-  return r->isArchived ? ArchiveStreamSeek(&r->stream, offset, origin) : PlainFileSeek(r->plainFile, offset, origin);
+  return r->isArchived ? ArchiveStreamSeek(&r->stream, offset, origin)
+                       : PlainFileSeek(r->plainFile, offset, origin);
 }
 
 int64_t ArchivePathRead(void* buffer, size_t elementSize, size_t count, int handle) {
   OpenFileRecord* r = RecordOf(handle);
   if (!r) return -1;
   if (elementSize == 0 || count == 0 || !buffer) return 0;
-  if (!r->isArchived) return static_cast<int64_t>(PlainFileRead(buffer, elementSize, count, r->plainFile));
+  if (!r->isArchived)
+    return static_cast<int64_t>(PlainFileRead(buffer, elementSize, count, r->plainFile));
   size_t bytes;
   if (__builtin_mul_overflow(elementSize, count, &bytes)) bytes = SIZE_MAX;
   // A last partial element is copied and counted in the position, but

@@ -59,7 +59,8 @@ bool HeaderFits(const ArchiveHeader& h, uint64_t sourceSize) {
   if (static_cast<uint64_t>(h.headBlockOffset) + h.headBlockSize > sourceSize) return false;
   if (h.dataOffset > sourceSize) return false;
   if (h.fileTableOffset > h.headBlockSize) return false;
-  if (static_cast<uint64_t>(h.dirTableOffset) + kArchiveDirRecordSize > h.headBlockSize) return false;
+  if (static_cast<uint64_t>(h.dirTableOffset) + kArchiveDirRecordSize > h.headBlockSize)
+    return false;
   return true;
 }
 
@@ -73,7 +74,8 @@ bool KeyMatches(const ArchiveContext* c, const ArchiveEntry& e, const SearchKey&
 }
 
 // The first entry of a folder matching the key, folders or files only.
-uint32_t SearchDir(const ArchiveContext* c, uint32_t dirOffset, const SearchKey& key, bool wantFolder) {
+uint32_t SearchDir(const ArchiveContext* c, uint32_t dirOffset, const SearchKey& key,
+                   bool wantFolder) {
   ArchiveDir d;
   if (!ArchiveReadDir(c, dirOffset, &d)) return kArchiveNone;
   for (uint32_t i = 0; i < d.count; i++) {
@@ -155,7 +157,8 @@ int ArchiveOpenFile(ArchiveContext* context, const char* path, const char* keySt
     std::memcpy(first, head, 8);
     ArchiveScramble(first, 8, c.key, 0);
     size_t rest = HeaderSize(ArchiveU16(first + 2)) - 8;
-    ok = ArchiveU16(first + 2) <= kArchiveMaxVersion && PlainFileRead(head + 8, 1, rest, file) == rest;
+    ok = ArchiveU16(first + 2) <= kArchiveMaxVersion &&
+         PlainFileRead(head + 8, 1, rest, file) == rest;
     if (ok) {
       ArchiveScramble(head, 8 + rest, c.key, 0);
       c.header = ParseHeader(head);
@@ -165,7 +168,8 @@ int ArchiveOpenFile(ArchiveContext* context, const char* path, const char* keySt
   if (ok) {
     // Below the file size (checked above), so a damaged size field cannot
     // ask for more memory than the file holds.
-    c.ownedBlock = static_cast<uint8_t*>(std::malloc(c.header.headBlockSize ? c.header.headBlockSize : 1));
+    c.ownedBlock =
+        static_cast<uint8_t*>(std::malloc(c.header.headBlockSize ? c.header.headBlockSize : 1));
     ok = c.ownedBlock && PlainFileSeek(file, c.header.headBlockOffset, 0) == 0 &&
          PlainFileRead(c.ownedBlock, 1, c.header.headBlockSize, file) == c.header.headBlockSize;
   }
@@ -184,7 +188,8 @@ int ArchiveOpenFile(ArchiveContext* context, const char* path, const char* keySt
 }
 
 int ArchiveOpenImage(ArchiveContext* context, uint8_t* image, size_t size, const char* keyString) {
-  if (!context || context->isOpen || !image || size < kHeaderSizeOld || size > 0xFFFFFFFFu) return -1;
+  if (!context || context->isOpen || !image || size < kHeaderSizeOld || size > 0xFFFFFFFFu)
+    return -1;
   ArchiveContext c{};
   if (!PickKey(image, keyString, c.key)) return -1;
   // The header is judged on a copy, so that a refused image is never touched.
@@ -227,7 +232,8 @@ uint8_t* ArchiveImageAddress(const ArchiveContext* context) {
   return context && context->isOpen && context->imageMode ? context->image : nullptr;
 }
 
-int ArchiveEntryInfo(ArchiveContext* context, const char* path, uint64_t* position, uint64_t* size) {
+int ArchiveEntryInfo(ArchiveContext* context, const char* path, uint64_t* position,
+                     uint64_t* size) {
   if (!context || !context->isOpen) return -1;
   uint32_t at = ArchiveFindEntry(context, path);
   ArchiveEntry e;
@@ -280,7 +286,9 @@ int ArchiveEnterDir(ArchiveContext* context, const SearchKey& key) {
   uint32_t at = SearchDir(context, context->currentDir, key, true);
   ArchiveEntry e;
   ArchiveDir d;
-  if (at == kArchiveNone || !ArchiveReadEntry(context, at, &e) || !ArchiveReadDir(context, e.dataOffset, &d)) return -1;
+  if (at == kArchiveNone || !ArchiveReadEntry(context, at, &e) ||
+      !ArchiveReadDir(context, e.dataOffset, &d))
+    return -1;
   context->currentDir = e.dataOffset;
   return 0;
 }
@@ -294,7 +302,8 @@ int ArchiveChangeDir(ArchiveContext* context, const char* path, bool restore) {
   }
   if (std::strcmp(path, "..") == 0) {
     ArchiveDir d, parent;
-    if (!ArchiveReadDir(context, context->currentDir, &d) || d.parent == kArchiveNone || !ArchiveReadDir(context, d.parent, &parent))
+    if (!ArchiveReadDir(context, context->currentDir, &d) || d.parent == kArchiveNone ||
+        !ArchiveReadDir(context, d.parent, &parent))
       return -1;
     context->currentDir = d.parent;
     return 0;
@@ -306,7 +315,8 @@ int ArchiveChangeDir(ArchiveContext* context, const char* path, bool restore) {
     if (IsSeparator(static_cast<uint8_t>(*p))) {
       context->currentDir = 0;  // an empty component: from the root
       used = 0;
-    } else if (!SearchKeyMake(context->charSetClass, p, &key, &used) || ArchiveEnterDir(context, key) != 0) {
+    } else if (!SearchKeyMake(context->charSetClass, p, &key, &used) ||
+               ArchiveEnterDir(context, key) != 0) {
       if (restore) context->currentDir = start;
       return -1;
     }
@@ -325,12 +335,14 @@ uint32_t ArchiveFindEntry(ArchiveContext* context, const char* path) {
     size_t n = ComponentLength(context->charSetClass, p);
     SearchKey key;
     if (p[n] == '\0') {
-      if (SearchKeyMake(context->charSetClass, p, &key, nullptr)) result = SearchDir(context, context->currentDir, key, false);
+      if (SearchKeyMake(context->charSetClass, p, &key, nullptr))
+        result = SearchDir(context, context->currentDir, key, false);
       break;
     }
     if (n == 0) {
       context->currentDir = 0;
-    } else if (!SearchKeyMake(context->charSetClass, p, &key, nullptr) || ArchiveEnterDir(context, key) != 0) {
+    } else if (!SearchKeyMake(context->charSetClass, p, &key, nullptr) ||
+               ArchiveEnterDir(context, key) != 0) {
       break;
     }
     p += n + 1;
@@ -354,7 +366,9 @@ int ArchiveStreamOpen(ArchiveStream* stream, ArchiveContext* context, const char
   const bool packed = e.packedSize != kArchiveNone;
   const uint64_t stored = packed ? e.packedSize : e.dataSize;
   if (s.start > context->sourceSize || stored > context->sourceSize - s.start) return -1;
-  if (packed && (e.packedSize < kLzHeaderSize || e.dataSize > (e.packedSize - kLzHeaderSize) * kLzMaxGrowth)) return -1;
+  if (packed &&
+      (e.packedSize < kLzHeaderSize || e.dataSize > (e.packedSize - kLzHeaderSize) * kLzMaxGrowth))
+    return -1;
 
   if (!context->imageMode) {
     s.file = PlainFileOpen(context->path);
@@ -366,14 +380,16 @@ int ArchiveStreamOpen(ArchiveStream* stream, ArchiveContext* context, const char
     bool ok = s.decoded != nullptr;
     if (ok && context->imageMode) {
       const uint8_t* blk = context->image + s.start;
-      ok = LzDecodedSize(blk, e.packedSize) == e.dataSize && LzDecode(blk, e.packedSize, s.decoded, e.dataSize) >= 0;
+      ok = LzDecodedSize(blk, e.packedSize) == e.dataSize &&
+           LzDecode(blk, e.packedSize, s.decoded, e.dataSize) >= 0;
     } else if (ok) {
       uint8_t* blk = static_cast<uint8_t*>(std::malloc(e.packedSize));
       ok = blk && PlainFileSeek(s.file, static_cast<int64_t>(s.start), 0) == 0 &&
            PlainFileRead(blk, 1, e.packedSize, s.file) == e.packedSize;
       if (ok) {
         ArchiveScramble(blk, e.packedSize, context->key, s.start);
-        ok = LzDecodedSize(blk, e.packedSize) == e.dataSize && LzDecode(blk, e.packedSize, s.decoded, e.dataSize) >= 0;
+        ok = LzDecodedSize(blk, e.packedSize) == e.dataSize &&
+             LzDecode(blk, e.packedSize, s.decoded, e.dataSize) >= 0;
       }
       std::free(blk);
       s.filePos = s.start + e.packedSize;
@@ -425,7 +441,9 @@ int ArchiveStreamSeek(ArchiveStream* stream, int64_t offset, int origin) {
   const int64_t size = stream->dataSize;
   const int64_t base = origin == 1 ? stream->position : origin == 2 ? size : 0;
   // base and size are below 2^32: an offset beyond +-2^33 lands on an end.
-  int64_t target = offset > (int64_t{1} << 33) ? size : offset < -(int64_t{1} << 33) ? 0 : base + offset;
+  int64_t target = offset > (int64_t{1} << 33)    ? size
+                   : offset < -(int64_t{1} << 33) ? 0
+                                                  : base + offset;
   if (target > size) target = size;
   if (target < 0) target = 0;
   stream->position = static_cast<uint32_t>(target);

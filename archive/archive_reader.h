@@ -101,12 +101,12 @@ bool ArchiveReadEntry(const ArchiveContext* context, uint32_t entryOffset, Archi
 
 struct ArchiveStream {
   ArchiveContext* archive;
-  uint32_t entry;        // header-block offset of its entry
-  uint64_t start;        // absolute offset of its stored bytes
+  uint32_t entry;  // header-block offset of its entry
+  uint64_t start;  // absolute offset of its stored bytes
   uint32_t dataSize;
-  uint8_t* decoded;      // the whole file when it is packed
-  PlainFile* file;       // file mode: a handle of its own on the archive
-  uint64_t filePos;      // where that handle stands
+  uint8_t* decoded;  // the whole file when it is packed
+  PlainFile* file;   // file mode: a handle of its own on the archive
+  uint64_t filePos;  // where that handle stands
   uint32_t atEnd;
   uint32_t position;
 };
@@ -126,7 +126,8 @@ int ArchiveStreamClose(ArchiveStream* stream);
 struct ArchiveFindState;
 // The pattern's last component may hold '?' and '*'. Null when nothing
 // matches.
-ArchiveFindState* ArchiveFindFirst(ArchiveContext* context, const char* pattern, FileFindInfo* info);
+ArchiveFindState* ArchiveFindFirst(ArchiveContext* context, const char* pattern,
+                                   FileFindInfo* info);
 int ArchiveFindNext(ArchiveFindState* state, FileFindInfo* info);  // 0, -1 when nothing more
 int ArchiveFindClose(ArchiveFindState* state);
 

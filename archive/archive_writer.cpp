@@ -27,7 +27,8 @@ struct Node {
   std::vector<std::unique_ptr<Node>> children;
   Node* parent = nullptr;
   // Filled during layout.
-  uint32_t nameOffset = 0, entryOffset = 0, dirOffset = 0, dataOffset = 0, packedSize = kArchiveNone;
+  uint32_t nameOffset = 0, entryOffset = 0, dirOffset = 0, dataOffset = 0,
+           packedSize = kArchiveNone;
   std::vector<uint8_t> packed;
 };
 
@@ -76,8 +77,8 @@ struct Builder {
   bool MakeName(Node* n, const std::string& name) {
     SearchKey key;
     size_t used = 0;
-    if (name.empty() || name.find('\0') != std::string::npos || !SearchKeyMake(charSetClass, name.c_str(), &key, &used) ||
-        used != name.size())
+    if (name.empty() || name.find('\0') != std::string::npos ||
+        !SearchKeyMake(charSetClass, name.c_str(), &key, &used) || used != name.size())
       return Fail("bad name: " + name);
     n->name = name;
     n->upper.assign(reinterpret_cast<const char*>(key.name), key.unitCount * 4u);
@@ -133,9 +134,10 @@ void ListFolders(Node* root, std::vector<Node*>* folders) {
     Node* f = (*folders)[i];
     // A file and a folder of one name: the file first, so that every build
     // of one tree gives the same bytes.
-    std::sort(f->children.begin(), f->children.end(), [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
-      return a->upper != b->upper ? a->upper < b->upper : a->isFolder < b->isFolder;
-    });
+    std::sort(f->children.begin(), f->children.end(),
+              [](const std::unique_ptr<Node>& a, const std::unique_ptr<Node>& b) {
+                return a->upper != b->upper ? a->upper < b->upper : a->isFolder < b->isFolder;
+              });
     for (auto& c : f->children) {
       c->parent = f;
       if (c->isFolder) folders->push_back(c.get());
@@ -171,8 +173,10 @@ bool ArchiveBuild(const std::vector<ArchiveTreeEntry>& entries, const ArchiveBui
       const std::string& bytes = c->source->bytes;
       if (bytes.size() > 0xFFFFFFFFu) return b.Fail("file too large: " + c->source->path);
       if (mayPack) {
-        c->packed = LzEncode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), options.lz);
-        if (options.pack == ArchivePack::kPackWhenSmaller && c->packed.size() >= bytes.size()) c->packed.clear();
+        c->packed =
+            LzEncode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), options.lz);
+        if (options.pack == ArchivePack::kPackWhenSmaller && c->packed.size() >= bytes.size())
+          c->packed.clear();
       }
       c->packedSize = c->packed.empty() ? kArchiveNone : static_cast<uint32_t>(c->packed.size());
       c->dataOffset = static_cast<uint32_t>(dataSize);
@@ -222,7 +226,8 @@ bool ArchiveBuild(const std::vector<ArchiveTreeEntry>& entries, const ArchiveBui
       Put32(&out, e + 36, c->isFolder ? 0 : static_cast<uint32_t>(s->bytes.size()));
       if (entrySize == 44) Put32(&out, e + 40, c->isFolder ? kArchiveNone : c->packedSize);
       if (!c->isFolder) {
-        const uint8_t* src = c->packed.empty() ? reinterpret_cast<const uint8_t*>(s->bytes.data()) : c->packed.data();
+        const uint8_t* src = c->packed.empty() ? reinterpret_cast<const uint8_t*>(s->bytes.data())
+                                               : c->packed.data();
         size_t len = c->packed.empty() ? s->bytes.size() : c->packed.size();
         if (len) std::memcpy(&out[dataAt + c->dataOffset], src, len);
       }
@@ -261,11 +266,12 @@ bool ArchiveBuild(const std::vector<ArchiveTreeEntry>& entries, const ArchiveBui
 namespace {
 
 uint64_t FileTime(const struct timespec& t) {
-  return (static_cast<uint64_t>(t.tv_sec) + 11644473600ull) * 10000000ull + static_cast<uint64_t>(t.tv_nsec) / 100;
+  return (static_cast<uint64_t>(t.tv_sec) + 11644473600ull) * 10000000ull +
+         static_cast<uint64_t>(t.tv_nsec) / 100;
 }
 
-bool Walk(const std::string& host, const std::string& inside, std::vector<ArchiveTreeEntry>* entries,
-          std::string* error) {
+bool Walk(const std::string& host, const std::string& inside,
+          std::vector<ArchiveTreeEntry>* entries, std::string* error) {
   DIR* d = opendir(host.c_str());
   if (!d) {
     if (error) *error = "cannot read folder " + host;
@@ -317,7 +323,8 @@ bool Walk(const std::string& host, const std::string& inside, std::vector<Archiv
 
 }  // namespace
 
-bool ArchiveTreeFromFolder(const std::string& hostFolder, std::vector<ArchiveTreeEntry>* entries, std::string* error) {
+bool ArchiveTreeFromFolder(const std::string& hostFolder, std::vector<ArchiveTreeEntry>* entries,
+                           std::string* error) {
   entries->clear();
   return Walk(hostFolder, "", entries, error);
 }

@@ -45,4 +45,5 @@ bool ArchiveBuild(const std::vector<ArchiveTreeEntry>& entries, const ArchiveBui
 
 // Reads a host folder's tree (names turned from UTF-8 to Shift-JIS, times
 // from the file system) into entries, the folder itself being the root.
-bool ArchiveTreeFromFolder(const std::string& hostFolder, std::vector<ArchiveTreeEntry>* entries, std::string* error);
+bool ArchiveTreeFromFolder(const std::string& hostFolder, std::vector<ArchiveTreeEntry>* entries,
+                           std::string* error);

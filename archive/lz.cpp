@@ -9,8 +9,8 @@
 namespace {
 
 uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 // Copies length bytes from dist bytes back, the same bytes a byte-by-byte
@@ -40,8 +40,8 @@ inline unsigned CodeOf(uint8_t c, uint8_t escape) { return c > escape ? c - 1u :
 // Reads what follows a back-reference's code byte (ip moves past it): the
 // extra length byte and the distance bytes. False when the block ends
 // inside it or a repeated distance has no reference before it.
-inline bool ReadReference(unsigned code, const uint8_t** ipp, const uint8_t* iend, size_t* lastDist, size_t* length,
-                          size_t* dist) {
+inline bool ReadReference(unsigned code, const uint8_t** ipp, const uint8_t* iend, size_t* lastDist,
+                          size_t* length, size_t* dist) {
   const uint8_t* ip = *ipp;
   const unsigned kind = code & 3;
   const size_t bytes = (code & 4 ? 1 : 0) + (kind == 3 ? 0 : kind + 1);
@@ -111,11 +111,13 @@ int64_t LzDecode(const uint8_t* block, size_t blockLen, uint8_t* out, size_t out
         const uint64_t y = v ^ escapes;
         if ((y - kOnes) & ~y & kHighs) continue;
         // The eight literals just taken may have left less than the slack.
-        const size_t inLeft = static_cast<size_t>(iend - ip), outLeft = static_cast<size_t>(oend - op);
+        const size_t inLeft = static_cast<size_t>(iend - ip),
+                     outLeft = static_cast<size_t>(oend - op);
         const size_t span = inLeft > 8 && outLeft > 32 ? std::min(inLeft - 8, outLeft - 32) : 0;
         if (span >= 32) {
           const void* esc = std::memchr(ip, escape, span);
-          const size_t run = esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - ip) : span;
+          const size_t run =
+              esc ? static_cast<size_t>(static_cast<const uint8_t*>(esc) - ip) : span;
           std::memcpy(op, ip, run);
           ip += run;
           op += run;
@@ -171,7 +173,8 @@ int64_t LzDecode(const uint8_t* block, size_t blockLen, uint8_t* out, size_t out
   // The careful loop takes the last tokens, checking every byte.
   while (ip < iend) {
     // A run of literals up to the next escape byte goes across in one copy.
-    const uint8_t* esc = static_cast<const uint8_t*>(std::memchr(ip, escape, static_cast<size_t>(iend - ip)));
+    const uint8_t* esc =
+        static_cast<const uint8_t*>(std::memchr(ip, escape, static_cast<size_t>(iend - ip)));
     const uint8_t* runEnd = esc ? esc : iend;
     size_t run = static_cast<size_t>(runEnd - ip);
     if (run > static_cast<size_t>(oend - op)) goto corrupt;
@@ -189,7 +192,8 @@ int64_t LzDecode(const uint8_t* block, size_t blockLen, uint8_t* out, size_t out
     }
     size_t length, dist;
     if (!ReadReference(CodeOf(c, escape), &ip, iend, &lastDist, &length, &dist)) goto corrupt;
-    if (dist > static_cast<size_t>(op - out) || length > static_cast<size_t>(oend - op)) goto corrupt;
+    if (dist > static_cast<size_t>(op - out) || length > static_cast<size_t>(oend - op))
+      goto corrupt;
     CopyBack(op, dist, length);
     op += length;
   }

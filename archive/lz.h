@@ -51,4 +51,5 @@ struct LzEncodeOptions {
 // Packs data into one complete LzBlock (header included) that LzDecode
 // turns back into the same bytes. Empty when size exceeds what the 32-bit
 // header fields can describe.
-std::vector<uint8_t> LzEncode(const uint8_t* data, size_t size, const LzEncodeOptions& options = {});
+std::vector<uint8_t> LzEncode(const uint8_t* data, size_t size,
+                              const LzEncodeOptions& options = {});

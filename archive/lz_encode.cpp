@@ -58,7 +58,8 @@ struct Encoder {
     if (lengthField >= 32) out.push_back(static_cast<uint8_t>(lengthField >> 5));
     if (!repeated) {
       size_t field = dist - 1;
-      for (size_t i = 0; i < DistanceBytes(dist); i++) out.push_back(static_cast<uint8_t>(field >> (8 * i)));
+      for (size_t i = 0; i < DistanceBytes(dist); i++)
+        out.push_back(static_cast<uint8_t>(field >> (8 * i)));
     }
   }
 
@@ -117,7 +118,8 @@ std::vector<uint8_t> LzEncode(const uint8_t* data, size_t size, const LzEncodeOp
       // Code 255 (length bits 31, extra byte, kind 3) has no byte to stand
       // for it: such a copy is made one shorter.
       if (repeated && len - kMinMatch >= 32 && ((len - kMinMatch) & 31) == 31) len--;
-      long saving = static_cast<long>(enc.LiteralCost(pos, len)) - static_cast<long>(ReferenceCost(len, dist, repeated));
+      long saving = static_cast<long>(enc.LiteralCost(pos, len)) -
+                    static_cast<long>(ReferenceCost(len, dist, repeated));
       if (saving > bestSaving) {
         bestSaving = saving;
         bestLen = len;
@@ -133,7 +135,8 @@ std::vector<uint8_t> LzEncode(const uint8_t* data, size_t size, const LzEncodeOp
         if (dist == 0 || dist > window || dist > kLzMaxDistance) break;
         // Hash neighbours that differ in the first bytes, or that cannot
         // beat the best match so far, are passed over cheaply.
-        if (!(bestRepeated && dist == bestDist) && std::memcmp(data + pos, data + cand, kMinMatch) == 0 &&
+        if (!(bestRepeated && dist == bestDist) &&
+            std::memcmp(data + pos, data + cand, kMinMatch) == 0 &&
             (bestLen == 0 || data[pos + bestLen] == data[cand + bestLen]))
           consider(dist, false);
         uint32_t next = chain[cand % window];

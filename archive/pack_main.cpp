@@ -57,17 +57,20 @@ int main(int argc, char** argv) {
   }
   if (rest.size() != 2) return Usage();
   if (options.key.size() > kArchiveKeyStringMax)
-    std::fprintf(stderr, "archive-pack: only the first %zu characters of the key count\n", kArchiveKeyStringMax);
+    std::fprintf(stderr, "archive-pack: only the first %zu characters of the key count\n",
+                 kArchiveKeyStringMax);
 
   std::vector<ArchiveTreeEntry> entries;
   std::vector<uint8_t> image;
   std::string error;
-  if (!ArchiveTreeFromFolder(rest[0], &entries, &error) || !ArchiveBuild(entries, options, &image, &error)) {
+  if (!ArchiveTreeFromFolder(rest[0], &entries, &error) ||
+      !ArchiveBuild(entries, options, &image, &error)) {
     std::fprintf(stderr, "archive-pack: %s\n", error.c_str());
     return 1;
   }
   std::ofstream out(rest[1], std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  out.write(reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(image.size()));
   out.close();
   if (!out) {
     std::fprintf(stderr, "archive-pack: cannot write %s\n", rest[1].c_str());

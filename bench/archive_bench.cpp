@@ -34,7 +34,8 @@ Bytes Sample(int kind) {
   b.reserve(kSampleSize);
   switch (kind) {
     case 0: {
-      static const char* words[] = {"1,", "unit,", "200_100_50,", "0.5,", "歩兵,", "\r\n", "battle\\map\\", "-1,"};
+      static const char* words[] = {"1,",    "unit,", "200_100_50,",   "0.5,",
+                                    "歩兵,", "\r\n",  "battle\\map\\", "-1,"};
       while (b.size() < kSampleSize) {
         const char* w = words[gen() % 8];
         b.insert(b.end(), w, w + std::strlen(w));
@@ -43,8 +44,10 @@ Bytes Sample(int kind) {
     }
     case 1: {
       while (b.size() < kSampleSize) {
-        float f[6] = {static_cast<float>(gen() % 1000) / 10.0f, 1.0f, 0.0f, static_cast<float>(gen() % 64), 0.5f, 0.25f};
-        uint16_t idx[4] = {static_cast<uint16_t>(b.size() / 64), static_cast<uint16_t>(b.size() / 64 + 1), 0, 7};
+        float f[6] = {static_cast<float>(gen() % 1000) / 10.0f, 1.0f, 0.0f,
+                      static_cast<float>(gen() % 64),           0.5f, 0.25f};
+        uint16_t idx[4] = {static_cast<uint16_t>(b.size() / 64),
+                           static_cast<uint16_t>(b.size() / 64 + 1), 0, 7};
         const uint8_t* p = reinterpret_cast<const uint8_t*>(f);
         b.insert(b.end(), p, p + sizeof f);
         p = reinterpret_cast<const uint8_t*>(idx);
@@ -53,7 +56,8 @@ Bytes Sample(int kind) {
       break;
     }
     case 2:
-      while (b.size() < kSampleSize) b.insert(b.end(), 1 + gen() % 3000, static_cast<uint8_t>(gen() % 4));
+      while (b.size() < kSampleSize)
+        b.insert(b.end(), 1 + gen() % 3000, static_cast<uint8_t>(gen() % 4));
       break;
     default:
       while (b.size() < kSampleSize) b.push_back(static_cast<uint8_t>(gen()));
@@ -75,7 +79,8 @@ void BM_LzDecode(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (out != data) state.SkipWithError("decoded bytes differ");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(data.size()));
   state.SetLabel(std::string(kKindNames[state.range(0)]) + ", packed to " +
                  std::to_string(block.size() * 100 / data.size()) + "%");
 }
@@ -88,7 +93,8 @@ void BM_Memcpy(benchmark::State& state) {
     std::memcpy(out.data(), data.data(), data.size());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(data.size()));
 }
 BENCHMARK(BM_Memcpy);
 
@@ -97,7 +103,8 @@ void BM_ZlibInflate(benchmark::State& state) {
   Bytes data = Sample(static_cast<int>(state.range(0)));
   uLongf packedSize = compressBound(data.size());
   Bytes packed(packedSize);
-  if (compress2(packed.data(), &packedSize, data.data(), data.size(), Z_DEFAULT_COMPRESSION) != Z_OK) {
+  if (compress2(packed.data(), &packedSize, data.data(), data.size(), Z_DEFAULT_COMPRESSION) !=
+      Z_OK) {
     state.SkipWithError("compress2 failed");
     return;
   }
@@ -108,7 +115,8 @@ void BM_ZlibInflate(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   if (out != data) state.SkipWithError("inflated bytes differ");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(data.size()));
   state.SetLabel(std::string(kKindNames[state.range(0)]) + ", packed to " +
                  std::to_string(packedSize * 100 / data.size()) + "%");
 }
@@ -118,7 +126,8 @@ void BM_LzEncode(benchmark::State& state) {
   Bytes data = Sample(static_cast<int>(state.range(0)));
   data.resize(1 << 20);
   for (auto _ : state) benchmark::DoNotOptimize(LzEncode(data.data(), data.size()));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(data.size()));
   state.SetLabel(kKindNames[state.range(0)]);
 }
 BENCHMARK(BM_LzEncode)->DenseRange(0, 3);
@@ -149,7 +158,8 @@ struct Folders {
       std::ofstream(host + "/f" + std::to_string(i) + ".dat", std::ios::binary) << e.bytes;
       tree.push_back(std::move(e));
     }
-    for (auto [folder, pack] : {std::pair{"packed", ArchivePack::kPackWhenSmaller}, std::pair{"stored", ArchivePack::kStore}}) {
+    for (auto [folder, pack] : {std::pair{"packed", ArchivePack::kPackWhenSmaller},
+                                std::pair{"stored", ArchivePack::kStore}}) {
       ArchiveBuildOptions options;
       options.key = kArchiveDefaultKey;
       options.pack = pack;
@@ -158,7 +168,8 @@ struct Folders {
       ArchiveBuild(tree, options, &image, &error);
       std::filesystem::create_directories(base + "/" + folder);
       std::ofstream(base + "/" + folder + "/data.vrx", std::ios::binary)
-          .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+          .write(reinterpret_cast<const char*>(image.data()),
+                 static_cast<std::streamsize>(image.size()));
     }
     ArchiveSetExtension("vrx");
     ArchiveSetKey(kArchiveDefaultKey);
@@ -189,8 +200,8 @@ void ReadFolder(benchmark::State& state, const char* which) {
   }
   if (total != f.bytes * state.iterations()) state.SkipWithError("sizes differ");
   state.SetBytesProcessed(static_cast<int64_t>(total));
-  state.counters["files/s"] = benchmark::Counter(static_cast<double>(f.names.size() * state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(f.names.size() * state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ReadFolderPlain(benchmark::State& state) { ReadFolder(state, "plain"); }

@@ -15,9 +15,9 @@
 #include <cstring>
 #include <vector>
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_main.h"
-#include "battle/core/battle_state.h"
 #include "battle/effects/effect.h"
 #include "battle/effects/effect_presets.h"
 #include "bench/bench_kit.h"
@@ -41,7 +41,8 @@ void FillTable() {
   EffectCursor = -1;
   const ColorF grey{0.6f, 0.6f, 0.6f, 1};
   for (int i = 0; EffectData[EFFECT_COUNT - 1].life == 0; i++) {
-    const float x = 200 + static_cast<float>(i % 16) * 100, z = 300 + static_cast<float>(i / 16 % 16) * 100;
+    const float x = 200 + static_cast<float>(i % 16) * 100,
+                z = 300 + static_cast<float>(i / 16 % 16) * 100;
     switch (i % 10) {
       case 0: EffectExplosionLarge(x, 100, z); break;
       case 1: EffectExplosion(x, 100, z); break;

@@ -27,21 +27,21 @@
 #include <string>
 
 #include "battle/attacks/attack.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
-#include "battle/forts/battle_object.h"
-#include "battle/forts/fort.h"
-#include "battle/mission/pointed_thing.h"
-#include "battle/units/unit_draw.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_main.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
-#include "battle/terrain/block_map_draw.h"
 #include "battle/effects/effect.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/forts/battle_object.h"
+#include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/mission/pointed_thing.h"
+#include "battle/terrain/block_map.h"
+#include "battle/terrain/block_map_draw.h"
 #include "battle/units/unit.h"
+#include "battle/units/unit_draw.h"
 #include "battle/units/unit_order.h"
 #include "bench/bench_kit.h"
 #include "model/model_handle.h"
@@ -93,7 +93,8 @@ struct FullBattle {
     for (int i = 0; i < UNIT_COUNT; i++) {
       const int side = i % 2 ? 2 : 1;
       const float x = kFront - 1500 + (i / 2) % 10 * 300.0f;
-      const float z = kFront + (side == 1 ? -400.0f : 400.0f) - (i / 20) * 250.0f * (side == 1 ? 1 : -1);
+      const float z =
+          kFront + (side == 1 ? -400.0f : 400.0f) - (i / 20) * 250.0f * (side == 1 ? 1 : -1);
       UnitDataRecord* u = UnitSet(i % 12);
       if (!u) break;
       UnitSetPos(u, x, 2000, z);
@@ -130,7 +131,8 @@ struct FullBattle {
     for (AtkDataRecord& a : AtkData) {
       if (a.life > 0) continue;
       AtkDataRecord* shot = AtkSetMachinegun();
-      AtkSetPos(shot, kFront + RandSpread(1500), 400, kFront + RandSpread(500), RandSpread(3.14f), 0);
+      AtkSetPos(shot, kFront + RandSpread(1500), 400, kFront + RandSpread(500), RandSpread(3.14f),
+                0);
       shot->life = 30;
       shot->body.vel = Vec3{0, 0, 5};
     }
@@ -209,8 +211,8 @@ void Parts(benchmark::State& state, bool headless) {
     int64_t draws, calls;
     double fragments = 0, cardMs = 0;
   };
-  Part parts[] = {{"sky", SkyDraw, 0, 0, 0},       {"map", BlockMapDraw, 0, 0, 0},
-                  {"units", UnitDrawAll, 0, 0, 0}, {"forts", FortDraw, 0, 0, 0},
+  Part parts[] = {{"sky", SkyDraw, 0, 0, 0},        {"map", BlockMapDraw, 0, 0, 0},
+                  {"units", UnitDrawAll, 0, 0, 0},  {"forts", FortDraw, 0, 0, 0},
                   {"objects", ObjectDraw, 0, 0, 0}, {"effects", EffectDrawAll, 0, 0, 0},
                   {"attacks", AtkDrawAll, 0, 0, 0}, {"weather", WeatherDraw, 0, 0, 0},
                   {"signs", UnitDispAll, 0, 0, 0},  {"pointed", PointedDraw, 0, 0, 0}};

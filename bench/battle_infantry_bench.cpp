@@ -50,7 +50,8 @@ void Box(Mv1ModelDesc* model, int frame, int material, Vec3 lo, Vec3 hi) {
   for (int i = 0; i < 8; i++) {
     f.positions.push_back(Vec3{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
   }
-  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                           {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   const Vec3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
   Mv1MeshDesc mesh;
   mesh.frame = frame;
@@ -60,7 +61,8 @@ void Box(Mv1ModelDesc* model, int frame, int material, Vec3 lo, Vec3 hi) {
     f.normals.push_back(normals[s]);
     const int v0 = static_cast<int>(mesh.vertices.size());
     for (int c = 0; c < 4; c++) {
-      mesh.vertices.push_back(Mv1MeshVertexDesc{base + faces[s][c], normalBase + s, 0xFFFFFFFF, 0, false, {}});
+      mesh.vertices.push_back(
+          Mv1MeshVertexDesc{base + faces[s][c], normalBase + s, 0xFFFFFFFF, 0, false, {}});
       list.vertices.push_back(v0 + c);
     }
     for (int t : {0, 1, 2, 0, 2, 3}) list.indices.push_back(v0 + t);
@@ -101,11 +103,14 @@ Mv1ModelDesc Soldier() {
   muzzle.parent = 1;
   muzzle.translate = Vec3{0, 0, -22};
   m.frames = {root, arm, muzzle};
-  Box(&m, 0, 0, Vec3{-5, -20, -3}, Vec3{5, 12, 3});    // body and legs
-  Box(&m, 0, 0, Vec3{-3, 12, -3}, Vec3{3, 19, 3});     // head
-  Box(&m, 1, 1, Vec3{-1, -1, -22}, Vec3{1, 1, 4});     // rifle
-  for (auto [name, from, to] : {std::tuple{"stand", 0.0f, 0.5f}, {"walk", -2.0f, 2.0f}, {"fire", 0.0f, 1.0f},
-                                {"down", 0.0f, 0.0f}, {"climb", -3.0f, 3.0f}}) {
+  Box(&m, 0, 0, Vec3{-5, -20, -3}, Vec3{5, 12, 3});  // body and legs
+  Box(&m, 0, 0, Vec3{-3, 12, -3}, Vec3{3, 19, 3});   // head
+  Box(&m, 1, 1, Vec3{-1, -1, -22}, Vec3{1, 1, 4});   // rifle
+  for (auto [name, from, to] : {std::tuple{"stand", 0.0f, 0.5f},
+                                {"walk", -2.0f, 2.0f},
+                                {"fire", 0.0f, 1.0f},
+                                {"down", 0.0f, 0.0f},
+                                {"climb", -3.0f, 3.0f}}) {
     m.animSets.push_back(Swing(name, from, to));
   }
   return m;
@@ -263,10 +268,12 @@ double StatesPerSquad(bool shadows, int* squadsDrawn) {
       draws++;
       continue;
     }
-    if (!c.changed || c.byKit || c.name == "ShaderConstSet" || c.name == "DeviceSetWorldMatrix") continue;
+    if (!c.changed || c.byKit || c.name == "ShaderConstSet" || c.name == "DeviceSetWorldMatrix")
+      continue;
     const bool setter = c.name.rfind("Device", 0) == 0 || c.name.rfind("Sampler", 0) == 0 ||
-                        c.name.rfind("VertexShader", 0) == 0 || c.name.rfind("PixelShader", 0) == 0 ||
-                        c.name == "ShaderConstBanksSelect" || c.name == "TexCoordIndexReset";
+                        c.name.rfind("VertexShader", 0) == 0 ||
+                        c.name.rfind("PixelShader", 0) == 0 || c.name == "ShaderConstBanksSelect" ||
+                        c.name == "TexCoordIndexReset";
     if (setter) changes++;
   }
   Device3DRecordClear();

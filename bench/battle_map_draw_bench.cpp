@@ -66,7 +66,9 @@ void Counters(benchmark::State& state, const DeviceStats& before, bool gpu) {
   const double frames = static_cast<double>(state.iterations());
   state.counters["draws"] = static_cast<double>(after.draws - before.draws) / frames;
   state.counters["triangles"] = static_cast<double>(after.primitives - before.primitives) / frames;
-  if (gpu) state.counters["gpu_draw_calls"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
+  if (gpu)
+    state.counters["gpu_draw_calls"] =
+        static_cast<double>(after.drawCalls - before.drawCalls) / frames;
 }
 
 void BM_MapSubmission(benchmark::State& state, bool buffered) {
@@ -83,8 +85,16 @@ void BM_MapSubmission(benchmark::State& state, bool buffered) {
   Counters(state, before, false);
   BlockMapDrawSetBatched(1);
 }
-BENCHMARK_CAPTURE(BM_MapSubmission, buffers, true)->Arg(5)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_MapSubmission, cell_by_cell, false)->Arg(5)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MapSubmission, buffers, true)
+    ->Arg(5)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MapSubmission, cell_by_cell, false)
+    ->Arg(5)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MapFrame(benchmark::State& state, bool buffered) {
   World w(false, static_cast<int>(state.range(0)));
@@ -117,8 +127,16 @@ void BM_MapFrame(benchmark::State& state, bool buffered) {
   state.counters["fps"] = frames / all;
   BlockMapDrawSetBatched(1);
 }
-BENCHMARK_CAPTURE(BM_MapFrame, buffers, true)->Arg(5)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MapFrame, cell_by_cell, false)->Arg(5)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrame, buffers, true)
+    ->Arg(5)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MapFrame, cell_by_cell, false)
+    ->Arg(5)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Night: sixteen columns along the edge of a sight square change each frame.
 void BM_MapFogMoves(benchmark::State& state) {

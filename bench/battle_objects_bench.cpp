@@ -10,10 +10,10 @@
 #include <random>
 
 #include "battle/attacks/attack.h"
-#include "battle/forts/battle_object.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "shell/battle_tables.h"
 #include "tests/battle/support/map_builder.h"

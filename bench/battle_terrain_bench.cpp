@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "battle/terrain/block_map.h"
-#include "battle/forts/fort.h"
 #include "battle/core/hit_box.h"
+#include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "tests/battle/support/map_builder.h"
 
 namespace {
@@ -76,7 +76,8 @@ void BM_LineWalkable(benchmark::State& state) {
     walkable += BlockLineWalkable(l.a.x, l.a.y, l.a.z, l.b.x, l.b.y, l.b.z);
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["walkable_share"] = static_cast<double>(walkable) / static_cast<double>(state.iterations());
+  state.counters["walkable_share"] =
+      static_cast<double>(walkable) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LineWalkable)->ArgName("reach")->Arg(2000)->Arg(0);
 
@@ -90,7 +91,8 @@ void BM_LineOfSight(benchmark::State& state) {
     seen += BlockLineOfSight(l.a.x, l.a.y, l.a.z, l.b.x, l.b.y, l.b.z);
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["seen_share"] = static_cast<double>(seen) / static_cast<double>(state.iterations());
+  state.counters["seen_share"] =
+      static_cast<double>(seen) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LineOfSight)->ArgName("reach")->Arg(2000)->Arg(0);
 

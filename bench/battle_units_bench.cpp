@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "battle/attacks/attack.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_behaviour.h"
 #include "battle/units/unit_order.h"
@@ -79,7 +79,8 @@ void Build(World* w, bool wall) {
     const bool own = n < 51;
     const int k = own ? n : n - 51;
     const float x = 10800 + 250.0f * static_cast<float>(k % 17);
-    const float z = own ? ownZ - 250.0f * static_cast<float>(k / 17) : enemyZ + 250.0f * static_cast<float>(k / 17);
+    const float z = own ? ownZ - 250.0f * static_cast<float>(k / 17)
+                        : enemyZ + 250.0f * static_cast<float>(k / 17);
     UnitDataRecord* u = w->harness->Spawn(kType + n % 2, own ? 1 : 2, x, z, own ? 0.0f : 3.141592f);
     if (!u) continue;
     u->autoMode = own ? 1 : 0;

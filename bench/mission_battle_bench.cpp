@@ -15,8 +15,8 @@
 // is a counted frame's fragments over the screen's 800 x 600 pixels (mean),
 // frags_px_max the highest; <part>_verts its vertex shader runs;
 // slowest_at the kit frame the slowest frame started at, over_200ms how
-// many frames took longer than 200 ms (each named on standard error); won is 1 when the battle ended in victory, as
-// the script plays it (the world ran as it should). cores is the renderer's
+// many frames took longer than 200 ms (each named on standard error); won is 1 when the battle
+// ended in victory, as the script plays it (the world ran as it should). cores is the renderer's
 // thread count as LP_NUM_THREADS gives it (0: not set, so llvmpipe took
 // one a processor). MISSION_BENCH_FRAMES=N closes the window at frame N
 // for a shorter run (the battle starts at about frame 1400, and is won at
@@ -50,8 +50,8 @@ namespace fs = std::filesystem;
 
 constexpr int kCountEvery = 8;
 constexpr double kScreenPixels = 800.0 * 600.0;
-const char* const kPartNames[DRAW_PART_COUNT] = {"sky",     "map",     "units",   "shadows", "forts",
-                                                  "effects", "attacks", "weather", "signs",   "panels"};
+const char* const kPartNames[DRAW_PART_COUNT] = {
+    "sky", "map", "units", "shadows", "forts", "effects", "attacks", "weather", "signs", "panels"};
 
 struct Watch {
   int64_t lastFrame = -1;  // kit frame of the last battle draw's start
@@ -102,8 +102,8 @@ void OnPart(int part) {
       }
       if (t > 0.2) {
         w.over200++;
-        std::fprintf(stderr, "mission_battle_bench: frame %lld took %.0f ms\n", static_cast<long long>(w.lastFrame),
-                     t * 1000);
+        std::fprintf(stderr, "mission_battle_bench: frame %lld took %.0f ms\n",
+                     static_cast<long long>(w.lastFrame), t * 1000);
       }
     }
     w.lastFrame = frame;

@@ -43,7 +43,8 @@ struct Scene {
     CameraSetNearFar(20, 6000);
     CameraSetView(0, 500, -1300, 0.35f, 0, 0);
     std::vector<uint32_t> px(64 * 64);
-    for (int i = 0; i < 64 * 64; i++) px[i] = (i % 64 / 8 + i / 64 / 8) % 2 ? 0xFF808080u : 0xFFC0C0C0u;
+    for (int i = 0; i < 64 * 64; i++)
+      px[i] = (i % 64 / 8 + i / 64 / 8) % 2 ? 0xFF808080u : 0xFFC0C0C0u;
     ok = ok && PngWriteFile((fs::path(folder.path()) / "hull.png").c_str(), 64, 64, px.data());
     for (int road = 0; road < 2; road++) {
       Mv1ModelDesc grid = FixtureSkinnedGrid(2000);
@@ -55,7 +56,8 @@ struct Scene {
           l.bones.clear();
         }
       }
-      const std::string path = (fs::path(folder.path()) / ("grid" + std::to_string(road) + ".mv1")).string();
+      const std::string path =
+          (fs::path(folder.path()) / ("grid" + std::to_string(road) + ".mv1")).string();
       std::ofstream(path, std::ios::binary) << Mv1Write(grid);
       const int first = ModelFileLoad(path.c_str());
       ok = ok && first >= 0;
@@ -86,7 +88,8 @@ void DrawAll(int road, int frame) {
   const std::vector<int>& in = S().instances[road];
   for (int i = 0; i < static_cast<int>(in.size()); i++) {
     ModelAnimSetTime(in[i], S().slots[road][i], static_cast<float>((frame + 7 * i) % 60));
-    ModelSetMatrix(in[i], MatrixTranslate(static_cast<float>(i % 20) * 110 - 1100, 0, static_cast<float>(i / 20) * 150));
+    ModelSetMatrix(in[i], MatrixTranslate(static_cast<float>(i % 20) * 110 - 1100, 0,
+                                          static_cast<float>(i / 20) * 150));
     ModelDraw(in[i]);
   }
   DrawBatchFlush();
@@ -114,7 +117,8 @@ void BM_SkinnedModels(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
   state.counters["draws"] = static_cast<double>(after.draws - before.draws) / frames;
   state.counters["triangles"] = static_cast<double>(after.primitives - before.primitives) / frames;
-  state.counters["uploads"] = static_cast<double>(after.constantUploads - before.constantUploads) / frames;
+  state.counters["uploads"] =
+      static_cast<double>(after.constantUploads - before.constantUploads) / frames;
 }
 // 0: on the card, 1: on the processor.
 BENCHMARK(BM_SkinnedModels)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

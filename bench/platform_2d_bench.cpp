@@ -81,7 +81,8 @@ void BM_JapaneseLetters400(benchmark::State& state) {
   // 20 lines of 20 letters, kanji and kana mixed.
   const char* line = "蒼鉄演舞の部隊は前線へ進出せよ。補給を";
   Frames(state, [line] {
-    for (int i = 0; i < 20; i++) TextDrawFont(10, 10 + i * 20, line, ColorToScreen(255, 255, 255), K().font);
+    for (int i = 0; i < 20; i++)
+      TextDrawFont(10, 10 + i * 20, line, ColorToScreen(255, 255, 255), K().font);
   });
 }
 BENCHMARK(BM_JapaneseLetters400)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -106,14 +107,17 @@ void BM_MenuFrame(benchmark::State& state) {
     ImageDraw(0, 0, background, 0);
     DrawSetBlend(BLEND_ALPHA, 200);
     for (int y = 0; y < 8; y++)
-      for (int x = 0; x < 6; x++) ImageDraw(200 + x * 48, 80 + y * 48, pieces[(y % 3) * 3 + x % 3], 1);
+      for (int x = 0; x < 6; x++)
+        ImageDraw(200 + x * 48, 80 + y * 48, pieces[(y % 3) * 3 + x % 3], 1);
     DrawSetBlend(BLEND_NONE, 255);
     for (int i = 0; i < 10; i++) ImageDraw(240, 100 + i * 36, button, 1);
-    for (int i = 0; i < 10; i++) TextDrawFont(256, 106 + i * 36, "ボタン項目", ColorToScreen(255, 255, 255), K().font);
+    for (int i = 0; i < 10; i++)
+      TextDrawFont(256, 106 + i * 36, "ボタン項目", ColorToScreen(255, 255, 255), K().font);
     DrawSetBlend(BLEND_ADD, 96);
     BoxDraw(236, 96 + 3 * 36, 444, 136 + 3 * 36, ColorToScreen(255, 255, 200), 1);
     DrawSetBlend(BLEND_NONE, 255);
-    TextDrawFont(10, 570, "決定でゲームを始めます。取消で戻ります。", ColorToScreen(255, 255, 0), K().font);
+    TextDrawFont(10, 570, "決定でゲームを始めます。取消で戻ります。", ColorToScreen(255, 255, 0),
+                 K().font);
     ImageDraw(400, 300, cursor, 1);
   });
 }

@@ -42,7 +42,7 @@ struct SoftVertex {
   float uv[3][4];
 };
 
-constexpr int kGrid = 32;              // 32 x 32 quads: 2,048 triangles a list
+constexpr int kGrid = 32;  // 32 x 32 quads: 2,048 triangles a list
 constexpr int kBones = 20;
 constexpr int kDraws = 200;
 
@@ -52,7 +52,8 @@ struct Kit3D {
     CameraSetNearFar(20, 6000);
     CameraSetView(0, 400, -1200, 0.3f, 0, 0);
     std::vector<uint32_t> px(64 * 64);
-    for (int i = 0; i < 64 * 64; i++) px[i] = (i % 64 / 8 + i / 64 / 8) % 2 ? 0xFF808080u : 0xFFC0C0C0u;
+    for (int i = 0; i < 64 * 64; i++)
+      px[i] = (i % 64 / 8 + i / 64 / 8) % 2 ? 0xFF808080u : 0xFFC0C0C0u;
     texture = ImageFromPixels(64, 64, px.data());
     // One list: a grid whose columns belong to the bones in turn.
     for (int y = 0; y <= kGrid; y++) {
@@ -76,14 +77,16 @@ struct Kit3D {
     }
     for (int y = 0; y < kGrid; y++) {
       for (int x = 0; x < kGrid; x++) {
-        const uint16_t a = static_cast<uint16_t>(y * (kGrid + 1) + x), b = static_cast<uint16_t>(a + 1);
+        const uint16_t a = static_cast<uint16_t>(y * (kGrid + 1) + x),
+                       b = static_cast<uint16_t>(a + 1);
         const uint16_t c = static_cast<uint16_t>(a + kGrid + 1), d = static_cast<uint16_t>(c + 1);
         for (uint16_t i : {c, d, b, c, b, a}) indices.push_back(i);
       }
     }
     vb = VertexBufferCreate(static_cast<int>(vertices.size() * sizeof(SkinVertex)), 0, 0);
     ib = IndexBufferCreate(static_cast<int>(indices.size() * 2), 0);
-    VertexBufferUpdate(vb, 0, vertices.data(), static_cast<int>(vertices.size() * sizeof(SkinVertex)));
+    VertexBufferUpdate(vb, 0, vertices.data(),
+                       static_cast<int>(vertices.size() * sizeof(SkinVertex)));
     IndexBufferUpdate(ib, 0, indices.data(), static_cast<int>(indices.size() * 2));
   }
   ~Kit3D() { KitEnd(); }
@@ -103,7 +106,7 @@ void BoneRows(int d, float rows[kBones * 12]) {
   for (int b = 0; b < kBones; b++) {
     const float a = 0.02f * static_cast<float>(b + d % 7), c = std::cos(a), s = std::sin(a);
     // Twenty across and ten deep, spread over the view.
-    const float r[12] = {c, 0, s, static_cast<float>(d % 20) * 130 - 1250, 0, 1, 0, 0,
+    const float r[12] = {c,  0, s, static_cast<float>(d % 20) * 130 - 1250, 0, 1, 0, 0,
                          -s, 0, c, static_cast<float>(d / 20) * 150};
     std::memcpy(rows + 12 * b, r, sizeof r);
   }
@@ -118,7 +121,8 @@ void MeshStates() {
   DeviceSetZEnable(1);
   DeviceSetZWrite(1);
   DeviceSetCullMode(DEVICE_CULL_NONE);
-  DeviceSetMaterial(Material{{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, {0.1f, 0.1f, 0.1f, 1}, 10});
+  DeviceSetMaterial(
+      Material{{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, {0.1f, 0.1f, 0.1f, 1}, 10});
   DeviceSetLighting(1);
   DeviceSetSpecular(0);
   DeviceSetDiffuseSource(1);
@@ -126,8 +130,9 @@ void MeshStates() {
   DeviceDrawState r{};
   r.alphaFactor = 0xFFFFFFFFu;
   r.stageCount = 1;
-  r.stages[0] = {K().texture, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE, DEVICE_TOP_MODULATE,
-                 DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE, 0, DEVICE_TA_CURRENT};
+  r.stages[0] = {K().texture,         DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE,
+                 DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE,   DEVICE_TA_DIFFUSE, 0,
+                 DEVICE_TA_CURRENT};
   DrawStateApply(r, 1, 1);
 }
 
@@ -152,7 +157,8 @@ void Frames(benchmark::State& state, F draw) {
   const double frames = static_cast<double>(state.iterations());
   state.counters["draw_calls"] = static_cast<double>(after.drawCalls - before.drawCalls) / frames;
   state.counters["triangles"] = static_cast<double>(after.primitives - before.primitives) / frames;
-  state.counters["uploads"] = static_cast<double>(after.constantUploads - before.constantUploads) / frames;
+  state.counters["uploads"] =
+      static_cast<double>(after.constantUploads - before.constantUploads) / frames;
 }
 
 // 200 skinned lists through the shader slots; the argument is the
@@ -163,7 +169,8 @@ void BM_SkinnedListsOnShaders(benchmark::State& state) {
   const int triangles = static_cast<int>(state.range(0));
   Frames(state, [triangles] {
     MeshStates();
-    const int vs = DeviceVertexShaderBaseIndex() + 8192 + 4 + 2, ps = DevicePixelShaderBaseIndex() + 4 + 2;
+    const int vs = DeviceVertexShaderBaseIndex() + 8192 + 4 + 2,
+              ps = DevicePixelShaderBaseIndex() + 4 + 2;
     VertexShaderSelect(vs);
     PixelShaderSelect(ps);
     VertexDeclSelect(0, 1, 1);
@@ -175,11 +182,16 @@ void BM_SkinnedListsOnShaders(benchmark::State& state) {
       DeviceSetStreamSource(K().vb, sizeof(SkinVertex));
       DeviceSetIndices(K().ib);
       ShaderConstSet(DEVICE_CONST_VERTEX, 2, 94, rows, 3 * kBones);
-      DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 0, static_cast<int>(K().vertices.size()), 0, triangles);
+      DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 0, static_cast<int>(K().vertices.size()), 0,
+                        triangles);
     }
   });
 }
-BENCHMARK(BM_SkinnedListsOnShaders)->Arg(2)->Arg(2 * kGrid * kGrid)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinnedListsOnShaders)
+    ->Arg(2)
+    ->Arg(2 * kGrid * kGrid)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SkinnedListsOnTheProcessor(benchmark::State& state) {
   static std::vector<SoftVertex> soft;
@@ -203,15 +215,18 @@ void BM_SkinnedListsOnTheProcessor(benchmark::State& state) {
         }
         SoftVertex& o = soft[i];
         for (int a = 0; a < 3; a++) {
-          o.pos[a] = m[4 * a] * s.pos[0] + m[4 * a + 1] * s.pos[1] + m[4 * a + 2] * s.pos[2] + m[4 * a + 3];
-          o.normal[a] = m[4 * a] * s.normal[0] + m[4 * a + 1] * s.normal[1] + m[4 * a + 2] * s.normal[2];
+          o.pos[a] = m[4 * a] * s.pos[0] + m[4 * a + 1] * s.pos[1] + m[4 * a + 2] * s.pos[2] +
+                     m[4 * a + 3];
+          o.normal[a] =
+              m[4 * a] * s.normal[0] + m[4 * a + 1] * s.normal[1] + m[4 * a + 2] * s.normal[2];
         }
         o.diffuse = s.diffuse;
         o.specular = s.specular;
         std::memcpy(o.uv[0], s.uv, sizeof s.uv);
       }
       DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, static_cast<int>(soft.size()),
-                          static_cast<int>(K().indices.size() / 3), K().indices.data(), soft.data(), sizeof(SoftVertex));
+                          static_cast<int>(K().indices.size() / 3), K().indices.data(), soft.data(),
+                          sizeof(SoftVertex));
     }
   });
 }
@@ -226,7 +241,8 @@ void BM_BlockFaces4000(benchmark::State& state) {
     DrawSetCulling(1);
     const uint16_t tris[6] = {0, 3, 2, 2, 1, 0};
     for (int i = 0; i < 4000; i++) {
-      const float x0 = static_cast<float>(i % 64) * 200 - 6400, z0 = static_cast<float>(i / 64) * 200;
+      const float x0 = static_cast<float>(i % 64) * 200 - 6400,
+                  z0 = static_cast<float>(i / 64) * 200;
       Vertex3D v[4] = {};
       const float corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       for (int k = 0; k < 4; k++) {

@@ -19,7 +19,8 @@
 namespace {
 
 std::string Source(size_t size) {
-  std::string s = "convertmode 0\r\nnameconvert カイ kai\r\nnameconvert ユイ yui\r\nback hangar\r\n";
+  std::string s =
+      "convertmode 0\r\nnameconvert カイ kai\r\nnameconvert ユイ yui\r\nback hangar\r\n";
   const char* lines[] = {"【カイ】前方に敵影。数は三、こちらに気づいていない。\r\n",
                          "回り込んで側面を突く。@n準備はいいか。\r\n",
                          "【ユイ】了解しました。脚部の駆動系、問題ありません。\r\n",
@@ -37,7 +38,8 @@ void BM_TextConvert1MB(benchmark::State& state) {
   dir.Write("scenario/text/big.txt", Source(1 << 20));
   const std::vector<uint32_t> face(240 * 360, 0xFF808080u);
   for (const char* name : {"kai", "yui"}) {
-    BmpWriteFile((dir.path() + "/scenario/face/" + name + ".bmp").c_str(), 240, 360, face.data(), 24);
+    BmpWriteFile((dir.path() + "/scenario/face/" + name + ".bmp").c_str(), 240, 360, face.data(),
+                 24);
   }
   if (!BenchKitStart(true)) {
     state.SkipWithError("the kit did not start");

@@ -49,7 +49,8 @@ bool Grow(ModelInstance* in) {
   auto* entries = reinterpret_cast<AnimBlendEntry*>(static_cast<uint8_t*>(block) + slotBytes);
   for (uint64_t s = 0; s < oldCapacity; s++) slots[s] = in->attachments[s];
   for (uint64_t f = 0; f < frames; f++) {
-    for (uint64_t s = 0; s < oldCapacity; s++) entries[f * capacity + s] = in->blendEntries[f * oldCapacity + s];
+    for (uint64_t s = 0; s < oldCapacity; s++)
+      entries[f * capacity + s] = in->blendEntries[f * oldCapacity + s];
   }
   std::free(in->attachments);
   in->attachments = slots;
@@ -65,7 +66,8 @@ bool SameName(const char* a, const char* b) { return std::strcmp(a ? a : "", b ?
 // numbers; by name with the first frame of the same name under the paired
 // parent. Parents come before their children, so one pass in frame order
 // pairs every frame from its parent's pair, however deep the tree.
-void PairFrames(const ModelInstance* in, const ModelInstance* source, bool byName, const InstanceFrame** pairs) {
+void PairFrames(const ModelInstance* in, const ModelInstance* source, bool byName,
+                const InstanceFrame** pairs) {
   for (int i = 0; i < in->base->frameCount; i++) {
     const InstanceFrame& f = in->frames[i];
     InstanceFrame* const* candidates = source->topFrames;
@@ -120,7 +122,8 @@ void BindFrames(ModelInstance* in, int slot, AnimAttachWork* work, const ModelBa
     for (int k = 0; k < a->keySetCount; k++) {
       AnimKeyCursor& c = v->cursors[k];
       if (c.keySet->target != ANIM_TARGET_SHAPE) continue;
-      const int shape = byName ? ShapeByName(*f->baseFrame, *a->frame, c.keySet->shapeIndex) : c.keySet->shapeIndex;
+      const int shape = byName ? ShapeByName(*f->baseFrame, *a->frame, c.keySet->shapeIndex)
+                               : c.keySet->shapeIndex;
       // A weight with no place in the animated frame's run is dropped.
       c.shapeIndex = shape >= 0 && shape < v->shapeWeightCount ? shape : -1;
     }
@@ -151,13 +154,16 @@ void DetachSlot(ModelInstance* in, int slot) {
 
 const AnimSet* ModelAnimFind(int baseHandle, int index) {
   const ModelBase* base = ModelBaseGet(baseHandle);
-  if (base == nullptr || index < 0 || index >= base->animSetCount || base->animSets == nullptr) return nullptr;
+  if (base == nullptr || index < 0 || index >= base->animSetCount || base->animSets == nullptr)
+    return nullptr;
   return &base->animSets[index];
 }
 
 AnimAttachWork* AnimAttachWorkNew(const AnimSet* set) {
   const int animCount = set->firstAnim != nullptr && set->animCount > 0 ? set->animCount : 0;
-  auto keySets = [](const ModelAnim& a) { return a.firstKeySet != nullptr && a.keySetCount > 0 ? a.keySetCount : 0; };
+  auto keySets = [](const ModelAnim& a) {
+    return a.firstKeySet != nullptr && a.keySetCount > 0 ? a.keySetCount : 0;
+  };
   auto shapes = [](const ModelAnim& a) {
     return a.frame != nullptr && a.frame->shapeCount > 0 ? a.frame->shapeCount : 0;
   };
@@ -165,7 +171,8 @@ AnimAttachWork* AnimAttachWorkNew(const AnimSet* set) {
   uint64_t size = valuesAt + static_cast<uint64_t>(animCount) * sizeof(AnimFrameValues);
   for (int i = 0; i < animCount && size <= kBlockMax; i++) {
     const ModelAnim& a = set->firstAnim[i];
-    size = AlignUp(size, alignof(AnimKeyCursor)) + static_cast<uint64_t>(keySets(a)) * sizeof(AnimKeyCursor) +
+    size = AlignUp(size, alignof(AnimKeyCursor)) +
+           static_cast<uint64_t>(keySets(a)) * sizeof(AnimKeyCursor) +
            static_cast<uint64_t>(shapes(a)) * sizeof(float);
   }
   if (size > kBlockMax) return nullptr;
@@ -174,7 +181,8 @@ AnimAttachWork* AnimAttachWorkNew(const AnimSet* set) {
   auto* work = reinterpret_cast<AnimAttachWork*>(block);
   work->animSet = set;
   work->sourceBaseHandle = -1;
-  work->frameValues = animCount > 0 ? reinterpret_cast<AnimFrameValues*>(block + valuesAt) : nullptr;
+  work->frameValues =
+      animCount > 0 ? reinterpret_cast<AnimFrameValues*>(block + valuesAt) : nullptr;
   uint64_t at = valuesAt + static_cast<uint64_t>(animCount) * sizeof(AnimFrameValues);
   for (int i = 0; i < animCount; i++) {
     const ModelAnim& a = set->firstAnim[i];
@@ -274,8 +282,9 @@ int ModelAnimAttach(int handle, int index, int source, int nameMatch) {
   if (slot == in->attachCapacity) return -1;  // attachCount was off: never taken
 
   const int frameCount = in->base->frameCount;
-  auto* pairs =
-      static_cast<const InstanceFrame**>(std::calloc(frameCount > 0 ? frameCount : 1, sizeof(InstanceFrame*)));  // NOLINT(bugprone-sizeof-expression): pointer table
+  auto* pairs = static_cast<const InstanceFrame**>(
+      std::calloc(frameCount > 0 ? frameCount : 1,
+                  sizeof(InstanceFrame*)));  // NOLINT(bugprone-sizeof-expression): pointer table
   if (pairs == nullptr) return -1;
   AnimAttachWork* work = AnimAttachWorkNew(set);
   if (work == nullptr) {

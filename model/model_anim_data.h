@@ -75,8 +75,8 @@ struct AnimSet {
   float totalTime;
   int animCount;
   ModelAnim* firstAnim;  // its anims follow one another
-  int additive;     // key values are added to the frame's own values
-  int matrixBlend;  // evaluated and blended as matrices
+  int additive;          // key values are added to the frame's own values
+  int matrixBlend;       // evaluated and blended as matrices
 };
 
 struct ShapeMesh;

@@ -170,7 +170,8 @@ bool SimplePath(const AnimSet& set, float t, AnimFrameValues& v) {
   });
   if (handedOver) return false;
   int flags = 0;
-  if (translate.x != 0.0f || translate.y != 0.0f || translate.z != 0.0f) flags |= ANIM_COMPOSE_TRANSLATE;
+  if (translate.x != 0.0f || translate.y != 0.0f || translate.z != 0.0f)
+    flags |= ANIM_COMPOSE_TRANSLATE;
   if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f) flags |= ANIM_COMPOSE_SCALE;
   if (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f) flags |= ANIM_COMPOSE_EULER;
   if (q[3] != 1.0f || q[0] != 0.0f || q[1] != 0.0f || q[2] != 0.0f) {
@@ -274,9 +275,10 @@ void MatrixPath(float t, AnimFrameValues& v) {
     m = BlockLerp(RotationBlock(ANIM_COMPOSE_EULER, own.order, eulerA, kNoQuaternion),
                   RotationBlock(ANIM_COMPOSE_EULER, own.order, eulerB, kNoQuaternion), fe);
   } else if (quaternionKeyed) {
-    const int flag = kind == ANIM_KEY_QUATERNION7 ? ANIM_COMPOSE_UNIT_QUATERNION : ANIM_COMPOSE_QUATERNION;
-    m = BlockLerp(RotationBlock(flag, own.order, Vec3{0, 0, 0}, qa), RotationBlock(flag, own.order, Vec3{0, 0, 0}, qb),
-                  fq);
+    const int flag =
+        kind == ANIM_KEY_QUATERNION7 ? ANIM_COMPOSE_UNIT_QUATERNION : ANIM_COMPOSE_QUATERNION;
+    m = BlockLerp(RotationBlock(flag, own.order, Vec3{0, 0, 0}, qa),
+                  RotationBlock(flag, own.order, Vec3{0, 0, 0}, qb), fq);
   } else if (axisKeyed[0] || axisKeyed[1] || axisKeyed[2]) {
     // Each axis mixes the table sines and cosines of its two keys.
     float s[3], cs[3];
@@ -335,7 +337,8 @@ int AnimAttachEvaluate(AnimAttachWork* work) {
   const AnimSet& set = *work->animSet;
   const int count = work->frameValues != nullptr ? set.animCount : 0;
   bool matrix = set.matrixBlend != 0;
-  for (int i = 0; i < count && !matrix; i++) matrix = !SimplePath(set, work->time, work->frameValues[i]);
+  for (int i = 0; i < count && !matrix; i++)
+    matrix = !SimplePath(set, work->time, work->frameValues[i]);
   if (matrix) {
     for (int i = 0; i < count; i++) MatrixPath(work->time, work->frameValues[i]);
   }
@@ -349,16 +352,20 @@ void ModelAnimEvaluateAll(ModelInstance* in) {
     // A slot at rate 0 moves nothing (a faded-out animation still playing):
     // it is evaluated when its rate comes back.
     if (!a.used || a.work == nullptr || a.work->evaluated) continue;
-    if (in->blendEntries != nullptr && in->base->frameCount > 0 && in->blendEntries[s].rate == 0.0f) continue;
+    if (in->blendEntries != nullptr && in->base->frameCount > 0 && in->blendEntries[s].rate == 0.0f)
+      continue;
     AnimAttachEvaluate(a.work);
   }
   in->animEvaluated = 1;
 }
 
-bool AnimFrameLocalMatrix(ModelInstance* in, InstanceFrame* f, bool componentBlend, Matrix4x3* out) {
+bool AnimFrameLocalMatrix(ModelInstance* in, InstanceFrame* f, bool componentBlend,
+                          Matrix4x3* out) {
   if (in->blendEntries == nullptr || in->attachCapacity <= 0) return false;
   AnimBlendEntry* row = in->blendEntries + static_cast<size_t>(f - in->frames) * in->attachCapacity;
-  auto contributes = [](const AnimBlendEntry& e) { return e.used && e.frameValues != nullptr && e.rate != 0.0f; };
+  auto contributes = [](const AnimBlendEntry& e) {
+    return e.used && e.frameValues != nullptr && e.rate != 0.0f;
+  };
   int n = 0, all = 0;
   const AnimBlendEntry* only = nullptr;
   for (int s = 0; s < in->attachCapacity; s++) {
@@ -374,8 +381,8 @@ bool AnimFrameLocalMatrix(ModelInstance* in, InstanceFrame* f, bool componentBle
     *out = (w.flags & ANIM_COMPOSE_MATRIX) ? w.matrix : Compose(w, bf.rotationOrder);
     return true;
   }
-  const bool mixedRotations =
-      (all & ANIM_COMPOSE_EULER) && (all & (ANIM_COMPOSE_QUATERNION | ANIM_COMPOSE_UNIT_QUATERNION));
+  const bool mixedRotations = (all & ANIM_COMPOSE_EULER) &&
+                              (all & (ANIM_COMPOSE_QUATERNION | ANIM_COMPOSE_UNIT_QUATERNION));
   if (componentBlend && !(all & ANIM_COMPOSE_MATRIX) && !mixedRotations) {
     Vec3 dt{0, 0, 0}, ds{0, 0, 0}, dr{0, 0, 0};
     float dq[4] = {0, 0, 0, 1};
@@ -384,7 +391,8 @@ bool AnimFrameLocalMatrix(ModelInstance* in, InstanceFrame* f, bool componentBle
       const AnimFrameValues& w = *row[s].frameValues;
       const float r = row[s].rate;
       for (int c = 0; c < 3; c++) {
-        if (w.flags & ANIM_COMPOSE_TRANSLATE) At(dt, c) += (At(w.translate, c) - At(bf.translate, c)) * r;
+        if (w.flags & ANIM_COMPOSE_TRANSLATE)
+          At(dt, c) += (At(w.translate, c) - At(bf.translate, c)) * r;
         if (w.flags & ANIM_COMPOSE_SCALE) At(ds, c) += (At(w.scale, c) - At(bf.scale, c)) * r;
         if (w.flags & ANIM_COMPOSE_EULER) At(dr, c) += (At(w.rotation, c) - At(bf.rotation, c)) * r;
       }
@@ -395,9 +403,10 @@ bool AnimFrameLocalMatrix(ModelInstance* in, InstanceFrame* f, bool componentBle
     }
     float q[4];
     for (int c = 0; c < 4; c++) q[c] = bf.quaternion[c] + dq[c];
-    AnimMatrixCompose(out, all, Vec3{bf.translate.x + dt.x, bf.translate.y + dt.y, bf.translate.z + dt.z},
-                      Vec3{bf.scale.x + ds.x, bf.scale.y + ds.y, bf.scale.z + ds.z}, bf.rotationOrder,
-                      Vec3{bf.rotation.x + dr.x, bf.rotation.y + dr.y, bf.rotation.z + dr.z}, q);
+    AnimMatrixCompose(
+        out, all, Vec3{bf.translate.x + dt.x, bf.translate.y + dt.y, bf.translate.z + dt.z},
+        Vec3{bf.scale.x + ds.x, bf.scale.y + ds.y, bf.scale.z + ds.z}, bf.rotationOrder,
+        Vec3{bf.rotation.x + dr.x, bf.rotation.y + dr.y, bf.rotation.z + dr.z}, q);
     return true;
   }
   // The rates are not normalised: the differences from the own matrix are
@@ -418,8 +427,8 @@ bool AnimFrameLocalMatrix(ModelInstance* in, InstanceFrame* f, bool componentBle
   }
   for (int i = 0; i < 3; i++) {
     for (int j = 0; j < 4; j++) out->m[i][j] = own.m[i][j] + d.m[i][j];
-    const float length =
-        std::sqrt(out->m[i][0] * out->m[i][0] + out->m[i][1] * out->m[i][1] + out->m[i][2] * out->m[i][2]);
+    const float length = std::sqrt(out->m[i][0] * out->m[i][0] + out->m[i][1] * out->m[i][1] +
+                                   out->m[i][2] * out->m[i][2]);
     // A row that blends away to nothing stays as it is.
     if (length > 0.0f) {
       for (int j = 0; j < 3; j++) out->m[i][j] /= length;

@@ -20,7 +20,8 @@ InstanceFrame* Frame(int handle, int index) {
 
 InstanceMaterial* Material(int handle, int index, ModelInstance** in) {
   *in = Instance(handle);
-  if (*in == nullptr || (*in)->base == nullptr || !InRange(index, (*in)->base->materialCount)) return nullptr;
+  if (*in == nullptr || (*in)->base == nullptr || !InRange(index, (*in)->base->materialCount))
+    return nullptr;
   return &(*in)->materials[index];
 }
 
@@ -59,10 +60,12 @@ int SetMaterialInt(int handle, int index, int InstanceMaterial::*field, int valu
 
 // A change of the instance's draw state is carried down the whole tree.
 void MarkAllDrawBits(ModelInstance* in) {
-  if (!InstanceBitIsSet(in->drawBits)) std::memset(in->drawBits, 0xFF, static_cast<size_t>(in->drawBitsSize));
+  if (!InstanceBitIsSet(in->drawBits))
+    std::memset(in->drawBits, 0xFF, static_cast<size_t>(in->drawBitsSize));
 }
 
-int SetScale(int handle, int (*setter)(ModelDrawState*, const ChangeBitHandle*, ColorF), ColorF scale) {
+int SetScale(int handle, int (*setter)(ModelDrawState*, const ChangeBitHandle*, ColorF),
+             ColorF scale) {
   ModelInstance* in = Instance(handle);
   if (in == nullptr || in->base == nullptr) return -1;
   if (setter(&in->drawState, nullptr, scale)) MarkAllDrawBits(in);
@@ -97,17 +100,25 @@ int ModelSetMatrix(int handle, const Matrix& matrix) {
   const uint8_t user = SameBits(&matrix, &identity, sizeof matrix) ? 0 : 1;
   if (!in->useUserWorldMatrix && !user) return 0;
   const Matrix4x3 stored = Matrix4x3FromMatrix(matrix);
-  if (in->useUserWorldMatrix && user && SameBits(&in->userWorldMatrix, &stored, sizeof stored)) return 0;
+  if (in->useUserWorldMatrix && user && SameBits(&in->userWorldMatrix, &stored, sizeof stored))
+    return 0;
   in->useUserWorldMatrix = user;
   if (user) in->userWorldMatrix = stored;
   in->matricesValid = 0;
-  if (!InstanceBitIsSet(in->matrixBits)) std::memset(in->matrixBits, 0xFF, static_cast<size_t>(in->matrixBitsSize));
+  if (!InstanceBitIsSet(in->matrixBits))
+    std::memset(in->matrixBits, 0xFF, static_cast<size_t>(in->matrixBitsSize));
   return 0;
 }
 
-int ModelSetDiffuseScale(int handle, ColorF scale) { return SetScale(handle, DrawStateSetDiffuseScale, scale); }
-int ModelSetAmbientScale(int handle, ColorF scale) { return SetScale(handle, DrawStateSetAmbientScale, scale); }
-int ModelSetEmissiveScale(int handle, ColorF scale) { return SetScale(handle, DrawStateSetEmissiveScale, scale); }
+int ModelSetDiffuseScale(int handle, ColorF scale) {
+  return SetScale(handle, DrawStateSetDiffuseScale, scale);
+}
+int ModelSetAmbientScale(int handle, ColorF scale) {
+  return SetScale(handle, DrawStateSetAmbientScale, scale);
+}
+int ModelSetEmissiveScale(int handle, ColorF scale) {
+  return SetScale(handle, DrawStateSetEmissiveScale, scale);
+}
 
 int ModelSetOpacity(int handle, float opacity) {
   ModelInstance* in = Instance(handle);
@@ -179,8 +190,9 @@ int ModelTextureSetGraph(int handle, int index, int image, int semiTransparent) 
   t.boundWidth = t.boundHeight = 0;
   ImageGetSize(image, &t.boundWidth, &t.boundHeight);
   // The same image again (a shared effect model, draw after draw) leaves the look as it is.
-  if (!before.useBoundGraph || before.boundGraph != image || before.boundSemiTransparent != semiTransparent ||
-      before.boundWidth != t.boundWidth || before.boundHeight != t.boundHeight) {
+  if (!before.useBoundGraph || before.boundGraph != image ||
+      before.boundSemiTransparent != semiTransparent || before.boundWidth != t.boundWidth ||
+      before.boundHeight != t.boundHeight) {
     in->lookChanged = 1;
   }
   return 0;
@@ -213,7 +225,8 @@ Matrix ModelFrameLocalMatrix(int handle, int index) {
   if (!in->animEvaluated) ModelAnimEvaluateAll(in);
   if (f->useUserLocalMatrix) return MatrixFromMatrix4x3(f->userLocalMatrix);
   Matrix4x3 animated;
-  if (in->attachCount > 0 && AnimFrameLocalMatrix(in, f, true, &animated)) return MatrixFromMatrix4x3(animated);
+  if (in->attachCount > 0 && AnimFrameLocalMatrix(in, f, true, &animated))
+    return MatrixFromMatrix4x3(animated);
   return MatrixFromMatrix4x3(f->baseFrame->localMatrix);
 }
 

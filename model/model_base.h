@@ -71,7 +71,7 @@ static_assert(sizeof(ModelMeshVertex) == 20, "mesh vertex heads are 20 bytes");
 // One triangle of a mesh, in list order.
 struct ModelTriangle {
   int16_t listKind;
-  int16_t listNumber;  // the list's number within its mesh
+  int16_t listNumber;    // the list's number within its mesh
   uint32_t vertices[3];  // mesh vertex numbers
 };
 static_assert(sizeof(ModelTriangle) == 16, "triangle records are 16 bytes");
@@ -94,13 +94,13 @@ struct ModelFrame {
   int localKind;  // 0 identity, 1 translation only, 2 general
   Vec3 translate;
   Vec3 scale;
-  int rotationOrder;  // 0 XYZ, 1 XZY, 2 YZX, 3 YXZ, 4 ZXY, 5 ZYX
-  Vec3 rotation;      // radians
+  int rotationOrder;    // 0 XYZ, 1 XZY, 2 YZX, 3 YXZ, 4 ZXY, 5 ZYX
+  Vec3 rotation;        // radians
   float quaternion[4];  // x, y, z, w
   int ignoreParentMatrix;
   Vec3 boxMax;
   Vec3 boxMin;
-  int boxValid;  // set with the boxes at the first build
+  int boxValid;         // set with the boxes at the first build
   uint32_t frameFlags;  // bit 0 visible, bit 1 ignore the parent's matrix
   int noCulling;
   uint32_t keptWords[2];
@@ -141,7 +141,7 @@ struct ModelMesh {
   int uvSetCount;    // 0..8
   int uvComponents;  // floats per UV set, at least 2 when there are sets
   int vertexCount;
-  int vertexStride;  // 20 + uvSetCount x uvComponents x 4
+  int vertexStride;   // 20 + uvSetCount x uvComponents x 4
   uint8_t* vertices;  // ModelMeshVertex records
   int verticesOwned;
   int triangleCount;
@@ -222,7 +222,7 @@ struct BoneFrameRef {
 };
 
 struct SkinBone {
-  Matrix4x3 matrix;  // the bone's offset matrix
+  Matrix4x3 matrix;   // the bone's offset matrix
   int translateOnly;  // the matrix has no rotation: only its translation counts
   uint32_t word;
   int frameRefCount;
@@ -239,8 +239,8 @@ enum : int {
 
 // List vertices, built from the frame's positions and normals.
 struct ListVertexRigid {  // kind 0, 32 bytes
-  float position[4];  // x, y, z, 1
-  float normal[4];    // x, y, z, 0
+  float position[4];      // x, y, z, 1
+  float normal[4];        // x, y, z, 0
 };
 struct ListVertexBones4 {  // kind 1, 48 bytes
   float weights[4];
@@ -262,8 +262,8 @@ struct ListVertexFreeHead {
   float position[4];
   float normal[4];
 };
-static_assert(sizeof(ListVertexRigid) == 32 && sizeof(ListVertexBones4) == 48 && sizeof(ListVertexBones8) == 64 &&
-                  sizeof(ListVertexFreeHead) == 32,
+static_assert(sizeof(ListVertexRigid) == 32 && sizeof(ListVertexBones4) == 48 &&
+                  sizeof(ListVertexBones8) == 64 && sizeof(ListVertexFreeHead) == 32,
               "list vertex layouts");
 
 struct TriangleList {
@@ -409,10 +409,12 @@ inline Vec3* ModelFramePosition(const ModelFrame& frame, int i) {
   return reinterpret_cast<Vec3*>(frame.positions + static_cast<size_t>(i) * frame.positionStride);
 }
 inline ModelWeight* ModelFrameWeights(const ModelFrame& frame, int i) {
-  return reinterpret_cast<ModelWeight*>(frame.positions + static_cast<size_t>(i) * frame.positionStride + 12);
+  return reinterpret_cast<ModelWeight*>(frame.positions +
+                                        static_cast<size_t>(i) * frame.positionStride + 12);
 }
 inline ModelMeshVertex* ModelMeshVertexAt(const ModelMesh& mesh, int i) {
-  return reinterpret_cast<ModelMeshVertex*>(mesh.vertices + static_cast<size_t>(i) * mesh.vertexStride);
+  return reinterpret_cast<ModelMeshVertex*>(mesh.vertices +
+                                            static_cast<size_t>(i) * mesh.vertexStride);
 }
 // UV set s of a mesh vertex (u, v first).
 inline float* ModelMeshVertexUv(const ModelMesh& mesh, ModelMeshVertex* vertex, int s) {

@@ -156,13 +156,14 @@ float Power(float x, float p) {
 }
 
 // A light's diffuse and highlight; its ambient part is summed by the caller.
-void Accumulate(const DeviceLight& l, Vec3 toLight, float att, Vec3 n, Vec3 toEye, float power, bool specular,
-                Lit* lit) {
+void Accumulate(const DeviceLight& l, Vec3 toLight, float att, Vec3 n, Vec3 toEye, float power,
+                bool specular, Lit* lit) {
   const float ndl = Dot(n, toLight);
   if (ndl <= 0.0f) return;
   AddScaled(&lit->diffuse, l.diffuse, ndl * att);
   if (!specular) return;
-  const float nh = Dot(n, Unit(Vec3{toEye.x + toLight.x, toEye.y + toLight.y, toEye.z + toLight.z}));
+  const float nh =
+      Dot(n, Unit(Vec3{toEye.x + toLight.x, toEye.y + toLight.y, toEye.z + toLight.z}));
   if (nh > 0.0f) AddScaled(&lit->specular, l.specular, Power(nh, power) * att);
 }
 
@@ -189,7 +190,8 @@ Lit LightVertex(const Scene& s, Vec3 p, Vec3 n, float power, bool specular) {
     if (l.type == DEVICE_LIGHT_POINT) {
       const float att = Attenuation(l, r);
       AddScaled(&lit.ambient, l.ambient, att);
-      Accumulate(l, r > 0.0f ? Vec3{d.x / r, d.y / r, d.z / r} : Vec3{0, 0, 0}, att, n, toEye, power, specular, &lit);
+      Accumulate(l, r > 0.0f ? Vec3{d.x / r, d.y / r, d.z / r} : Vec3{0, 0, 0}, att, n, toEye,
+                 power, specular, &lit);
       continue;
     }
     if (r <= 0.0f) continue;
@@ -212,8 +214,9 @@ Lit LightVertex(const Scene& s, Vec3 p, Vec3 n, float power, bool specular) {
 float Clamp01(float v) { return v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v; }
 uint8_t Byte(float v01) { return static_cast<uint8_t>(Clamp01(v01) * 255.0f + 0.5f); }
 ColorF FromWord(uint32_t w) {
-  return ColorF{static_cast<float>(w >> 16 & 255) / 255.0f, static_cast<float>(w >> 8 & 255) / 255.0f,
-                static_cast<float>(w & 255) / 255.0f, static_cast<float>(w >> 24) / 255.0f};
+  return ColorF{static_cast<float>(w >> 16 & 255) / 255.0f,
+                static_cast<float>(w >> 8 & 255) / 255.0f, static_cast<float>(w & 255) / 255.0f,
+                static_cast<float>(w >> 24) / 255.0f};
 }
 void Store(uint8_t out[4], float r, float g, float b, float a) {
   out[0] = Byte(b);
@@ -236,8 +239,9 @@ bool Batchable(const InstanceMesh& m) {
 
 bool FrameOutsideView(const InstanceFrame& f) {
   const Vec3 hi = f.baseFrame->boxMax, lo = f.baseFrame->boxMin;
-  const Vec3 box[8] = {{hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
-                       {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}};
+  const Vec3 box[8] = {{hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z},
+                       {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z},
+                       {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}};
   Vec3 corners[8];
   for (int i = 0; i < 8; i++) corners[i] = Matrix4x3TransformPoint(f.worldMatrix, box[i]);
   return BoxOutsideView(corners) == 1;
@@ -272,7 +276,8 @@ GroupKey KeyOf(InstanceMesh* mesh, int translucent) {
   k.zFunc = in.depthFunc;
   k.zBias = in.depthBias;
   const int cull = mesh->baseMesh->cullMode;
-  k.cull = cull >= DEVICE_CULL_NONE && cull <= DEVICE_CULL_CCW ? cull : static_cast<int>(DEVICE_CULL_NONE);
+  k.cull = cull >= DEVICE_CULL_NONE && cull <= DEVICE_CULL_CCW ? cull
+                                                               : static_cast<int>(DEVICE_CULL_NONE);
   k.fill = in.wireframe ? DEVICE_FILL_WIREFRAME : DEVICE_FILL_SOLID;
   return k;
 }
@@ -292,17 +297,20 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
   // worked out once.
   const ColorF& d = colours.diffuse;
   const ColorF& a = colours.ambient;
-  const bool flat = scene.lit && !specular && !bm.useVertexDiffuse && d.r == 0.0f && d.g == 0.0f && d.b == 0.0f &&
-                    a.r == 0.0f && a.g == 0.0f && a.b == 0.0f;
+  const bool flat = scene.lit && !specular && !bm.useVertexDiffuse && d.r == 0.0f && d.g == 0.0f &&
+                    d.b == 0.0f && a.r == 0.0f && a.g == 0.0f && a.b == 0.0f;
   uint8_t flatColour[4] = {0, 0, 0, 0};
-  if (flat) Store(flatColour, colours.emissive.r, colours.emissive.g, colours.emissive.b, d.a * alphaFactor);
+  if (flat)
+    Store(flatColour, colours.emissive.r, colours.emissive.g, colours.emissive.b,
+          d.a * alphaFactor);
   for (int k = 0; k < bm.triangleListCount; k++) {
     InstanceTriangleList& list = mesh->firstTriangleList[k];
     TriangleList& bl = *list.baseList;
     if (bl.indexCount < 3 || !SoftwareVertexArray(&bl)) continue;
     SoftwareListPositions(list);
     const bool rigid = bl.kind == TRIANGLE_LIST_RIGID;
-    if (group.chunks.empty() || group.chunks.back().vertexCount + static_cast<size_t>(bl.vertexCount) > 65535) {
+    if (group.chunks.empty() ||
+        group.chunks.back().vertexCount + static_cast<size_t>(bl.vertexCount) > 65535) {
       group.chunks.push_back(Chunk{group.vertexCount, 0, group.indexCount, 0});
     }
     Chunk& chunk = group.chunks.back();
@@ -347,12 +355,14 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
               e.g + a.g * (g.g + lit.ambient.g) + dsrc.g * lit.diffuse.g,
               e.b + a.b * (g.b + lit.ambient.b) + dsrc.b * lit.diffuse.b, dsrc.a * alphaFactor);
         if (specular) {
-          Store(out.spc, ssrc.r * lit.specular.r, ssrc.g * lit.specular.g, ssrc.b * lit.specular.b, 0);
+          Store(out.spc, ssrc.r * lit.specular.r, ssrc.g * lit.specular.g, ssrc.b * lit.specular.b,
+                0);
         }
       } else {
         // Unlit draws take the vertices' own colours.
         const ColorF vertexDiffuse = FromWord(diffuseWord), vertexSpecular = FromWord(specularWord);
-        Store(out.dif, vertexDiffuse.r, vertexDiffuse.g, vertexDiffuse.b, vertexDiffuse.a * alphaFactor);
+        Store(out.dif, vertexDiffuse.r, vertexDiffuse.g, vertexDiffuse.b,
+              vertexDiffuse.a * alphaFactor);
         if (specular) Store(out.spc, vertexSpecular.r, vertexSpecular.g, vertexSpecular.b, 0);
       }
     }
@@ -360,7 +370,8 @@ void KeepMesh(InstanceMesh* mesh, int translucent, const Scene& scene) {
     group.indexCount += static_cast<size_t>(bl.indexCount);
     if (group.indices.size() < group.indexCount) group.indices.resize(group.indexCount);
     uint16_t* indexAt = group.indices.data() + firstIndex;
-    for (int i = 0; i < bl.indexCount; i++) indexAt[i] = static_cast<uint16_t>(base + bl.indices[i]);
+    for (int i = 0; i < bl.indexCount; i++)
+      indexAt[i] = static_cast<uint16_t>(base + bl.indices[i]);
     chunk.vertexCount += static_cast<size_t>(bl.vertexCount);
     chunk.indexCount += static_cast<size_t>(bl.indexCount);
   }
@@ -375,9 +386,15 @@ void ApplyGroupStates(const GroupKey& k) {
   DeviceSetFillMode(k.fill);
   SamplerSetAddress(0, k.addressU, k.addressV, DEVICE_ADDRESS_CLAMP);
   switch (k.filter) {
-    case 0: SamplerSetFilter(0, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT, DEVICE_FILTER_NONE); break;
-    case 1: SamplerSetFilter(0, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR, DEVICE_FILTER_NONE); break;
-    case 2: SamplerSetFilter(0, DEVICE_FILTER_ANISOTROPIC, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR); break;
+    case 0:
+      SamplerSetFilter(0, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT, DEVICE_FILTER_NONE);
+      break;
+    case 1:
+      SamplerSetFilter(0, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR, DEVICE_FILTER_NONE);
+      break;
+    case 2:
+      SamplerSetFilter(0, DEVICE_FILTER_ANISOTROPIC, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR);
+      break;
     default: break;
   }
   SamplerSetAnisotropy(0, k.anisotropy);
@@ -390,8 +407,10 @@ void ApplyGroupStates(const GroupKey& k) {
   record.blendOp = k.op;
   record.stageCount = 1;
   DeviceStageEntry& s0 = record.stages[0];
-  s0 = DeviceStageEntry{k.texture,          DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE, DEVICE_TOP_MODULATE,
-                        DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE,   0,                 DEVICE_TA_CURRENT};
+  s0 = DeviceStageEntry{
+      k.texture,           DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE,
+      DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE,   DEVICE_TA_DIFFUSE, 0,
+      DEVICE_TA_CURRENT};
   DrawStateApply(record, 0, 1);
 }
 
@@ -399,8 +418,9 @@ void DrawGroup(const Group& g) {
   ApplyGroupStates(g.key);
   for (const Chunk& c : g.chunks) {
     if (c.indexCount < 3) continue;
-    DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, static_cast<int>(c.vertexCount), static_cast<int>(c.indexCount / 3),
-                        g.indices.data() + c.firstIndex, g.vertices.data() + c.firstVertex, sizeof(Vertex3D));
+    DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, static_cast<int>(c.vertexCount),
+                        static_cast<int>(c.indexCount / 3), g.indices.data() + c.firstIndex,
+                        g.vertices.data() + c.firstVertex, sizeof(Vertex3D));
   }
 }
 
@@ -455,7 +475,8 @@ int ModelBatchFlush() {
   DeviceSetVertexFormat(DeviceVertex3DFormat());
   for (int pass = 0; pass < 2; pass++) {
     for (int i : gOrder) {
-      if (gGroups[static_cast<size_t>(i)].key.translucent == pass) DrawGroup(gGroups[static_cast<size_t>(i)]);
+      if (gGroups[static_cast<size_t>(i)].key.translucent == pass)
+        DrawGroup(gGroups[static_cast<size_t>(i)]);
     }
   }
   for (Group& g : gGroups) {

@@ -10,7 +10,9 @@ namespace {
 
 Vec3 Sub(Vec3 a, Vec3 b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 Add(Vec3 a, Vec3 b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Cross(Vec3 a, Vec3 b) { return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Cross(Vec3 a, Vec3 b) {
+  return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 // A zero vector stays zero rather than turning into NaN.
 Vec3 Normalise(Vec3 v) {
   float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
@@ -18,7 +20,8 @@ Vec3 Normalise(Vec3 v) {
 }
 
 const Vec3& CornerPosition(const ModelMesh& mesh, uint32_t vertex) {
-  return *ModelFramePosition(*mesh.frame, ModelMeshVertexAt(mesh, static_cast<int>(vertex))->position);
+  return *ModelFramePosition(*mesh.frame,
+                             ModelMeshVertexAt(mesh, static_cast<int>(vertex))->position);
 }
 
 }  // namespace
@@ -30,14 +33,17 @@ void FrameNormalsFromTriangles(ModelFrame* frame) {
     for (int t = 0; t < mesh.triangleCount; t++) {
       const ModelTriangle& tri = mesh.triangles[t];
       Vec3 p0 = CornerPosition(mesh, tri.vertices[0]);
-      Vec3 n = Cross(Sub(CornerPosition(mesh, tri.vertices[1]), p0), Sub(CornerPosition(mesh, tri.vertices[2]), p0));
+      Vec3 n = Cross(Sub(CornerPosition(mesh, tri.vertices[1]), p0),
+                     Sub(CornerPosition(mesh, tri.vertices[2]), p0));
       for (uint32_t corner : tri.vertices) {
-        ModelNormal& record = frame->normals[ModelMeshVertexAt(mesh, static_cast<int>(corner))->normal];
+        ModelNormal& record =
+            frame->normals[ModelMeshVertexAt(mesh, static_cast<int>(corner))->normal];
         record.normal = Add(record.normal, n);
       }
     }
   }
-  for (int i = 0; i < frame->normalCount; i++) frame->normals[i].normal = Normalise(frame->normals[i].normal);
+  for (int i = 0; i < frame->normalCount; i++)
+    frame->normals[i].normal = Normalise(frame->normals[i].normal);
 }
 
 int MeshTangents(ModelMesh* mesh) {
@@ -85,7 +91,8 @@ int MeshTangents(ModelMesh* mesh) {
       }
     }
     for (uint32_t corner : tri.vertices) {
-      ModelNormal& record = frame->normals[ModelMeshVertexAt(*mesh, static_cast<int>(corner))->normal];
+      ModelNormal& record =
+          frame->normals[ModelMeshVertexAt(*mesh, static_cast<int>(corner))->normal];
       record.tangent = Add(record.tangent, Vec3{tangent[0], tangent[1], tangent[2]});
       record.binormal = Add(record.binormal, Vec3{binormal[0], binormal[1], binormal[2]});
     }
@@ -166,8 +173,8 @@ void TriangleListFilter(TriangleList* list) {
   for (int t = 0; t + 2 < list->indexCount; t += 3) {
     bool keep = true;
     for (int c = 0; c < 3; c++) {
-      const ModelMeshVertex* v =
-          ModelMeshVertexAt(*list->mesh, static_cast<int>(list->vertexIndices[list->indices[t + c]]));
+      const ModelMeshVertex* v = ModelMeshVertexAt(
+          *list->mesh, static_cast<int>(list->vertexIndices[list->indices[t + c]]));
       if (!(v->filter >= 0.0001f)) keep = false;
     }
     if (!keep) continue;
@@ -180,7 +187,8 @@ void TriangleListFilter(TriangleList* list) {
 namespace {
 
 const float* ListVertexField(const TriangleList& list, const void* vertices, int v, bool normal) {
-  const uint8_t* at = static_cast<const uint8_t*>(vertices) + static_cast<size_t>(v) * list.vertexStride;
+  const uint8_t* at =
+      static_cast<const uint8_t*>(vertices) + static_cast<size_t>(v) * list.vertexStride;
   size_t offset;
   switch (list.kind) {
     case TRIANGLE_LIST_BONES4:
@@ -189,7 +197,10 @@ const float* ListVertexField(const TriangleList& list, const void* vertices, int
     case TRIANGLE_LIST_BONES8:
       offset = normal ? offsetof(ListVertexBones8, normal) : offsetof(ListVertexBones8, position);
       break;
-    default: offset = normal ? offsetof(ListVertexFreeHead, normal) : offsetof(ListVertexFreeHead, position); break;
+    default:
+      offset =
+          normal ? offsetof(ListVertexFreeHead, normal) : offsetof(ListVertexFreeHead, position);
+      break;
   }
   return reinterpret_cast<const float*>(at + offset);
 }
@@ -206,9 +217,10 @@ Vec3 TriangleListVertexNormal(const TriangleList& list, const void* vertices, in
   return Vec3{n[0], n[1], n[2]};
 }
 
-int TriangleListVertexBones(const TriangleList& list, const void* vertices, int v, uint8_t numbers[8],
-                            float weights[8]) {
-  const uint8_t* at = static_cast<const uint8_t*>(vertices) + static_cast<size_t>(v) * list.vertexStride;
+int TriangleListVertexBones(const TriangleList& list, const void* vertices, int v,
+                            uint8_t numbers[8], float weights[8]) {
+  const uint8_t* at =
+      static_cast<const uint8_t*>(vertices) + static_cast<size_t>(v) * list.vertexStride;
   if (list.kind == TRIANGLE_LIST_BONES4) {
     const auto* b = reinterpret_cast<const ListVertexBones4*>(at);
     std::memcpy(numbers, b->bones, 4);

@@ -32,5 +32,5 @@ Vec3 TriangleListVertexPosition(const TriangleList& list, const void* vertices, 
 Vec3 TriangleListVertexNormal(const TriangleList& list, const void* vertices, int v);
 // The bone numbers (in the list's bones) and weights of list vertex v of a
 // four- or eight-bone list; the count of slots (4 or 8), 0 for other kinds.
-int TriangleListVertexBones(const TriangleList& list, const void* vertices, int v, uint8_t numbers[8],
-                            float weights[8]);
+int TriangleListVertexBones(const TriangleList& list, const void* vertices, int v,
+                            uint8_t numbers[8], float weights[8]);

@@ -129,11 +129,13 @@ bool SetsCreate(ModelBase* base, const DeviceCaps& caps) {
     for (int map = 0; map < 2; map++) {
       for (int uv = 0; uv < 9; uv++) {
         const ModelDeviceLayout layout = ModelDeviceLayoutOf(kind, map, uv);
-        for (VertexBufferSet* set = base->bufferChains[kind][map][uv].first; set != nullptr && ok; set = set->next) {
+        for (VertexBufferSet* set = base->bufferChains[kind][map][uv].first; set != nullptr && ok;
+             set = set->next) {
           set->stride = layout.stride;
           set->formatCode = FormatCodeOf(layout);
           if (set->formatCode == 0 && !caps.shaders) continue;
-          set->vertexBuffer = VertexBufferCreate(layout.stride * set->vertexCount, set->formatCode, 0);
+          set->vertexBuffer =
+              VertexBufferCreate(layout.stride * set->vertexCount, set->formatCode, 0);
           set->indexBuffer = IndexBufferCreate(2 * set->indexCount, 0);
           if (set->vertexBuffer <= 0 || set->indexBuffer <= 0) {
             set->vertexBuffer = set->vertexBuffer > 0 ? set->vertexBuffer : 0;
@@ -155,7 +157,8 @@ void ListWrite(const TriangleList& l) {
   VertexBufferSet* set = l.bufferSet;
   if (set == nullptr || set->lockedVertices == nullptr) return;
   const ModelDeviceLayout layout = ModelDeviceLayoutOfList(l);
-  auto* vertices = static_cast<uint8_t*>(set->lockedVertices) + static_cast<size_t>(l.firstVertex) * layout.stride;
+  auto* vertices = static_cast<uint8_t*>(set->lockedVertices) +
+                   static_cast<size_t>(l.firstVertex) * layout.stride;
   for (int v = 0; v < l.vertexCount; v++) {
     ModelDeviceVertexWrite(vertices + static_cast<size_t>(v) * layout.stride, layout, l, v,
                            TriangleListVertexPosition(l, l.vertexData, v));
@@ -221,8 +224,8 @@ ModelDeviceLayout ModelDeviceLayoutOfList(const TriangleList& list) {
   return ModelDeviceLayoutOf(list.kind, NormalMapOf(*list.mesh), list.mesh->uvSetCount);
 }
 
-void ModelDeviceVertexWrite(uint8_t* out, const ModelDeviceLayout& layout, const TriangleList& list, int v,
-                            Vec3 position) {
+void ModelDeviceVertexWrite(uint8_t* out, const ModelDeviceLayout& layout, const TriangleList& list,
+                            int v, Vec3 position) {
   const ModelMesh& mesh = *list.mesh;
   const ModelFrame& frame = *mesh.frame;
   ModelMeshVertex* mv = ModelMeshVertexAt(mesh, static_cast<int>(list.vertexIndices[v]));
@@ -240,7 +243,8 @@ void ModelDeviceVertexWrite(uint8_t* out, const ModelDeviceLayout& layout, const
     at += 4 * slots;
   }
   ModelNormal normal{};
-  if (frame.normals != nullptr && mv->normal >= 0 && mv->normal < frame.normalCount) normal = frame.normals[mv->normal];
+  if (frame.normals != nullptr && mv->normal >= 0 && mv->normal < frame.normalCount)
+    normal = frame.normals[mv->normal];
   if (layout.normalMap) {
     std::memcpy(out + at, &normal.tangent, 12);
     std::memcpy(out + at + 12, &normal.binormal, 12);
@@ -271,7 +275,8 @@ int ModelBaseBuffers(ModelBase* base, int wanted) {
   for (int i = 0; i < base->triangleListCount; i++) ListWrite(base->triangleLists[i]);
   SetsFinish(base);
   base->buffersBuilt = 1;
-  for (ModelInstance* in = base->firstInstance; in != nullptr; in = in->nextInstance) InstanceBuffers(in);
+  for (ModelInstance* in = base->firstInstance; in != nullptr; in = in->nextInstance)
+    InstanceBuffers(in);
   return 0;
 }
 
@@ -281,7 +286,8 @@ int ModelBaseBuffersFree(ModelBase* base) {
     AllSetsFree(base);
     base->buffersBuilt = 0;
   }
-  for (ModelInstance* in = base->firstInstance; in != nullptr; in = in->nextInstance) InstanceBuffersFree(in);
+  for (ModelInstance* in = base->firstInstance; in != nullptr; in = in->nextInstance)
+    InstanceBuffersFree(in);
   return 0;
 }
 
@@ -295,7 +301,8 @@ int InstanceBuffers(ModelInstance* in) {
       InstanceTriangleList& l = m.firstTriangleList[k];
       if (l.vertexBuffer != 0 || !ListHasOwnBuffer(l, caps)) continue;
       const VertexBufferSet& set = *l.baseList->bufferSet;
-      const int buffer = VertexBufferCreate(set.stride * l.baseList->vertexCount, set.formatCode, 1);
+      const int buffer =
+          VertexBufferCreate(set.stride * l.baseList->vertexCount, set.formatCode, 1);
       if (buffer <= 0) continue;
       l.vertexBuffer = buffer;
       // The shapes fill it at the next draw.

@@ -49,8 +49,8 @@ ModelDeviceLayout ModelDeviceLayoutOfList(const TriangleList& list);
 
 // Writes vertex v of the list in the layout at out, with the given position
 // (the model's own, or a shape's morph).
-void ModelDeviceVertexWrite(uint8_t* out, const ModelDeviceLayout& layout, const TriangleList& list, int v,
-                            Vec3 position);
+void ModelDeviceVertexWrite(uint8_t* out, const ModelDeviceLayout& layout, const TriangleList& list,
+                            int v, Vec3 position);
 
 // Builds the base's buffers (nothing when they exist, or when the device
 // draws from no buffers), then the buffers of each of its instances. 0, or

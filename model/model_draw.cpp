@@ -42,7 +42,8 @@ bool MeshOpaque(const InstanceMesh& m) {
     return false;
   }
   if (s.opacity != 1.0f) return false;
-  return mat->diffuseLayerCount == 0 || !TextureSemiTransparent(*m.frame->instance, mat->diffuseLayers[0].texture);
+  return mat->diffuseLayerCount == 0 ||
+         !TextureSemiTransparent(*m.frame->instance, mat->diffuseLayers[0].texture);
 }
 
 }  // namespace
@@ -61,8 +62,9 @@ namespace {
 // one side of the view.
 bool FrameOutsideView(const InstanceFrame& f) {
   const Vec3 hi = f.baseFrame->boxMax, lo = f.baseFrame->boxMin;
-  const Vec3 box[8] = {{hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z},
-                       {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}};
+  const Vec3 box[8] = {{hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z},
+                       {hi.x, lo.y, hi.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z},
+                       {lo.x, hi.y, lo.z}, {lo.x, lo.y, lo.z}};
   Vec3 corners[8];
   for (int i = 0; i < 8; i++) corners[i] = Matrix4x3TransformPoint(f.worldMatrix, box[i]);
   return BoxOutsideView(corners) == 1;
@@ -75,7 +77,9 @@ bool& ModelDrawWorldIsIdentity() { return gWorldIsIdentity; }
 int DrawListReserve(int meshCount) {
   if (meshCount <= gDrawCapacity) return 0;
   std::free(gDrawList);
-  gDrawList = static_cast<InstanceMesh**>(std::malloc(static_cast<size_t>(meshCount) * 2 * sizeof(InstanceMesh*)));  // NOLINT(bugprone-sizeof-expression): pointer table
+  gDrawList = static_cast<InstanceMesh**>(
+      std::malloc(static_cast<size_t>(meshCount) * 2 *
+                  sizeof(InstanceMesh*)));  // NOLINT(bugprone-sizeof-expression): pointer table
   gDrawCapacity = gDrawList != nullptr ? meshCount : 0;
   return gDrawList != nullptr ? 0 : -1;
 }
@@ -120,8 +124,8 @@ void ModelPrepareInstance(ModelInstance* in, int handle) {
   }
 }
 
-void ModelCollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
-                   int* translucentCount) {
+void ModelCollectMeshes(ModelInstance* in, InstanceMesh** opaque, int* opaqueCount,
+                        InstanceMesh** translucent, int* translucentCount) {
   ModelBase* base = in->base;
   *opaqueCount = *translucentCount = 0;
   for (int i = 0; i < base->frameCount; i++) {
@@ -208,7 +212,8 @@ int ModelDrawGroup(const int* handles, int count) {
         slots[static_cast<size_t>(opaque[i] - group[k]->meshes) * n + k] = opaque[i];
       }
       for (int i = 0; i < translucentCount; i++) {
-        slots[(static_cast<size_t>(meshes) + (translucent[i] - group[k]->meshes)) * n + k] = translucent[i];
+        slots[(static_cast<size_t>(meshes) + (translucent[i] - group[k]->meshes)) * n + k] =
+            translucent[i];
       }
     }
     const ModelInstance* applied = nullptr;

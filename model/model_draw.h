@@ -25,10 +25,10 @@ struct MeshDrawContext {
   DeviceDrawState record;  // alpha factor, blending and stages
   int vertexIndex;         // shader slot digits of the mesh (list kind added per list)
   int pixelIndex;
-  int specular;   // highlights on
-  int toonKind;   // 0, 1 or 2
-  int normalMap;  // the material has a normal-map layer
-  int blendMode;  // in force (the mesh's, else the material's)
+  int specular;      // highlights on
+  int toonKind;      // 0, 1 or 2
+  int normalMap;     // the material has a normal-map layer
+  int blendMode;     // in force (the mesh's, else the material's)
   Material colours;  // the material colours as set on the device (scaled)
   MeshStageRoad road;
   // Set by the processor road for each list whose vertex array it filled in
@@ -54,8 +54,8 @@ int ModelMeshTranslucent(InstanceMesh* mesh);
 void ModelPrepareInstance(ModelInstance* instance, int handle);
 // Sorts the instance's visible meshes into `opaque` and `translucent` (room
 // for the model's mesh count each, DrawListReserve); the counts.
-void ModelCollectMeshes(ModelInstance* instance, InstanceMesh** opaque, int* opaqueCount, InstanceMesh** translucent,
-                        int* translucentCount);
+void ModelCollectMeshes(ModelInstance* instance, InstanceMesh** opaque, int* opaqueCount,
+                        InstanceMesh** translucent, int* translucentCount);
 void ModelInstancedSystemTerm();
 // Forgets what the instanced draw made for a model's data that is going.
 void ModelInstancedBaseGone(ModelBase* base);
@@ -68,8 +68,8 @@ void ModelMeshDraw(InstanceMesh* mesh, int listIndex);
 // Material colours (scaled by the mesh's effective colour scales), culling,
 // alpha factor, blending, highlights, colour sources and lighting; adds the
 // material's digits to the slot indices.
-void MeshMaterialStates(int* vertexIndex, int* pixelIndex, DeviceDrawState* record, InstanceMesh* mesh,
-                        int* specular);
+void MeshMaterialStates(int* vertexIndex, int* pixelIndex, DeviceDrawState* record,
+                        InstanceMesh* mesh, int* specular);
 // The material's colours times the mesh's effective scales.
 Material MeshMaterialColours(const InstanceMesh& mesh);
 // Binds the material's textures to their stages and sets the stages for the
@@ -85,7 +85,8 @@ int MeshNormalMap(const InstanceMesh& mesh);
 // Whether the list has the device buffers of the shader road.
 bool MeshListHasBuffers(const InstanceTriangleList& list);
 // Binds a texture slot's image to a stage entry and sets its sampler.
-void MeshStageTexture(DeviceDrawState* record, int stage, const ModelInstance& instance, int textureIndex);
+void MeshStageTexture(DeviceDrawState* record, int stage, const ModelInstance& instance,
+                      int textureIndex);
 // The blending of a draw-blend mode into the record (modes without a
 // blending of their own draw unblended; mode 14 only where allowed).
 void MeshBlendStates(DeviceDrawState* record, int mode, bool allowReplace);
@@ -98,7 +99,8 @@ int MeshBlendParam(const InstanceMesh& mesh);
 // The shader road of a list: true when it has device buffers and the slots
 // of the indices (the list kind added to the vertex index) are served, which
 // then are selected with the list's vertex declaration.
-bool ShaderRoadSelect(const InstanceTriangleList& list, int vertexIndex, int pixelIndex, int normalMap);
+bool ShaderRoadSelect(const InstanceTriangleList& list, int vertexIndex, int pixelIndex,
+                      int normalMap);
 // Its vertex stream and index buffer, each set only when the device holds another.
 void ShaderRoadStream(const InstanceTriangleList& list);
 // Its world rows from register 94: the frame's world matrix (rigid lists)
@@ -137,8 +139,8 @@ void SoftwareListPositions(const InstanceTriangleList& list);
 // Lights the vertex array of a toon material on the processor: colours and
 // ramp coordinates (sets 1 and 2). matrix: the frame's world matrix of a
 // rigid list, null for skinned lists (already in world space).
-void SoftwareToonLighting(const InstanceTriangleList& list, const Material& colours, int renormalise,
-                          const Matrix* matrix);
+void SoftwareToonLighting(const InstanceTriangleList& list, const Material& colours,
+                          int renormalise, const Matrix* matrix);
 // The fixed-function ramp stages of a toon material after stage 0; the
 // number of stages in use after them.
 int ToonFixedStages(DeviceDrawState* record, const InstanceMesh& mesh, int stage);

@@ -17,7 +17,9 @@ float* Scales(ModelDrawState& s, int k) {
     default: return s.emissiveScale;
   }
 }
-const float* Scales(const ModelDrawState& s, int k) { return Scales(const_cast<ModelDrawState&>(s), k); }
+const float* Scales(const ModelDrawState& s, int k) {
+  return Scales(const_cast<ModelDrawState&>(s), k);
+}
 
 bool AllOne(const float* v) { return v[0] == 1.0f && v[1] == 1.0f && v[2] == 1.0f && v[3] == 1.0f; }
 
@@ -50,7 +52,8 @@ void Combine(ModelDrawState* effective, const ModelDrawState& q, const ModelDraw
   } else {
     // Scales are read only while anyScale is set: stale values may stay.
     if (s.anyScale) {
-      for (int k = 0; k < 4; k++) std::memcpy(Scales(*effective, k), Scales(s, k), 4 * sizeof(float));
+      for (int k = 0; k < 4; k++)
+        std::memcpy(Scales(*effective, k), Scales(s, k), 4 * sizeof(float));
     }
     effective->anyScale = s.anyScale;
   }
@@ -80,17 +83,21 @@ void Walk(InstanceFrame* start, bool withSiblings) {
   while (n > 0) {
     Pending p = stack[--n];
     InstanceFrame* f = p.frame;
-    const ModelDrawState& q = f->parent != nullptr ? f->parent->effectiveDrawState : f->instance->drawState;
+    const ModelDrawState& q =
+        f->parent != nullptr ? f->parent->effectiveDrawState : f->instance->drawState;
     Combine(&f->effectiveDrawState, q, f->drawState);
     for (int k = 0; k < f->baseFrame->meshCount; k++) CombineMesh(&f->firstMesh[k]);
-    if (p.withSiblings && f->nextSibling != nullptr && n < kStackMax) stack[n++] = Pending{f->nextSibling, true};
+    if (p.withSiblings && f->nextSibling != nullptr && n < kStackMax)
+      stack[n++] = Pending{f->nextSibling, true};
     if (f->firstChild != nullptr && n < kStackMax) stack[n++] = Pending{f->firstChild, true};
   }
 }
 
 }  // namespace
 
-bool ChangeBitIsSet(const ChangeBitHandle& bits) { return (bits.word[0] & bits.descriptor->ownMask) != 0; }
+bool ChangeBitIsSet(const ChangeBitHandle& bits) {
+  return (bits.word[0] & bits.descriptor->ownMask) != 0;
+}
 
 void ChangeBitsSet(const ChangeBitHandle& bits) {
   const ChangeBitDescriptor& d = *bits.descriptor;

@@ -45,7 +45,9 @@ Matrix4x3 FrameMatrix(ModelInstance* in, InstanceFrame* f, const Matrix4x3& p) {
   return Matrix4x3Compose(p, bf.localMatrix);
 }
 
-bool AtTop(const InstanceFrame& f) { return f.parent == nullptr || f.baseFrame->ignoreParentMatrix; }
+bool AtTop(const InstanceFrame& f) {
+  return f.parent == nullptr || f.baseFrame->ignoreParentMatrix;
+}
 
 // The skin of a frame of the model from its world matrix.
 void SkinUpdate(ModelInstance* in, const ModelFrame& bf, const Matrix4x3& w) {
@@ -57,7 +59,8 @@ void SkinUpdate(ModelInstance* in, const ModelFrame& bf, const Matrix4x3& w) {
     if (index < 0 || index >= base.skinBoneCount) break;
     Matrix4x3& out = in->skinMatrices[index];
     // An offset without rotation carries only its translation.
-    out = bone.translateOnly ? ComposeTranslation(w, bone.matrix) : Matrix4x3Compose(w, bone.matrix);
+    out =
+        bone.translateOnly ? ComposeTranslation(w, bone.matrix) : Matrix4x3Compose(w, bone.matrix);
   }
 }
 
@@ -76,7 +79,8 @@ void AnimEulerBlock(Matrix4x3* out, int order, const float s[3], const float c[3
   float ry[3][3] = {{c[1], 0, s[1]}, {0, 1, 0}, {-s[1], 0, c[1]}};
   float rz[3][3] = {{c[2], -s[2], 0}, {s[2], c[2], 0}, {0, 0, 1}};
   const float(*axes[3])[3] = {rx, ry, rz};
-  static const int kTurns[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
+  static const int kTurns[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0},
+                                   {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
   // Orders outside 0..5 never come from a file; they turn as order 0.
   const int* turns = kTurns[order >= 0 && order < 6 ? order : 0];
   // R = A3 A2 A1 for axes turned A1, then A2, then A3.
@@ -86,7 +90,8 @@ void AnimEulerBlock(Matrix4x3* out, int order, const float s[3], const float c[3
     const float(*a)[3] = axes[turns[k]];
     float t[3][3];
     for (int i = 0; i < 3; i++) {
-      for (int j = 0; j < 3; j++) t[i][j] = a[i][0] * r[0][j] + a[i][1] * r[1][j] + a[i][2] * r[2][j];
+      for (int j = 0; j < 3; j++)
+        t[i][j] = a[i][0] * r[0][j] + a[i][1] * r[1][j] + a[i][2] * r[2][j];
     }
     std::memcpy(r, t, sizeof r);
   }
@@ -106,7 +111,8 @@ int ModelSineIndex(float angle) {
   return static_cast<int>(bits & 0xFFFF);
 }
 
-void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 t, Vec3 s, int order, Vec3 angles, const float q[4]) {
+void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 t, Vec3 s, int order, Vec3 angles,
+                       const float q[4]) {
   *out = Matrix4x3Identity();
   if (flags & ANIM_COMPOSE_EULER) {
     const float* table = ModelSineTable();
@@ -120,9 +126,10 @@ void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 t, Vec3 s, int order, Vec
     AnimEulerBlock(out, order, sines, cosines);
   } else if (flags & ANIM_COMPOSE_QUATERNION) {
     float x = q[0], y = q[1], z = q[2], w = q[3];
-    const float r[3][3] = {{w * w + x * x - y * y - z * z, 2 * (x * y + w * z), 2 * (x * z - w * y)},
-                           {2 * (x * y - w * z), w * w - x * x + y * y - z * z, 2 * (y * z + w * x)},
-                           {2 * (x * z + w * y), 2 * (y * z - w * x), w * w - x * x - y * y + z * z}};
+    const float r[3][3] = {
+        {w * w + x * x - y * y - z * z, 2 * (x * y + w * z), 2 * (x * z - w * y)},
+        {2 * (x * y - w * z), w * w - x * x + y * y - z * z, 2 * (y * z + w * x)},
+        {2 * (x * z + w * y), 2 * (y * z - w * x), w * w - x * x - y * y + z * z}};
     for (int i = 0; i < 3; i++) {
       for (int j = 0; j < 3; j++) out->m[i][j] = r[i][j];
     }

@@ -4,8 +4,8 @@
 #include "model/model_handle.h"
 
 #include <cmath>
-#include <numbers>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "model/model_base.h"
@@ -66,7 +66,8 @@ ModelHandleHeader* HandleFind(const HandleTable& table, int handle) {
   int slot = handle & 0xFFFF;
   if (slot >= MODEL_HANDLE_SLOTS) return nullptr;
   ModelHandleHeader* record = table.slots[slot];
-  if (record == nullptr || record->checkSerial != ((handle >> 16) & 0x3FF) || record->asyncPending != 0) {
+  if (record == nullptr || record->checkSerial != ((handle >> 16) & 0x3FF) ||
+      record->asyncPending != 0) {
     return nullptr;
   }
   return record;
@@ -210,7 +211,9 @@ int ModelSystemIsStarted() { return g_model.started ? 1 : 0; }
 int ModelBaseNew() { return g_model.started ? HandleMake(g_model.bases) : -1; }
 int ModelInstanceNew() { return g_model.started ? HandleMake(g_model.instances) : -1; }
 
-ModelBase* ModelBaseGet(int handle) { return reinterpret_cast<ModelBase*>(HandleFind(g_model.bases, handle)); }
+ModelBase* ModelBaseGet(int handle) {
+  return reinterpret_cast<ModelBase*>(HandleFind(g_model.bases, handle));
+}
 ModelInstance* ModelInstanceGet(int handle) {
   return reinterpret_cast<ModelInstance*>(HandleFind(g_model.instances, handle));
 }
@@ -253,7 +256,9 @@ void ModelInstanceForEach(void (*visit)(ModelInstance* instance, void* context),
 const float* ModelSineTable() { return g_model.started ? g_model.sineTable.data() : nullptr; }
 const ModelLoadDefaults& ModelLoadDefaultsGet() { return g_model.loadDefaults; }
 
-void ModelRuntimeHooksSet(const ModelRuntimeHooks* hooks) { g_model.hooks = hooks ? *hooks : ModelRuntimeHooks{}; }
+void ModelRuntimeHooksSet(const ModelRuntimeHooks* hooks) {
+  g_model.hooks = hooks ? *hooks : ModelRuntimeHooks{};
+}
 const ModelRuntimeHooks& ModelRuntimeHooksGet() { return g_model.hooks; }
 
 void* ModelMemoryAlloc(size_t size, ModelMemoryList* list) {

@@ -44,7 +44,8 @@ ShapeRoom ShapeRoomOf(const ModelBase& base) {
     room.vertices += static_cast<uint64_t>(m.vertexCount);
     for (int k = 0; k < m.triangleListCount; k++) {
       const TriangleList& l = m.firstTriangleList[k];
-      room.listBytes[l.kind] += AlignUp(uint64_t{l.vertexStride} * static_cast<uint64_t>(l.vertexCount), 16);
+      room.listBytes[l.kind] +=
+          AlignUp(uint64_t{l.vertexStride} * static_cast<uint64_t>(l.vertexCount), 16);
     }
   }
   return room;
@@ -73,8 +74,10 @@ void CopyMaterial(const ModelMaterial& b, InstanceMaterial* m) {
   m->power = b.power;
   m->diffuseLayerCount = b.diffuseLayerCount;
   m->specularLayerCount = b.specularLayerCount;
-  for (int k = 0; k < b.diffuseLayerCount && k < MATERIAL_LAYERS_MAX; k++) m->diffuseLayers[k] = b.diffuseLayers[k];
-  for (int k = 0; k < b.specularLayerCount && k < MATERIAL_LAYERS_MAX; k++) m->specularLayers[k] = b.specularLayers[k];
+  for (int k = 0; k < b.diffuseLayerCount && k < MATERIAL_LAYERS_MAX; k++)
+    m->diffuseLayers[k] = b.diffuseLayers[k];
+  for (int k = 0; k < b.specularLayerCount && k < MATERIAL_LAYERS_MAX; k++)
+    m->specularLayers[k] = b.specularLayers[k];
   m->shadeKind = b.shadeKind;
   std::memcpy(m->shadeWords, b.shadeWords, sizeof m->shadeWords);
   m->shadeColour = b.shadeColour;
@@ -130,7 +133,8 @@ void AddWeighted(Matrix4x3* sum, const Matrix4x3& m, float weight) {
 
 // The bone-use matrix of a frame, or null for a number outside its run.
 const Matrix4x3* BoneUseMatrix(const InstanceFrame& f, int boneUse) {
-  if (boneUse < 0 || boneUse >= f.baseFrame->boneUseCount || f.boneMatrices == nullptr) return nullptr;
+  if (boneUse < 0 || boneUse >= f.baseFrame->boneUseCount || f.boneMatrices == nullptr)
+    return nullptr;
   return f.boneMatrices[boneUse];
 }
 
@@ -174,9 +178,11 @@ Vec3 SkinnedPosition(const InstanceFrame& f, const TriangleList& list, const uin
 }
 
 Vec3 ListVertexPosition(const TriangleList& list, const uint8_t* v) {
-  const float* p = list.kind == TRIANGLE_LIST_BONES4   ? reinterpret_cast<const ListVertexBones4*>(v)->position
-                   : list.kind == TRIANGLE_LIST_BONES8 ? reinterpret_cast<const ListVertexBones8*>(v)->position
-                                                       : reinterpret_cast<const ListVertexFreeHead*>(v)->position;
+  const float* p = list.kind == TRIANGLE_LIST_BONES4
+                       ? reinterpret_cast<const ListVertexBones4*>(v)->position
+                   : list.kind == TRIANGLE_LIST_BONES8
+                       ? reinterpret_cast<const ListVertexBones8*>(v)->position
+                       : reinterpret_cast<const ListVertexFreeHead*>(v)->position;
   return Vec3{p[0], p[1], p[2]};
 }
 
@@ -220,7 +226,8 @@ void ModelRuntimeHooksInstall() {
 int ModelInstanceBuild(int instanceHandle, int baseHandle) {
   ModelInstance* in = ModelInstanceGet(instanceHandle);
   ModelBase* base = ModelBaseGet(baseHandle);
-  if (in == nullptr || base == nullptr || in->dataBlock != nullptr || in->base != nullptr) return -1;
+  if (in == nullptr || base == nullptr || in->dataBlock != nullptr || in->base != nullptr)
+    return -1;
   ModelRuntimeHooksInstall();
 
   const uint64_t frameCount = static_cast<uint64_t>(base->frameCount);
@@ -232,16 +239,25 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
 
   BlockLayout L;
   uint64_t frames = L.Add(frameCount * sizeof(InstanceFrame));
-  uint64_t topFrames = L.Add(topCount * sizeof(InstanceFrame*));  // NOLINT(bugprone-sizeof-expression): pointer table
-  uint64_t children = L.Add((frameCount - topCount) * sizeof(InstanceFrame*));  // NOLINT(bugprone-sizeof-expression): pointer table
+  uint64_t topFrames = L.Add(
+      topCount * sizeof(InstanceFrame*));  // NOLINT(bugprone-sizeof-expression): pointer table
+  uint64_t children =
+      L.Add((frameCount - topCount) *
+            sizeof(InstanceFrame*));  // NOLINT(bugprone-sizeof-expression): pointer table
   uint64_t meshes = L.Add(static_cast<uint64_t>(base->meshCount) * sizeof(InstanceMesh));
-  uint64_t lists = L.Add(static_cast<uint64_t>(base->triangleListCount) * sizeof(InstanceTriangleList));
+  uint64_t lists =
+      L.Add(static_cast<uint64_t>(base->triangleListCount) * sizeof(InstanceTriangleList));
   uint64_t materials = L.Add(static_cast<uint64_t>(base->materialCount) * sizeof(InstanceMaterial));
   uint64_t textures = L.Add(static_cast<uint64_t>(base->textureCount) * sizeof(InstanceTexture));
   uint64_t skin = L.Add(static_cast<uint64_t>(base->skinBoneCount) * sizeof(Matrix4x3));
-  uint64_t boneUse = L.Add(static_cast<uint64_t>(base->boneUseCount) * sizeof(Matrix4x3*));  // NOLINT(bugprone-sizeof-expression): pointer table
-  uint64_t bodies = L.Add(static_cast<uint64_t>(base->physicsBodyCount) * sizeof(InstancePhysicsBody));
-  uint64_t joints = L.Add(static_cast<uint64_t>(base->physicsJointCount) * sizeof(PhysicsJoint*));  // NOLINT(bugprone-sizeof-expression): pointer table
+  uint64_t boneUse =
+      L.Add(static_cast<uint64_t>(base->boneUseCount) *
+            sizeof(Matrix4x3*));  // NOLINT(bugprone-sizeof-expression): pointer table
+  uint64_t bodies =
+      L.Add(static_cast<uint64_t>(base->physicsBodyCount) * sizeof(InstancePhysicsBody));
+  uint64_t joints =
+      L.Add(static_cast<uint64_t>(base->physicsJointCount) *
+            sizeof(PhysicsJoint*));  // NOLINT(bugprone-sizeof-expression): pointer table
   uint64_t shapeVertices = L.Add(shapes.vertices * kShapeVertexBytes);
   uint64_t copies[4];
   for (int k = 0; k < 4; k++) copies[k] = L.Add(shapes.listBytes[k]);
@@ -275,7 +291,8 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
   in->physicsBodies = At<InstancePhysicsBody>(block, bodies, base->physicsBodyCount);
   in->physicsJoints = At<PhysicsJoint*>(block, joints, base->physicsJointCount);
   in->shapeVertices = At<uint8_t>(block, shapeVertices, shapes.vertices);
-  for (int k = 0; k < 4; k++) in->listVertexCopies[k] = At<uint8_t>(block, copies[k], shapes.listBytes[k]);
+  for (int k = 0; k < 4; k++)
+    in->listVertexCopies[k] = At<uint8_t>(block, copies[k], shapes.listBytes[k]);
   in->drawBits = At<uint32_t>(block, drawBits, 1);
   in->matrixBits = At<uint32_t>(block, matrixBits, 1);
   in->drawBitsSize = drawBitsSize;
@@ -340,8 +357,9 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
     m.translucentValid = 0;
     m.blendMode = -1;
     m.blendParam = -1;
-    m.firstTriangleList =
-        bm.triangleListCount > 0 ? &in->triangleLists[bm.firstTriangleList - base->triangleLists] : nullptr;
+    m.firstTriangleList = bm.triangleListCount > 0
+                              ? &in->triangleLists[bm.firstTriangleList - base->triangleLists]
+                              : nullptr;
     if (!bm.hasShape) continue;
     // Meshes with shapes morph copies of their own vertices and list vertices.
     m.shapeVertices = shapeAt;
@@ -351,7 +369,8 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
       const TriangleList& bl = *l.baseList;
       if (bl.vertexCount == 0) continue;
       l.vertexData = copyAt[bl.kind];
-      copyAt[bl.kind] += AlignUp(uint64_t{bl.vertexStride} * static_cast<uint64_t>(bl.vertexCount), 16);
+      copyAt[bl.kind] +=
+          AlignUp(uint64_t{bl.vertexStride} * static_cast<uint64_t>(bl.vertexCount), 16);
       TriangleListVerticesBuild(bl, l.vertexData);
     }
   }
@@ -382,7 +401,8 @@ int ModelInstanceBuild(int instanceHandle, int baseHandle) {
     f.effectiveDrawState = f.drawState;
     f.firstMesh = bf.meshCount > 0 ? &in->meshes[bf.firstMesh - base->meshes] : nullptr;
     f.shapeChanged = 1;
-    f.boneMatrices = bf.boneUseCount > 0 ? &in->boneUseMatrices[bf.boneUse - base->boneUseList] : nullptr;
+    f.boneMatrices =
+        bf.boneUseCount > 0 ? &in->boneUseMatrices[bf.boneUse - base->boneUseList] : nullptr;
     if (f.parent == nullptr) {
       f.childIndex = topSoFar++;
     } else {
@@ -439,8 +459,9 @@ void ModelBoxCompute(ModelInstance* in, Vec3* outMax, Vec3* outMin) {
           for (int v = 0; v < list.vertexCount; v++) {
             const uint8_t* at = data + static_cast<size_t>(v) * list.vertexStride;
             Vec3 local = ListVertexPosition(list, at);
-            Vec3 model = list.kind == TRIANGLE_LIST_RIGID ? Matrix4x3TransformPoint(f.worldMatrix, local)
-                                                          : SkinnedPosition(f, list, at, local);
+            Vec3 model = list.kind == TRIANGLE_LIST_RIGID
+                             ? Matrix4x3TransformPoint(f.worldMatrix, local)
+                             : SkinnedPosition(f, list, at, local);
             Widen(&base->boxMax, &base->boxMin, model);
             Widen(&mesh.boxMax, &mesh.boxMin, local);
           }

@@ -130,8 +130,8 @@ struct InstanceTexture {
 struct InstanceTriangleList {
   InstanceMesh* mesh;
   TriangleList* baseList;
-  void* vertexData;    // its own list vertices, for meshes with shapes
-  int vertexBuffer;    // its own device vertex buffer, for meshes with shapes (0: none)
+  void* vertexData;  // its own list vertices, for meshes with shapes
+  int vertexBuffer;  // its own device vertex buffer, for meshes with shapes (0: none)
   // 1 once ModelShapeApply has written new positions into vertexData (and
   // the mesh's shapeVertices); whoever keeps a device copy of the list
   // uploads it again and clears the mark.

@@ -45,12 +45,12 @@ static_assert(sizeof(KeptState) == 32 * 4, "kept states are whole words");
 
 struct KeptMesh {
   ModelBase* base;
-  int baseOrder;  // the order its model was first kept in
-  int pass;       // 0 opaque, 1 semi-transparent
-  int mesh;       // its mesh, or meshCount + its merged group
-  int group;      // -1: one mesh
-  int sequence;   // the order it was kept in
-  size_t rowsAt;  // its lists' rows in gRows, list after list
+  int baseOrder;   // the order its model was first kept in
+  int pass;        // 0 opaque, 1 semi-transparent
+  int mesh;        // its mesh, or meshCount + its merged group
+  int group;       // -1: one mesh
+  int sequence;    // the order it was kept in
+  size_t rowsAt;   // its lists' rows in gRows, list after list
   uint32_t state;  // in gStates
 };
 
@@ -92,7 +92,8 @@ std::vector<MergedModel> gMerged;
 
 bool MergeableList(const TriangleList& bl) {
   if (bl.kind == TRIANGLE_LIST_RIGID) return true;
-  return bl.kind == TRIANGLE_LIST_BONES4 && bl.boneCount >= 1 && bl.boneCount <= TRIANGLE_LIST_BONES_MAX;
+  return bl.kind == TRIANGLE_LIST_BONES4 && bl.boneCount >= 1 &&
+         bl.boneCount <= TRIANGLE_LIST_BONES_MAX;
 }
 
 // Copies the mesh's lists into the group's arrays; false when they do not fit.
@@ -110,7 +111,8 @@ bool MergeMesh(const ModelMesh& bm, int meshIndex, MergedGroup* g, std::vector<u
     const void* ib = DeviceBufferData(set.indexBuffer, &ibBytes);
     const int tailFrom = bl.kind == TRIANGLE_LIST_RIGID ? 12 : 32;
     if (vb == nullptr || ib == nullptr || set.stride < tailFrom + 20 ||
-        static_cast<size_t>(bl.firstVertex + bl.vertexCount) * set.stride > static_cast<size_t>(vbBytes) ||
+        static_cast<size_t>(bl.firstVertex + bl.vertexCount) * set.stride >
+            static_cast<size_t>(vbBytes) ||
         static_cast<size_t>(bl.firstIndex + bl.indexCount) * 2 > static_cast<size_t>(ibBytes)) {
       return false;
     }
@@ -164,12 +166,15 @@ bool MergeMesh(const ModelMesh& bm, int meshIndex, MergedGroup* g, std::vector<u
   return true;
 }
 
-bool GroupUpload(MergedGroup* g, const std::vector<uint8_t>& vertices, const std::vector<uint16_t>& indices) {
+bool GroupUpload(MergedGroup* g, const std::vector<uint8_t>& vertices,
+                 const std::vector<uint16_t>& indices) {
   g->vertexBuffer = VertexBufferCreate(static_cast<int>(vertices.size()), 0, 0);
   g->indexBuffer = IndexBufferCreate(static_cast<int>(indices.size() * 2), 0);
   if (g->vertexBuffer < 0 || g->indexBuffer < 0 ||
-      VertexBufferUpdate(g->vertexBuffer, 0, vertices.data(), static_cast<int>(vertices.size())) != 0 ||
-      IndexBufferUpdate(g->indexBuffer, 0, indices.data(), static_cast<int>(indices.size() * 2)) != 0) {
+      VertexBufferUpdate(g->vertexBuffer, 0, vertices.data(), static_cast<int>(vertices.size())) !=
+          0 ||
+      IndexBufferUpdate(g->indexBuffer, 0, indices.data(), static_cast<int>(indices.size() * 2)) !=
+          0) {
     if (g->vertexBuffer > 0) DeviceObjectRelease(g->vertexBuffer);
     if (g->indexBuffer > 0) DeviceObjectRelease(g->indexBuffer);
     g->vertexBuffer = g->indexBuffer = 0;
@@ -180,8 +185,9 @@ bool GroupUpload(MergedGroup* g, const std::vector<uint8_t>& vertices, const std
 
 // The meshes of one material and its static draw settings merge.
 bool SameKind(const ModelMesh& a, const ModelMesh& b) {
-  return a.material == b.material && a.cullMode == b.cullMode && a.useVertexDiffuse == b.useVertexDiffuse &&
-         a.useVertexSpecular == b.useVertexSpecular && (a.uvSetCount > 0) == (b.uvSetCount > 0);
+  return a.material == b.material && a.cullMode == b.cullMode &&
+         a.useVertexDiffuse == b.useVertexDiffuse && a.useVertexSpecular == b.useVertexSpecular &&
+         (a.uvSetCount > 0) == (b.uvSetCount > 0);
 }
 
 bool MeshMergeable(const ModelMesh& bm) {
@@ -189,12 +195,15 @@ bool MeshMergeable(const ModelMesh& bm) {
   // Lists of normal-mapped materials lie in another layout; toon and
   // specular-mapped ones are not drawn instanced at all.
   const ModelMaterial& mat = *bm.material;
-  if (mat.normalLayerCount > 0 || mat.specularLayerCount > 0 || mat.shadeKind == 1 || mat.shadeKind == 2) return false;
+  if (mat.normalLayerCount > 0 || mat.specularLayerCount > 0 || mat.shadeKind == 1 ||
+      mat.shadeKind == 2)
+    return false;
   for (int k = 0; k < bm.triangleListCount; k++) {
     const TriangleList& bl = bm.firstTriangleList[k];
     if (!ListDrawn(bl)) continue;
     const VertexBufferSet* set = bl.bufferSet;
-    if (!MergeableList(bl) || set == nullptr || set->vertexBuffer == 0 || set->indexBuffer == 0) return false;
+    if (!MergeableList(bl) || set == nullptr || set->vertexBuffer == 0 || set->indexBuffer == 0)
+      return false;
   }
   return true;
 }
@@ -203,7 +212,9 @@ MergedModel& MergedOf(ModelBase* base) {
   for (MergedModel& m : gMerged) {
     if (m.base == base) return m;
   }
-  gMerged.push_back(MergedModel{base, {}, std::vector<int>(static_cast<size_t>(base->meshCount), -1),
+  gMerged.push_back(MergedModel{base,
+                                {},
+                                std::vector<int>(static_cast<size_t>(base->meshCount), -1),
                                 std::vector<int8_t>(static_cast<size_t>(base->meshCount), -1)});
   MergedModel& model = gMerged.back();
   std::vector<bool> done(static_cast<size_t>(base->meshCount), false);
@@ -217,7 +228,8 @@ MergedModel& MergedOf(ModelBase* base) {
     vertices.clear();
     indices.clear();
     for (int j = i; j < base->meshCount; j++) {
-      if (done[j] || !MeshMergeable(base->meshes[j]) || !SameKind(base->meshes[i], base->meshes[j])) continue;
+      if (done[j] || !MeshMergeable(base->meshes[j]) || !SameKind(base->meshes[i], base->meshes[j]))
+        continue;
       if (MergeMesh(base->meshes[j], j, &g, &vertices, &indices)) done[j] = true;
     }
     // One mesh alone gains nothing.
@@ -263,7 +275,9 @@ bool MeshInstanceable(const InstanceMesh& m) {
     const TriangleList& bl = *list.baseList;
     if (!ListDrawn(bl)) continue;
     if (!MeshListHasBuffers(list) || list.vertexBuffer != 0) return false;
-    if (bl.kind != TRIANGLE_LIST_RIGID && (bl.boneCount < 1 || bl.boneCount > TRIANGLE_LIST_BONES_MAX)) return false;
+    if (bl.kind != TRIANGLE_LIST_RIGID &&
+        (bl.boneCount < 1 || bl.boneCount > TRIANGLE_LIST_BONES_MAX))
+      return false;
     if (RowsOf(bl) > DEVICE_INSTANCE_ROWS_MAX) return false;
   }
   return true;
@@ -277,7 +291,8 @@ KeptState StateOf(InstanceMesh& m, const ModelInstance& in) {
   s.blendMode = MeshBlendMode(m);
   const float kSpecularMin = 0.00001f;
   const ColorF& sp = s.colours.specular;
-  s.specular = m.baseMesh->useVertexSpecular || sp.r > kSpecularMin || sp.g > kSpecularMin || sp.b > kSpecularMin;
+  s.specular = m.baseMesh->useVertexSpecular || sp.r > kSpecularMin || sp.g > kSpecularMin ||
+               sp.b > kSpecularMin;
   s.vertexIndex = DeviceVertexShaderBaseIndex();
   s.pixelIndex = DevicePixelShaderBaseIndex();
   MeshSlotDigits(m, s.specular, &s.vertexIndex, &s.pixelIndex);
@@ -323,7 +338,8 @@ bool SameDrawState(const ModelDrawState& a, const ModelDrawState& b) {
 
 bool SameRun(const KeptMesh& a, const KeptMesh& b) {
   return a.base == b.base && a.pass == b.pass && a.mesh == b.mesh &&
-         (a.state == b.state || std::memcmp(&gStates[a.state], &gStates[b.state], sizeof(KeptState)) == 0);
+         (a.state == b.state ||
+          std::memcmp(&gStates[a.state], &gStates[b.state], sizeof(KeptState)) == 0);
 }
 
 // The states of ModelApplyRenderState, MeshMaterialStates and
@@ -337,21 +353,30 @@ void ApplyStates(const KeptState& s, const ModelMesh& bm) {
   DeviceSetFillMode(s.wireframe ? DEVICE_FILL_WIREFRAME : DEVICE_FILL_SOLID);
   DeviceSetMaterial(s.colours);
   const int cull = bm.cullMode;
-  DeviceSetCullMode(cull >= DEVICE_CULL_NONE && cull <= DEVICE_CULL_CCW ? cull : static_cast<int>(DEVICE_CULL_NONE));
+  DeviceSetCullMode(cull >= DEVICE_CULL_NONE && cull <= DEVICE_CULL_CCW
+                        ? cull
+                        : static_cast<int>(DEVICE_CULL_NONE));
   DeviceDrawState record{};
   record.alphaFactor = s.alphaFactor;
   MeshBlendStates(&record, s.blendMode, true);
   DeviceSetSpecular(s.specular);
   DeviceSetDiffuseSource(bm.useVertexDiffuse ? DEVICE_SOURCE_VERTEX : DEVICE_SOURCE_MATERIAL);
   DeviceSetSpecularSource(bm.useVertexSpecular ? DEVICE_SOURCE_VERTEX : DEVICE_SOURCE_MATERIAL);
-  for (DeviceStageEntry& e : record.stages) e = DeviceStageEntry{-1, 0, 0, 0, 0, 0, 0, 0, DEVICE_TA_CURRENT};
+  for (DeviceStageEntry& e : record.stages)
+    e = DeviceStageEntry{-1, 0, 0, 0, 0, 0, 0, 0, DEVICE_TA_CURRENT};
   record.stages[0].texture = s.texture;
   if (s.addressU >= 0) {
     SamplerSetAddress(0, s.addressU, s.addressV, DEVICE_ADDRESS_CLAMP);
     switch (s.filter) {
-      case 0: SamplerSetFilter(0, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT, DEVICE_FILTER_NONE); break;
-      case 1: SamplerSetFilter(0, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR, DEVICE_FILTER_NONE); break;
-      case 2: SamplerSetFilter(0, DEVICE_FILTER_ANISOTROPIC, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR); break;
+      case 0:
+        SamplerSetFilter(0, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT, DEVICE_FILTER_NONE);
+        break;
+      case 1:
+        SamplerSetFilter(0, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR, DEVICE_FILTER_NONE);
+        break;
+      case 2:
+        SamplerSetFilter(0, DEVICE_FILTER_ANISOTROPIC, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR);
+        break;
       default: break;
     }
   }
@@ -362,13 +387,15 @@ void ApplyStates(const KeptState& s, const ModelMesh& bm) {
 }
 
 // One list for the copies [first, last) of the sorted run.
-void DrawList(const TriangleList& bl, const KeptState& s, const uint32_t* first, const uint32_t* last,
-              size_t rowOffset) {
+void DrawList(const TriangleList& bl, const KeptState& s, const uint32_t* first,
+              const uint32_t* last, size_t rowOffset) {
   const int kind = bl.kind;
-  if (VertexShaderSelect(s.vertexIndex + kind * 8192) != 0 || PixelShaderSelect(s.pixelIndex) != 0) return;
+  if (VertexShaderSelect(s.vertexIndex + kind * 8192) != 0 || PixelShaderSelect(s.pixelIndex) != 0)
+    return;
   const int uvSets = bl.mesh->uvSetCount > 0 ? 1 : 0;
   DeviceHeld held = DeviceHeldState();
-  if (held.vertexFormat != 0 || held.declKind != kind || held.declNormalMap != 0 || held.declUvSets != uvSets) {
+  if (held.vertexFormat != 0 || held.declKind != kind || held.declNormalMap != 0 ||
+      held.declUvSets != uvSets) {
     VertexDeclSelect(0, kind, uvSets);
   }
   const VertexBufferSet& set = *bl.bufferSet;
@@ -384,15 +411,18 @@ void DrawList(const TriangleList& bl, const KeptState& s, const uint32_t* first,
   for (const uint32_t* k = first; k != last; k++, out += floats) {
     std::memcpy(out, gRows.data() + gKept[*k].rowsAt + rowOffset, floats * sizeof(float));
   }
-  DeviceDrawIndexedInstanced(DEVICE_PRIM_TRIANGLELIST, bl.firstVertex, bl.vertexCount, bl.firstIndex,
-                             bl.indexCount / 3, gRun.data(), rows, static_cast<int>(last - first));
+  DeviceDrawIndexedInstanced(DEVICE_PRIM_TRIANGLELIST, bl.firstVertex, bl.vertexCount,
+                             bl.firstIndex, bl.indexCount / 3, gRun.data(), rows,
+                             static_cast<int>(last - first));
 }
 
 // A merged group for the copies [first, last).
-void DrawMerged(const MergedGroup& g, const KeptState& s, const uint32_t* first, const uint32_t* last) {
+void DrawMerged(const MergedGroup& g, const KeptState& s, const uint32_t* first,
+                const uint32_t* last) {
   const ModelMesh& bm = gKept[*first].base->meshes[g.mesh];
   ApplyStates(s, bm);
-  if (VertexShaderSelect(s.vertexIndex + TRIANGLE_LIST_BONES4 * 8192) != 0 || PixelShaderSelect(s.pixelIndex) != 0) {
+  if (VertexShaderSelect(s.vertexIndex + TRIANGLE_LIST_BONES4 * 8192) != 0 ||
+      PixelShaderSelect(s.pixelIndex) != 0) {
     return;
   }
   const int uvSets = bm.uvSetCount > 0 ? 1 : 0;
@@ -413,8 +443,8 @@ void DrawMerged(const MergedGroup& g, const KeptState& s, const uint32_t* first,
   for (const uint32_t* k = first; k != last; k++, out += floats) {
     std::memcpy(out, gRows.data() + gKept[*k].rowsAt, floats * sizeof(float));
   }
-  DeviceDrawIndexedInstanced(DEVICE_PRIM_TRIANGLELIST, 0, g.vertexCount, 0, g.indexCount / 3, gRun.data(), rows,
-                             static_cast<int>(last - first));
+  DeviceDrawIndexedInstanced(DEVICE_PRIM_TRIANGLELIST, 0, g.vertexCount, 0, g.indexCount / 3,
+                             gRun.data(), rows, static_cast<int>(last - first));
 }
 
 MergedModel* MergedFind(const ModelBase* base) {
@@ -429,7 +459,8 @@ void DrawRun(const uint32_t* firstIndex, const uint32_t* last) {
   if (first->group >= 0) {
     const MergedModel* merged = MergedFind(first->base);
     if (merged != nullptr) {
-      DrawMerged(merged->groups[static_cast<size_t>(first->group)], gStates[first->state], firstIndex, last);
+      DrawMerged(merged->groups[static_cast<size_t>(first->group)], gStates[first->state],
+                 firstIndex, last);
     }
     return;
   }
@@ -493,7 +524,9 @@ struct LookKeyHash {
   }
 };
 struct LookKeyEqual {
-  bool operator()(const LookKey& a, const LookKey& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
+  bool operator()(const LookKey& a, const LookKey& b) const {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
 };
 
 struct Look {
@@ -520,8 +553,9 @@ int LookIdOf(const ModelInstance& in) {
   bytes.append(reinterpret_cast<const char*>(in.materials), materials);
   for (int t = 0; t < in.base->textureCount; t++) {
     const InstanceTexture& x = in.textures[t];
-    const int words[] = {x.ownsImage, x.graph, x.useBoundGraph, x.boundGraph, x.boundWidth, x.boundHeight,
-                         x.boundSemiTransparent, x.addressU, x.addressV, x.filterMode};
+    const int words[] = {x.ownsImage,  x.graph,       x.useBoundGraph,        x.boundGraph,
+                         x.boundWidth, x.boundHeight, x.boundSemiTransparent, x.addressU,
+                         x.addressV,   x.filterMode};
     bytes.append(reinterpret_cast<const char*>(words), sizeof words);
   }
   const auto found = gLookIds.find(bytes);
@@ -543,10 +577,14 @@ bool LookKeyOf(ModelInstance& in, LookKey* key) {
   key->look = in.lookId;
   key->drawState.visible = in.drawState.visible;
   key->drawState.anyScale = in.drawState.anyScale;
-  std::memcpy(key->drawState.diffuseScale, in.drawState.diffuseScale, sizeof key->drawState.diffuseScale);
-  std::memcpy(key->drawState.ambientScale, in.drawState.ambientScale, sizeof key->drawState.ambientScale);
-  std::memcpy(key->drawState.specularScale, in.drawState.specularScale, sizeof key->drawState.specularScale);
-  std::memcpy(key->drawState.emissiveScale, in.drawState.emissiveScale, sizeof key->drawState.emissiveScale);
+  std::memcpy(key->drawState.diffuseScale, in.drawState.diffuseScale,
+              sizeof key->drawState.diffuseScale);
+  std::memcpy(key->drawState.ambientScale, in.drawState.ambientScale,
+              sizeof key->drawState.ambientScale);
+  std::memcpy(key->drawState.specularScale, in.drawState.specularScale,
+              sizeof key->drawState.specularScale);
+  std::memcpy(key->drawState.emissiveScale, in.drawState.emissiveScale,
+              sizeof key->drawState.emissiveScale);
   key->drawState.opacity = in.drawState.opacity;
   key->depthTest = in.depthTest;
   key->depthWrite = in.depthWrite;
@@ -577,15 +615,18 @@ void SourceRows(const ModelInstance& in, const RowSource& s, float* out) {
   std::memcpy(out, &m->m[0][0], 12 * sizeof(float));
 }
 
-void KeepEntries(ModelInstance& in, int order, const KeepEntry* entries, size_t count, const RowSource* sources) {
+void KeepEntries(ModelInstance& in, int order, const KeepEntry* entries, size_t count,
+                 const RowSource* sources) {
   size_t rows = 0;
   for (size_t i = 0; i < count; i++) rows += entries[i].sourceCount;
   size_t at = gRows.size();
   gRows.resize(at + 12 * rows);
   for (size_t i = 0; i < count; i++) {
     const KeepEntry& e = entries[i];
-    gKept.push_back(KeptMesh{in.base, order, e.pass, e.mesh, e.group, static_cast<int>(gKept.size()), at, e.state});
-    for (uint32_t k = 0; k < e.sourceCount; k++, at += 12) SourceRows(in, sources[e.sourcesAt + k], gRows.data() + at);
+    gKept.push_back(KeptMesh{in.base, order, e.pass, e.mesh, e.group,
+                             static_cast<int>(gKept.size()), at, e.state});
+    for (uint32_t k = 0; k < e.sourceCount; k++, at += 12)
+      SourceRows(in, sources[e.sourcesAt + k], gRows.data() + at);
   }
 }
 
@@ -660,8 +701,9 @@ bool EntriesOf(ModelInstance* in) {
       }
       const InstanceMesh& a = in->meshes[first];
       const InstanceMesh& b = in->meshes[m];
-      if (gShown[static_cast<size_t>(m)] != gShown[static_cast<size_t>(first)] || a.material != b.material ||
-          MeshBlendMode(a) != MeshBlendMode(b) || MeshBlendParam(a) != MeshBlendParam(b) ||
+      if (gShown[static_cast<size_t>(m)] != gShown[static_cast<size_t>(first)] ||
+          a.material != b.material || MeshBlendMode(a) != MeshBlendMode(b) ||
+          MeshBlendParam(a) != MeshBlendParam(b) ||
           !SameDrawState(a.effectiveDrawState, b.effectiveDrawState)) {
         same = false;
         break;
@@ -674,11 +716,12 @@ bool EntriesOf(ModelInstance* in) {
     for (const MergedSlot& slot : g.slots) {
       const int frame = static_cast<int>(in->meshes[slot.mesh].frame - in->frames);
       gSources.push_back(gShown[static_cast<size_t>(slot.mesh)] < 0 ? RowSource{frame, kZeroRows}
-                         : slot.bone < 0                           ? RowSource{frame, kWorldRows}
-                                                                   : BoneSource(*in, frame, slot.bone));
+                         : slot.bone < 0                            ? RowSource{frame, kWorldRows}
+                                         : BoneSource(*in, frame, slot.bone));
     }
-    gEntries.push_back(KeepEntry{gShown[static_cast<size_t>(first)], base->meshCount + static_cast<int>(gi),
-                                 static_cast<int>(gi), StateKeep(StateOf(in->meshes[first], *in)), sourcesAt,
+    gEntries.push_back(KeepEntry{gShown[static_cast<size_t>(first)],
+                                 base->meshCount + static_cast<int>(gi), static_cast<int>(gi),
+                                 StateKeep(StateOf(in->meshes[first], *in)), sourcesAt,
                                  static_cast<uint32_t>(gSources.size()) - sourcesAt});
   }
   for (int index = 0; index < base->meshCount; index++) {
@@ -710,7 +753,8 @@ int ModelDrawInstanced(int handle) {
       // The start of the instance's draws, as ModelDraw marks it.
       SceneBegin();
       const Look& look = found->second;
-      KeepEntries(*in, BaseOrder(base), gLookEntries.data() + look.entriesAt, look.entryCount, gLookSources.data());
+      KeepEntries(*in, BaseOrder(base), gLookEntries.data() + look.entriesAt, look.entryCount,
+                  gLookSources.data());
       return 0;
     }
   }
@@ -741,13 +785,15 @@ int ModelInstancedFlush() {
   for (const KeptMesh& k : gKept) units = std::max(units, static_cast<size_t>(k.mesh) + 1);
   const size_t bases = gBases.size();
   auto bucketOf = [&](const KeptMesh& k) {
-    return (static_cast<size_t>(k.pass) * bases + static_cast<size_t>(k.baseOrder)) * units + static_cast<size_t>(k.mesh);
+    return (static_cast<size_t>(k.pass) * bases + static_cast<size_t>(k.baseOrder)) * units +
+           static_cast<size_t>(k.mesh);
   };
   gStarts.assign(2 * bases * units + 1, 0);
   for (const KeptMesh& k : gKept) gStarts[bucketOf(k) + 1]++;
   for (size_t i = 1; i < gStarts.size(); i++) gStarts[i] += gStarts[i - 1];
   gSorted.resize(gKept.size());
-  for (size_t i = 0; i < gKept.size(); i++) gSorted[gStarts[bucketOf(gKept[i])]++] = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < gKept.size(); i++)
+    gSorted[gStarts[bucketOf(gKept[i])]++] = static_cast<uint32_t>(i);
   ShaderConstBanksSelect(5);
   // What the 2D layer holds lies under the models.
   DrawBatchFlush();

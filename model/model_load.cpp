@@ -47,7 +47,8 @@ std::string WorkingFolder() {
 }
 
 // True when the names start with those of the working folder.
-bool BelowWorkingFolder(const std::vector<std::string>& parts, const std::vector<std::string>& root) {
+bool BelowWorkingFolder(const std::vector<std::string>& parts,
+                        const std::vector<std::string>& root) {
   if (parts.size() < root.size()) return false;
   for (size_t i = 0; i < root.size(); i++) {
     if (parts[i] != root[i]) return false;
@@ -142,7 +143,8 @@ std::string ModelDataPath(const std::string& fullPath) {
   return out;
 }
 
-int ModelLoadFromFile(int instanceHandle, const char* path, const char* folder, const char* fileName) {
+int ModelLoadFromFile(int instanceHandle, const char* path, const char* folder,
+                      const char* fileName) {
   if (!ModelSystemIsStarted() || path == nullptr) return -1;
   int file = FileOpen(path);
   if (file == 0) {

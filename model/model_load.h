@@ -29,4 +29,5 @@ std::string ModelDataPath(const std::string& fullPath);
 // Reads the file and builds the instance on the base read from it. 0, or -1
 // (with a log line for a file that cannot be read or built; a file the MV1
 // reader refuses as not its own fails silently).
-int ModelLoadFromFile(int instanceHandle, const char* path, const char* folder, const char* fileName);
+int ModelLoadFromFile(int instanceHandle, const char* path, const char* folder,
+                      const char* fileName);

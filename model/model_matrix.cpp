@@ -35,7 +35,8 @@ Matrix4x3 Matrix4x3Compose(const Matrix4x3& p, const Matrix4x3& l) {
   // are the same bits (adding -0 changes no number).
   const __m128 l0 = _mm_loadu_ps(l.m[0]), l1 = _mm_loadu_ps(l.m[1]), l2 = _mm_loadu_ps(l.m[2]);
   for (int i = 0; i < 3; i++) {
-    __m128 row = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(p.m[i][0]), l0), _mm_mul_ps(_mm_set1_ps(p.m[i][1]), l1));
+    __m128 row =
+        _mm_add_ps(_mm_mul_ps(_mm_set1_ps(p.m[i][0]), l0), _mm_mul_ps(_mm_set1_ps(p.m[i][1]), l1));
     row = _mm_add_ps(row, _mm_mul_ps(_mm_set1_ps(p.m[i][2]), l2));
     _mm_storeu_ps(r.m[i], _mm_add_ps(row, _mm_set_ps(p.m[i][3], -0.0f, -0.0f, -0.0f)));
   }

@@ -30,7 +30,8 @@ inline Vec3 Matrix4x3TransformPoint(const Matrix4x3& m, Vec3 p) {
 }
 // The rotation block alone (no translation).
 inline Vec3 Matrix4x3TransformVector(const Matrix4x3& m, Vec3 v) {
-  return Vec3{m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z, m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
+  return Vec3{m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z,
+              m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
               m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
 }
 

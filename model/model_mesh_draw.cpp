@@ -85,9 +85,9 @@ float WordFloat(int32_t word) {
   return f;
 }
 
-DeviceStageEntry Stage(int texture, int colorOp, int colorArg1, int colorArg2, int alphaOp, int alphaArg1,
-                       int alphaArg2, int texCoordIndex) {
-  return DeviceStageEntry{texture, colorOp, colorArg1, colorArg2, alphaOp,
+DeviceStageEntry Stage(int texture, int colorOp, int colorArg1, int colorArg2, int alphaOp,
+                       int alphaArg1, int alphaArg2, int texCoordIndex) {
+  return DeviceStageEntry{texture,   colorOp,   colorArg1,     colorArg2,        alphaOp,
                           alphaArg1, alphaArg2, texCoordIndex, DEVICE_TA_CURRENT};
 }
 
@@ -137,10 +137,12 @@ int MeshToonKind(const InstanceMesh& mesh) { return ToonKindOf(*mesh.material); 
 int MeshNormalMap(const InstanceMesh& mesh) { return NormalMapOf(*mesh.material); }
 bool MeshListHasBuffers(const InstanceTriangleList& list) { return ListHasBuffers(list); }
 
-bool ShaderRoadSelect(const InstanceTriangleList& list, int vertexIndex, int pixelIndex, int normalMap) {
+bool ShaderRoadSelect(const InstanceTriangleList& list, int vertexIndex, int pixelIndex,
+                      int normalMap) {
   if (!ListHasBuffers(list)) return false;
   const int kind = list.baseList->kind;
-  if (VertexShaderSelect(vertexIndex + kind * 8192) != 0 || PixelShaderSelect(pixelIndex) != 0) return false;
+  if (VertexShaderSelect(vertexIndex + kind * 8192) != 0 || PixelShaderSelect(pixelIndex) != 0)
+    return false;
   DeclarationSelect(normalMap, kind, list.baseList->mesh->uvSetCount > 0 ? 1 : 0);
   return true;
 }
@@ -170,20 +172,23 @@ void ShaderRoadStream(const InstanceTriangleList& list) {
   const VertexBufferSet& set = *list.baseList->bufferSet;
   const int buffer = list.vertexBuffer != 0 ? list.vertexBuffer : set.vertexBuffer;
   const DeviceHeld held = DeviceHeldState();
-  if (held.vertexBuffer != buffer || held.stride != set.stride) DeviceSetStreamSource(buffer, set.stride);
+  if (held.vertexBuffer != buffer || held.stride != set.stride)
+    DeviceSetStreamSource(buffer, set.stride);
   if (held.indexBuffer != set.indexBuffer) DeviceSetIndices(set.indexBuffer);
 }
 
-
 // --- the mesh ------------------------------------------------------------------------------------
 
-int MeshBlendMode(const InstanceMesh& mesh) { return mesh.blendMode != -1 ? mesh.blendMode : mesh.material->blendMode; }
+int MeshBlendMode(const InstanceMesh& mesh) {
+  return mesh.blendMode != -1 ? mesh.blendMode : mesh.material->blendMode;
+}
 int MeshBlendParam(const InstanceMesh& mesh) {
   return mesh.blendParam != -1 ? mesh.blendParam : mesh.material->blendParam;
 }
 
 uint32_t MeshAlphaFactor(const InstanceMesh& mesh) {
-  int alpha = static_cast<int>(static_cast<float>(MeshBlendParam(mesh)) * mesh.effectiveDrawState.opacity);
+  int alpha =
+      static_cast<int>(static_cast<float>(MeshBlendParam(mesh)) * mesh.effectiveDrawState.opacity);
   alpha = alpha < 0 ? 0 : alpha > 255 ? 255 : alpha;
   return static_cast<uint32_t>(alpha) << 24 | 0x00FFFFFFu;
 }
@@ -224,7 +229,9 @@ Material MeshMaterialColours(const InstanceMesh& mesh) {
   Material c{m.diffuse, m.ambient, m.specular, m.emissive, m.power};
   const ModelDrawState& s = mesh.effectiveDrawState;
   if (!s.anyScale) return c;
-  auto scale = [](ColorF col, const float k[4]) { return ColorF{col.r * k[0], col.g * k[1], col.b * k[2], col.a * k[3]}; };
+  auto scale = [](ColorF col, const float k[4]) {
+    return ColorF{col.r * k[0], col.g * k[1], col.b * k[2], col.a * k[3]};
+  };
   c.diffuse = scale(c.diffuse, s.diffuseScale);
   c.ambient = scale(c.ambient, s.ambientScale);
   c.specular = scale(c.specular, s.specularScale);
@@ -232,8 +239,8 @@ Material MeshMaterialColours(const InstanceMesh& mesh) {
   return c;
 }
 
-void MeshMaterialStates(int* vertexIndex, int* pixelIndex, DeviceDrawState* record, InstanceMesh* mesh,
-                        int* specular) {
+void MeshMaterialStates(int* vertexIndex, int* pixelIndex, DeviceDrawState* record,
+                        InstanceMesh* mesh, int* specular) {
   const InstanceMaterial& mat = *mesh->material;
   const ModelMesh& bm = *mesh->baseMesh;
   const int shaders = DeviceGetCaps().shaders;
@@ -242,15 +249,17 @@ void MeshMaterialStates(int* vertexIndex, int* pixelIndex, DeviceDrawState* reco
   DeviceSetMaterial(colours);
   // Numbers outside the device's three culling modes cull nothing.
   const int cull = bm.cullMode;
-  DeviceSetCullMode(cull >= DEVICE_CULL_NONE && cull <= DEVICE_CULL_CCW ? cull : static_cast<int>(DEVICE_CULL_NONE));
+  DeviceSetCullMode(cull >= DEVICE_CULL_NONE && cull <= DEVICE_CULL_CCW
+                        ? cull
+                        : static_cast<int>(DEVICE_CULL_NONE));
   *record = DeviceDrawState{};
   record->alphaFactor = MeshAlphaFactor(*mesh);
   MeshBlendStates(record, MeshBlendMode(*mesh), true);
   const float kSpecularMin = 0.00001f;
-  int specularOn = bm.useVertexSpecular || colours.specular.r > kSpecularMin || colours.specular.g > kSpecularMin ||
-                     colours.specular.b > kSpecularMin
-                 ? 1
-                 : 0;
+  int specularOn = bm.useVertexSpecular || colours.specular.r > kSpecularMin ||
+                           colours.specular.g > kSpecularMin || colours.specular.b > kSpecularMin
+                       ? 1
+                       : 0;
   if (!shaders && toon) specularOn = 0;
   DeviceSetSpecular(specularOn);
   if (!shaders && toon) {
@@ -285,9 +294,16 @@ void MeshStageTexture(DeviceDrawState* record, int stage, const ModelInstance& i
   const InstanceTexture& t = in.textures[index];
   SamplerSetAddress(stage, t.addressU, t.addressV, DEVICE_ADDRESS_CLAMP);
   switch (t.filterMode) {
-    case 0: SamplerSetFilter(stage, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT, DEVICE_FILTER_NONE); break;
-    case 1: SamplerSetFilter(stage, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR, DEVICE_FILTER_NONE); break;
-    case 2: SamplerSetFilter(stage, DEVICE_FILTER_ANISOTROPIC, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR); break;
+    case 0:
+      SamplerSetFilter(stage, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT, DEVICE_FILTER_NONE);
+      break;
+    case 1:
+      SamplerSetFilter(stage, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR, DEVICE_FILTER_NONE);
+      break;
+    case 2:
+      SamplerSetFilter(stage, DEVICE_FILTER_ANISOTROPIC, DEVICE_FILTER_LINEAR,
+                       DEVICE_FILTER_LINEAR);
+      break;
     default: break;
   }
 }
@@ -296,8 +312,9 @@ int AlphaFactorStage(DeviceDrawState* record, int stage, int blendMode) {
   if ((record->alphaFactor >> 24) >= 255 || stage >= DEVICE_STAGES) return stage;
   if (blendMode == 11) {
     // The colour fades toward white as the factor's alpha falls.
-    record->stages[stage] = Stage(-1, DEVICE_TOP_BLENDFACTORALPHA, DEVICE_TA_CURRENT, DEVICE_TA_TFACTOR,
-                                  DEVICE_TOP_SELECTARG1, DEVICE_TA_CURRENT, DEVICE_TA_CURRENT, stage);
+    record->stages[stage] =
+        Stage(-1, DEVICE_TOP_BLENDFACTORALPHA, DEVICE_TA_CURRENT, DEVICE_TA_TFACTOR,
+              DEVICE_TOP_SELECTARG1, DEVICE_TA_CURRENT, DEVICE_TA_CURRENT, stage);
   } else {
     record->stages[stage] = Stage(-1, DEVICE_TOP_SELECTARG1, DEVICE_TA_CURRENT, DEVICE_TA_CURRENT,
                                   DEVICE_TOP_MODULATE, DEVICE_TA_CURRENT, DEVICE_TA_TFACTOR, stage);
@@ -344,9 +361,18 @@ void MeshStageStates(DeviceDrawState* record, InstanceMesh* mesh, int shader, in
       count = 5;
       const float width = WordFloat(w[4]);
       const float inverse = width > 0.0f ? 1.0f / width : 0.0f;
-      const float constants[12] = {mat.shadeColour.r, mat.shadeColour.g, mat.shadeColour.b, mat.shadeColour.a,
-                                   inverse,           inverse,           inverse,           inverse,
-                                   -1.0f,             -1.0f,             -1.0f,             -1.0f};
+      const float constants[12] = {mat.shadeColour.r,
+                                   mat.shadeColour.g,
+                                   mat.shadeColour.b,
+                                   mat.shadeColour.a,
+                                   inverse,
+                                   inverse,
+                                   inverse,
+                                   inverse,
+                                   -1.0f,
+                                   -1.0f,
+                                   -1.0f,
+                                   -1.0f};
       ShaderConstSet(DEVICE_CONST_PIXEL, 2, 6, constants, 3);
     }
     record->stageCount = count;
@@ -397,13 +423,14 @@ void ModelMeshDraw(InstanceMesh* mesh, int listIndex) {
     }
     ShaderRoadStream(list);
     ShaderRoadConstants(list);
-    DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, list.vertexBuffer != 0 ? 0 : bl.firstVertex, bl.vertexCount,
-                      bl.firstIndex, bl.indexCount / 3);
+    DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, list.vertexBuffer != 0 ? 0 : bl.firstVertex,
+                      bl.vertexCount, bl.firstIndex, bl.indexCount / 3);
   }
   if (c.toonKind != 0) OutlinePass(&c);
 }
 
-// --- default textures ------------------------------------------------------------------------------
+// --- default textures
+// ------------------------------------------------------------------------------
 
 int DefaultWhiteTexture() {
   if (!ImageValid(gWhite)) gWhite = MakeWhite();
@@ -416,7 +443,8 @@ int DefaultModelTexture(int ramp) {
     return gRampBands;
   }
   if (ramp == -2) {
-    if (!ImageValid(gRampGradient)) gRampGradient = ImageFromPixels(256, 8, GradientPixels().data());
+    if (!ImageValid(gRampGradient))
+      gRampGradient = ImageFromPixels(256, 8, GradientPixels().data());
     return gRampGradient;
   }
   return -1;

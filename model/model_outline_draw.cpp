@@ -56,16 +56,17 @@ void OutlineListFromMemory(MeshDrawContext* c, InstanceTriangleList* list, float
                                         static_cast<int>(oc.b * 255), 255);
   const int stride = SoftwareVertexStride(bl);
   for (int v = 0; v < bl.vertexCount; v++) {
-    const float* s = reinterpret_cast<const float*>(static_cast<const uint8_t*>(bl.softwareVertices) +
-                                                    static_cast<size_t>(v) * stride);
-    float* o = reinterpret_cast<float*>(static_cast<uint8_t*>(bl.outlineVertices) + static_cast<size_t>(v) * kOutlineStride);
+    const float* s = reinterpret_cast<const float*>(
+        static_cast<const uint8_t*>(bl.softwareVertices) + static_cast<size_t>(v) * stride);
+    float* o = reinterpret_cast<float*>(static_cast<uint8_t*>(bl.outlineVertices) +
+                                        static_cast<size_t>(v) * kOutlineStride);
     for (int i = 0; i < 3; i++) o[i] = s[i] + width * s[3 + i];
     std::memcpy(o + 3, &colour, 4);
   }
   const uint32_t format = DeviceVertexFormatCode(0, 1, 0, 0, 4);
   if (DeviceHeldState().vertexFormat != format) DeviceSetVertexFormat(format);
-  DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, bl.vertexCount, bl.filteredIndexCount / 3, bl.filteredIndices,
-                      bl.outlineVertices, kOutlineStride);
+  DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, bl.vertexCount, bl.filteredIndexCount / 3,
+                      bl.filteredIndices, bl.outlineVertices, kOutlineStride);
 }
 
 }  // namespace
@@ -73,13 +74,15 @@ void OutlineListFromMemory(MeshDrawContext* c, InstanceTriangleList* list, float
 int OutlineVertexArray(TriangleList* list) {
   if (list->outlineVertices != nullptr) return 1;
   if (list->vertexCount <= 0) return 0;
-  list->outlineVertices = std::aligned_alloc(16, static_cast<size_t>(list->vertexCount) * kOutlineStride);
+  list->outlineVertices =
+      std::aligned_alloc(16, static_cast<size_t>(list->vertexCount) * kOutlineStride);
   return list->outlineVertices != nullptr ? 1 : 0;
 }
 
 void OutlineMaterialStates(DeviceDrawState* record, InstanceMesh* mesh, float width) {
   const ColorF oc = mesh->material->shadeColour;
-  DeviceSetMaterial(Material{ColorF{oc.r, oc.g, oc.b, 1.0f}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f});
+  DeviceSetMaterial(
+      Material{ColorF{oc.r, oc.g, oc.b, 1.0f}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f});
   const float widths[4] = {width, width, width, width};
   ShaderConstSet(DEVICE_CONST_VERTEX, 2, 42, widths, 1);
   // Clockwise (front) faces culled: the pushed-out back faces remain.
@@ -93,7 +96,8 @@ void OutlineMaterialStates(DeviceDrawState* record, InstanceMesh* mesh, float wi
 }
 
 void OutlineStageStates(DeviceDrawState* record, InstanceMesh* mesh, int shader) {
-  for (DeviceStageEntry& e : record->stages) e = DeviceStageEntry{-1, 0, 0, 0, 0, 0, 0, 0, DEVICE_TA_CURRENT};
+  for (DeviceStageEntry& e : record->stages)
+    e = DeviceStageEntry{-1, 0, 0, 0, 0, 0, 0, 0, DEVICE_TA_CURRENT};
   DeviceStageEntry& s0 = record->stages[0];
   s0.texture = DefaultWhiteTexture();
   if (shader) {
@@ -137,8 +141,8 @@ void OutlinePass(MeshDrawContext* c) {
       ShaderRoadStream(list);
       ShaderRoadConstants(list);
       // The filtered triangles follow the list's own in the index buffer.
-      DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, list.vertexBuffer != 0 ? 0 : bl.firstVertex, bl.vertexCount,
-                        bl.firstIndex + bl.indexCount, bl.filteredIndexCount / 3);
+      DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, list.vertexBuffer != 0 ? 0 : bl.firstVertex,
+                        bl.vertexCount, bl.firstIndex + bl.indexCount, bl.filteredIndexCount / 3);
       continue;
     }
     if (road != MeshStageRoad::Fixed) {

@@ -23,7 +23,8 @@ uint64_t HashOf(const PoseCacheKey& k) {
   for (int i = 0; i < k.count; i++) {
     const PoseCacheKey::Slot& s = k.slots[i];
     h ^= reinterpret_cast<uintptr_t>(s.set) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-    h ^= (static_cast<uint64_t>(s.time) << 32 | s.rate) + static_cast<uint64_t>(s.slot) + (h << 6) + (h >> 2);
+    h ^= (static_cast<uint64_t>(s.time) << 32 | s.rate) + static_cast<uint64_t>(s.slot) + (h << 6) +
+         (h >> 2);
   }
   return h | 1;  // 0 marks an empty place
 }
@@ -49,7 +50,8 @@ size_t gUsed = 0;
 std::vector<Matrix4x3> gMatrices;
 // A few thousand poses of a few dozen frames: a few megabytes at most.
 constexpr size_t kMatricesMax = size_t{1} << 17;
-constexpr size_t kPlaces = 8192;  // a power of two, well over the poses kMatricesMax leaves room for
+constexpr size_t kPlaces =
+    8192;  // a power of two, well over the poses kMatricesMax leaves room for
 constexpr size_t kPosesMax = kPlaces / 2;
 
 // Hashes of poses seen once, in a place by their low bits. A pose is kept
@@ -80,7 +82,8 @@ bool PoseCacheKeyOf(const ModelInstance& in, PoseCacheKey* key) {
     const AnimAttachWork* work = a.work;
     // Sets of another model pair frames in their own way, and shape weights
     // move the instance's vertices: those poses are the instance's own.
-    if (work == nullptr || work->sourceBaseHandle != -1 || work->movesShapes || key->count == POSE_CACHE_SLOTS) {
+    if (work == nullptr || work->sourceBaseHandle != -1 || work->movesShapes ||
+        key->count == POSE_CACHE_SLOTS) {
       return false;
     }
     // A slot's rate is the same in every frame's entry (it is set for all);

@@ -44,7 +44,6 @@ void ModelRuntimeHooksInstall();
 // for bit as its own evaluation would.
 void ModelUpdateMatrices(ModelInstance* instance);
 
-
 // --- poses shared between instances (model_pose_cache.cpp) ---------------------------
 //
 // The model-space matrices of every frame of a model, kept by the model and
@@ -88,8 +87,8 @@ enum : int {
 // rotation, then the translation. Euler angles use the rotation order (0 XYZ
 // .. 5 ZYX, the first named axis turned first) and the sine table, so they
 // are quantised to 65536 steps a turn. The quaternion is (x, y, z, w).
-void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 translate, Vec3 scale, int order, Vec3 angles,
-                       const float quaternion[4]);
+void AnimMatrixCompose(Matrix4x3* out, int flags, Vec3 translate, Vec3 scale, int order,
+                       Vec3 angles, const float quaternion[4]);
 
 // The rotation block (rows 0..2, columns 0..2) of an Euler order from the
 // sine and cosine of each axis (x, y, z), the first named axis turned first;
@@ -153,7 +152,8 @@ void ModelAnimEvaluateAll(ModelInstance* instance);
 // none drives it with a rate other than 0 (the caller then keeps the frame's
 // own local matrix). componentBlend allows the blend of separate values that
 // ModelFrameLocalMatrix reports; the matrices the draw uses never take it.
-bool AnimFrameLocalMatrix(ModelInstance* instance, InstanceFrame* frame, bool componentBlend, Matrix4x3* out);
+bool AnimFrameLocalMatrix(ModelInstance* instance, InstanceFrame* frame, bool componentBlend,
+                          Matrix4x3* out);
 // Detaches every attachment and frees the attachment block; the instance's
 // release calls it before the instance leaves its base.
 void ModelAnimReleaseAll(ModelInstance* instance);

@@ -20,7 +20,8 @@ InstanceShapeVertex* ShapeVertices(const InstanceMesh& m) {
 // the frame has shapes: the missing ones count as 0.
 float EffectiveWeight(const ModelInstance& in, const InstanceFrame& f, int s) {
   if (in.blendEntries == nullptr) return 0.0f;
-  const AnimBlendEntry* row = in.blendEntries + static_cast<size_t>(&f - in.frames) * in.attachCapacity;
+  const AnimBlendEntry* row =
+      in.blendEntries + static_cast<size_t>(&f - in.frames) * in.attachCapacity;
   float w = 0.0f;
   for (int slot = 0; slot < in.attachCapacity; slot++) {
     const AnimBlendEntry& e = row[slot];
@@ -65,7 +66,8 @@ void MeshListsWrite(const InstanceMesh& m) {
     for (int v = 0; v < bl.vertexCount; v++) {
       const uint32_t mv = bl.vertexIndices[v];
       if (mv >= static_cast<uint32_t>(bm.vertexCount)) continue;
-      auto* position = reinterpret_cast<float*>(bytes + static_cast<size_t>(v) * bl.vertexStride + at);
+      auto* position =
+          reinterpret_cast<float*>(bytes + static_cast<size_t>(v) * bl.vertexStride + at);
       position[0] = shaped[mv].position.x;
       position[1] = shaped[mv].position.y;
       position[2] = shaped[mv].position.z;

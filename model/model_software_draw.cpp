@@ -25,7 +25,8 @@ constexpr int kHeadBytes = 32;
 int SetCount(const TriangleList& list) { return std::max(list.mesh->uvSetCount, 1) + 2; }
 
 float* Floats(void* array, int stride, int v, int offset) {
-  return reinterpret_cast<float*>(static_cast<uint8_t*>(array) + static_cast<size_t>(v) * stride + offset);
+  return reinterpret_cast<float*>(static_cast<uint8_t*>(array) + static_cast<size_t>(v) * stride +
+                                  offset);
 }
 
 void AddWeighted(Matrix4x3* sum, const Matrix4x3& m, float w) {
@@ -53,12 +54,14 @@ Matrix4x3 Blend(const BoneWeights& b) {
 }
 
 const Matrix4x3* BoneUse(const InstanceFrame& f, int number) {
-  if (f.boneMatrices == nullptr || number < 0 || number >= f.baseFrame->boneUseCount) return nullptr;
+  if (f.boneMatrices == nullptr || number < 0 || number >= f.baseFrame->boneUseCount)
+    return nullptr;
   return f.boneMatrices[number];
 }
 
 // The bones and weights of list vertex v of a four- or eight-bone list.
-BoneWeights ListBones(const TriangleList& list, const InstanceFrame& f, const void* vertices, int v) {
+BoneWeights ListBones(const TriangleList& list, const InstanceFrame& f, const void* vertices,
+                      int v) {
   BoneWeights b{};
   uint8_t numbers[8];
   b.count = TriangleListVertexBones(list, vertices, v, numbers, b.weights);
@@ -145,10 +148,12 @@ struct Bytes4 {
   float a, r, g, b;
 };
 Bytes4 Unpack(uint32_t c) {
-  return Bytes4{static_cast<float>(c >> 24), static_cast<float>(c >> 16 & 255), static_cast<float>(c >> 8 & 255),
-                static_cast<float>(c & 255)};
+  return Bytes4{static_cast<float>(c >> 24), static_cast<float>(c >> 16 & 255),
+                static_cast<float>(c >> 8 & 255), static_cast<float>(c & 255)};
 }
-Bytes4 FromColour(ColorF c) { return Bytes4{c.a * 255.0f, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f}; }
+Bytes4 FromColour(ColorF c) {
+  return Bytes4{c.a * 255.0f, c.r * 255.0f, c.g * 255.0f, c.b * 255.0f};
+}
 uint32_t Pack(float a, float r, float g, float b) {
   return static_cast<uint32_t>(Byte(a)) << 24 | static_cast<uint32_t>(Byte(r)) << 16 |
          static_cast<uint32_t>(Byte(g)) << 8 | Byte(b);
@@ -157,7 +162,9 @@ uint32_t Pack(float a, float r, float g, float b) {
 }  // namespace
 
 int SoftwareVertexStride(const TriangleList& list) { return kHeadBytes + 16 * SetCount(list); }
-uint32_t SoftwareVertexFormat(const TriangleList& list) { return DeviceVertexFormatCode(1, 1, 1, SetCount(list), 4); }
+uint32_t SoftwareVertexFormat(const TriangleList& list) {
+  return DeviceVertexFormatCode(1, 1, 1, SetCount(list), 4);
+}
 
 int SoftwareVertexArray(TriangleList* list) {
   if (list->softwareVertices != nullptr) return 1;
@@ -206,7 +213,8 @@ void SoftwareListPositions(const InstanceTriangleList& list) {
   const auto* bytes = static_cast<const uint8_t*>(source);
   for (int v = 0; v < bl.vertexCount; v++) {
     const uint8_t* lv = bytes + static_cast<size_t>(v) * bl.vertexStride;
-    const BoneWeights b = bl.kind == TRIANGLE_LIST_FREE_BONES ? FreeBones(bl, f, lv) : ListBones(bl, f, source, v);
+    const BoneWeights b =
+        bl.kind == TRIANGLE_LIST_FREE_BONES ? FreeBones(bl, f, lv) : ListBones(bl, f, source, v);
     const Matrix4x3 m = Blend(b);
     const Vec3 p = Matrix4x3TransformPoint(m, TriangleListVertexPosition(bl, source, v));
     const Vec3 n = Matrix4x3TransformVector(m, TriangleListVertexNormal(bl, source, v));
@@ -216,12 +224,13 @@ void SoftwareListPositions(const InstanceTriangleList& list) {
   }
 }
 
-void SoftwareToonLighting(const InstanceTriangleList& list, const Material& colours, int renormalise,
-                          const Matrix* matrix) {
+void SoftwareToonLighting(const InstanceTriangleList& list, const Material& colours,
+                          int renormalise, const Matrix* matrix) {
   const TriangleList& bl = *list.baseList;
   const InstanceMesh& mesh = *list.mesh;
   const ModelMesh& bm = *mesh.baseMesh;
-  const int toon = mesh.material->baseMaterial != nullptr ? mesh.material->baseMaterial->shadeKind : 0;
+  const int toon =
+      mesh.material->baseMaterial != nullptr ? mesh.material->baseMaterial->shadeKind : 0;
   ToonLight lights[DEVICE_LIGHTS];
   int lightCount = 0;
   for (int i = 0; i < DEVICE_LIGHTS; i++) {
@@ -235,7 +244,8 @@ void SoftwareToonLighting(const InstanceTriangleList& list, const Material& colo
   const Matrix view = CameraGetViewMatrix(), inverse = MatrixInverse(view);
   const Vec3 eye{inverse.m[3][0], inverse.m[3][1], inverse.m[3][2]};
   const int stride = SoftwareVertexStride(bl);
-  const Bytes4 materialDiffuse = FromColour(colours.diffuse), materialSpecular = FromColour(colours.specular);
+  const Bytes4 materialDiffuse = FromColour(colours.diffuse),
+               materialSpecular = FromColour(colours.specular);
   for (int v = 0; v < bl.vertexCount; v++) {
     float* at = Floats(bl.softwareVertices, stride, v, 0);
     Vec3 p{at[0], at[1], at[2]}, n{at[3], at[4], at[5]};
@@ -264,19 +274,22 @@ void SoftwareToonLighting(const InstanceTriangleList& list, const Material& colo
         d = std::max(0.0f, Dot(toLight, n)) * (attenuation > 0.0f ? 1.0f / attenuation : 1.0f);
         if (L.type == DEVICE_LIGHT_SPOT) {
           const float c = -Dot(toLight, t.direction);
-          const float cone = c < t.cosOuter  ? 0.0f
-                             : c > t.cosInner ? 1.0f
-                                              : (c - t.cosOuter) / std::max(t.cosInner - t.cosOuter, 1e-6f);
+          const float cone = c < t.cosOuter ? 0.0f
+                             : c > t.cosInner
+                                 ? 1.0f
+                                 : (c - t.cosOuter) / std::max(t.cosInner - t.cosOuter, 1e-6f);
           d *= cone;
         }
       }
-      float s = std::pow(Dot(Unit(Vec3{toEye.x + toLight.x, toEye.y + toLight.y, toEye.z + toLight.z}), n),
-                         colours.power);
+      float s = std::pow(
+          Dot(Unit(Vec3{toEye.x + toLight.x, toEye.y + toLight.y, toEye.z + toLight.z}), n),
+          colours.power);
       if (!(s >= 0.0f)) s = 0.0f;
       lit = Rgb{lit.r + d * L.diffuse.r, lit.g + d * L.diffuse.g, lit.b + d * L.diffuse.b};
       litSpecular = Rgb{litSpecular.r + s * L.specular.r, litSpecular.g + s * L.specular.g,
                         litSpecular.b + s * L.specular.b};
-      lightDiffuse = Rgb{lightDiffuse.r + L.diffuse.r, lightDiffuse.g + L.diffuse.g, lightDiffuse.b + L.diffuse.b};
+      lightDiffuse = Rgb{lightDiffuse.r + L.diffuse.r, lightDiffuse.g + L.diffuse.g,
+                         lightDiffuse.b + L.diffuse.b};
       ambient = Rgb{ambient.r + L.ambient.r, ambient.g + L.ambient.g, ambient.b + L.ambient.b};
       intensity += d;
       highlight += s;
@@ -289,19 +302,23 @@ void SoftwareToonLighting(const InstanceTriangleList& list, const Material& colo
     if (toon == 2) {
       // The ramp shades; the colour carries the light's colour.
       auto channel = [&](float base, float light, float materialAmbient, float lightAmbient) {
-        return std::min(254.9999f, std::max(0.0f, base * light + 255.0f * (materialAmbient + lightAmbient)));
+        return std::min(254.9999f,
+                        std::max(0.0f, base * light + 255.0f * (materialAmbient + lightAmbient)));
       };
-      diffuse = Pack(baseDiffuse.a, channel(baseDiffuse.r, lightDiffuse.r, colours.ambient.r, ambient.r),
-                     channel(baseDiffuse.g, lightDiffuse.g, colours.ambient.g, ambient.g),
-                     channel(baseDiffuse.b, lightDiffuse.b, colours.ambient.b, ambient.b));
+      diffuse =
+          Pack(baseDiffuse.a, channel(baseDiffuse.r, lightDiffuse.r, colours.ambient.r, ambient.r),
+               channel(baseDiffuse.g, lightDiffuse.g, colours.ambient.g, ambient.g),
+               channel(baseDiffuse.b, lightDiffuse.b, colours.ambient.b, ambient.b));
       specular = Pack(baseSpecular.a, baseSpecular.r * highlight, baseSpecular.g * highlight,
                       baseSpecular.b * highlight);
       ramp[0] = ramp[1] = intensity;
     } else {
       lit = Rgb{lit.r + ambient.r, lit.g + ambient.g, lit.b + ambient.b};
       const Rgb fd = FullValue(lit), fs = FullValue(litSpecular);
-      diffuse = Pack(baseDiffuse.a, baseDiffuse.r * fd.r, baseDiffuse.g * fd.g, baseDiffuse.b * fd.b);
-      specular = Pack(baseSpecular.a, baseSpecular.r * fs.r, baseSpecular.g * fs.g, baseSpecular.b * fs.b);
+      diffuse =
+          Pack(baseDiffuse.a, baseDiffuse.r * fd.r, baseDiffuse.g * fd.g, baseDiffuse.b * fd.b);
+      specular =
+          Pack(baseSpecular.a, baseSpecular.r * fs.r, baseSpecular.g * fs.g, baseSpecular.b * fs.b);
       ramp[0] = std::max({lit.r, lit.g, lit.b});
       ramp[1] = std::max({litSpecular.r, litSpecular.g, litSpecular.b});
     }
@@ -337,7 +354,8 @@ int ToonFixedStages(DeviceDrawState* record, const InstanceMesh& mesh, int stage
     e->colorArg2 = arg2;
   };
   // The diffuse ramp, looked up by the lit intensity in set 1.
-  DeviceStageEntry* diffuse = ramp(stage, w[0] >= 0 ? MeshTextureImage(in, w[0]) : DefaultModelTexture(w[0]), 1);
+  DeviceStageEntry* diffuse =
+      ramp(stage, w[0] >= 0 ? MeshTextureImage(in, w[0]) : DefaultModelTexture(w[0]), 1);
   if (w[2] == 0) {
     colour(diffuse, DEVICE_TOP_BLENDTEXTUREALPHA, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT);
   } else if (w[2] == 2) {
@@ -347,8 +365,15 @@ int ToonFixedStages(DeviceDrawState* record, const InstanceMesh& mesh, int stage
   }
   if (toon == 2) {
     DeviceStageEntry& e = record->stages[stage + 1];
-    e = DeviceStageEntry{-1, DEVICE_TOP_ADD, DEVICE_TA_CURRENT, DEVICE_TA_SPECULAR, DEVICE_TOP_SELECTARG1,
-                         DEVICE_TA_CURRENT, DEVICE_TA_CURRENT, stage + 1, DEVICE_TA_CURRENT};
+    e = DeviceStageEntry{-1,
+                         DEVICE_TOP_ADD,
+                         DEVICE_TA_CURRENT,
+                         DEVICE_TA_SPECULAR,
+                         DEVICE_TOP_SELECTARG1,
+                         DEVICE_TA_CURRENT,
+                         DEVICE_TA_CURRENT,
+                         stage + 1,
+                         DEVICE_TA_CURRENT};
     return stage + 2;
   }
   // Kind 1: the specular ramp, looked up by the highlight in set 2.
@@ -369,7 +394,14 @@ int ToonFixedStages(DeviceDrawState* record, const InstanceMesh& mesh, int stage
   diffuse->result = DEVICE_TA_TEMP;
   colour(specularStage, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_SPECULAR);
   DeviceStageEntry& e = record->stages[stage + 2];
-  e = DeviceStageEntry{-1, 0, 0, 0, DEVICE_TOP_SELECTARG1, DEVICE_TA_TEMP, DEVICE_TA_CURRENT, stage + 2,
+  e = DeviceStageEntry{-1,
+                       0,
+                       0,
+                       0,
+                       DEVICE_TOP_SELECTARG1,
+                       DEVICE_TA_TEMP,
+                       DEVICE_TA_CURRENT,
+                       stage + 2,
                        DEVICE_TA_CURRENT};
   if (w[3] == 1) {
     colour(&e, DEVICE_TOP_ADD, DEVICE_TA_TEMP, DEVICE_TA_CURRENT);
@@ -416,10 +448,11 @@ void SoftwareListDraw(MeshDrawContext* c, InstanceTriangleList* list) {
   SoftwareListPositions(*list);
   c->softwareFilled[list - c->mesh->firstTriangleList] = 1;
   if (c->toonKind != 0) {
-    SoftwareToonLighting(*list, c->colours, KeepsUnitLength(*list) ? 0 : 1, skinned ? nullptr : &frame->deviceMatrix);
+    SoftwareToonLighting(*list, c->colours, KeepsUnitLength(*list) ? 0 : 1,
+                         skinned ? nullptr : &frame->deviceMatrix);
   }
   const uint32_t format = SoftwareVertexFormat(bl);
   if (DeviceHeldState().vertexFormat != format) DeviceSetVertexFormat(format);
-  DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, bl.vertexCount, bl.indexCount / 3, bl.indices, bl.softwareVertices,
-                      SoftwareVertexStride(bl));
+  DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, bl.vertexCount, bl.indexCount / 3, bl.indices,
+                      bl.softwareVertices, SoftwareVertexStride(bl));
 }

@@ -61,7 +61,8 @@ int FileReadWhole(const std::string& path, void** image, int* size) {
   int file = FileOpen(path.c_str());
   if (file == 0) return -1;
   int64_t n = FileSize(file);
-  void* buffer = n >= 0 && n <= kTextureFileMax ? std::malloc(n > 0 ? static_cast<size_t>(n) : 1) : nullptr;
+  void* buffer =
+      n >= 0 && n <= kTextureFileMax ? std::malloc(n > 0 ? static_cast<size_t>(n) : 1) : nullptr;
   int64_t got = buffer != nullptr ? FileRead(buffer, n, file) : -1;
   FileClose(file);
   if (got != n) {
@@ -129,8 +130,10 @@ void Scale(DecodedImage* img, int w, int h) {
       const Tap tx = TapOf(x, w, sw);
       uint32_t px = 0;
       for (int shift = 0; shift < 32; shift += 8) {
-        float top = Channel(row0[tx.first], shift) * (1 - tx.weight) + Channel(row0[tx.second], shift) * tx.weight;
-        float bottom = Channel(row1[tx.first], shift) * (1 - tx.weight) + Channel(row1[tx.second], shift) * tx.weight;
+        float top = Channel(row0[tx.first], shift) * (1 - tx.weight) +
+                    Channel(row0[tx.second], shift) * tx.weight;
+        float bottom = Channel(row1[tx.first], shift) * (1 - tx.weight) +
+                       Channel(row1[tx.second], shift) * tx.weight;
         unsigned v = static_cast<unsigned>(top * (1 - ty.weight) + bottom * ty.weight + 0.5f);
         px |= (v > 255 ? 255u : v) << shift;
       }
@@ -195,12 +198,13 @@ void ImagesClear(ModelTextureImages* out) {
 }
 
 // The image of a texture's file images, as at its load.
-int ImageOfFiles(const void* colourFile, int colourSize, const void* alphaFile, int alphaSize, int bumpMap,
-                 float bumpScale, int flipVertical, int zeroAlphaAsOpaque, int* semiTransparent) {
+int ImageOfFiles(const void* colourFile, int colourSize, const void* alphaFile, int alphaSize,
+                 int bumpMap, float bumpScale, int flipVertical, int zeroAlphaAsOpaque,
+                 int* semiTransparent) {
   DecodedImage colour, alpha;
   bool hasAlpha = false;
-  if (!ModelTextureDecode(&colour, &alpha, &hasAlpha, colourFile, colourSize, alphaFile, alphaSize, bumpMap, bumpScale,
-                          flipVertical, zeroAlphaAsOpaque)) {
+  if (!ModelTextureDecode(&colour, &alpha, &hasAlpha, colourFile, colourSize, alphaFile, alphaSize,
+                          bumpMap, bumpScale, flipVertical, zeroAlphaAsOpaque)) {
     LogWrite("Load Texture Error : テクスチャ用の BASEIMAGE の作成に失敗しました\n");
     return -1;
   }
@@ -212,8 +216,8 @@ void RestoreBase(ModelBase* base, void*) {
     ModelTexture& t = base->textures[i];
     if (t.colourFileImage == nullptr && t.alphaFileImage == nullptr) continue;
     int semi = 0;
-    int graph = ImageOfFiles(t.colourFileImage, t.colourFileSize, t.alphaFileImage, t.alphaFileSize, t.bumpMap,
-                             t.bumpScale, t.flipVertical, t.zeroAlphaAsOpaque, &semi);
+    int graph = ImageOfFiles(t.colourFileImage, t.colourFileSize, t.alphaFileImage, t.alphaFileSize,
+                             t.bumpMap, t.bumpScale, t.flipVertical, t.zeroAlphaAsOpaque, &semi);
     if (graph < 0) continue;
     ModelTextureImageDelete(&t.graph);
     t.graph = graph;
@@ -226,8 +230,8 @@ void RestoreInstance(ModelInstance* in, void*) {
     if (!t.ownsImage) continue;
     const ModelTexture& b = *t.baseTexture;
     int semi = 0;
-    int graph = ImageOfFiles(t.colourFileImage, t.colourFileSize, t.alphaFileImage, t.alphaFileSize, t.bumpMap,
-                             t.bumpScale, b.flipVertical, b.zeroAlphaAsOpaque, &semi);
+    int graph = ImageOfFiles(t.colourFileImage, t.colourFileSize, t.alphaFileImage, t.alphaFileSize,
+                             t.bumpMap, t.bumpScale, b.flipVertical, b.zeroAlphaAsOpaque, &semi);
     if (graph < 0) continue;
     ModelTextureImageDelete(&t.graph);
     t.graph = graph;
@@ -258,11 +262,13 @@ std::string TextureAlphaPathOf(const std::string& colourPath) {
   return colourPath.substr(0, dot) + "_a" + colourPath.substr(dot);
 }
 
-bool ModelTextureDecode(DecodedImage* colour, DecodedImage* alpha, bool* hasAlphaImage, const void* colourFile,
-                        int colourFileSize, const void* alphaFile, int alphaFileSize, int bumpMap, float bumpScale,
-                        int flipVertical, int zeroAlphaAsOpaque) {
+bool ModelTextureDecode(DecodedImage* colour, DecodedImage* alpha, bool* hasAlphaImage,
+                        const void* colourFile, int colourFileSize, const void* alphaFile,
+                        int alphaFileSize, int bumpMap, float bumpScale, int flipVertical,
+                        int zeroAlphaAsOpaque) {
   *hasAlphaImage = false;
-  if (colourFile != nullptr && !Decode(colourFile, colourFileSize, zeroAlphaAsOpaque, colour)) return false;
+  if (colourFile != nullptr && !Decode(colourFile, colourFileSize, zeroAlphaAsOpaque, colour))
+    return false;
   if (alphaFile != nullptr) {
     if (!Decode(alphaFile, alphaFileSize, zeroAlphaAsOpaque, alpha)) return false;
     *hasAlphaImage = true;
@@ -287,13 +293,15 @@ bool ModelTextureDecode(DecodedImage* colour, DecodedImage* alpha, bool* hasAlph
   return true;
 }
 
-int ModelTextureImageMake(const DecodedImage& colour, const DecodedImage* alpha, int* semiTransparent) {
+int ModelTextureImageMake(const DecodedImage& colour, const DecodedImage* alpha,
+                          int* semiTransparent) {
   *semiTransparent = 0;
   if (colour.w <= 0 || colour.h <= 0) return -1;
   std::vector<uint32_t> pixels = colour.argb;
   if (alpha != nullptr) {
     if (alpha->w != colour.w || alpha->h != colour.h) return -1;
-    for (size_t i = 0; i < pixels.size(); i++) pixels[i] = (pixels[i] & 0x00FFFFFFu) | (alpha->argb[i] & 0xFF) << 24;
+    for (size_t i = 0; i < pixels.size(); i++)
+      pixels[i] = (pixels[i] & 0x00FFFFFFu) | (alpha->argb[i] & 0xFF) << 24;
     *semiTransparent = 1;
   } else if (colour.hasAlpha) {
     for (uint32_t px : pixels) {
@@ -311,14 +319,16 @@ void ModelTextureImageDelete(int* graph) {
   *graph = -1;
 }
 
-int ModelTextureLoad(ModelTextureImages* out, const char* colourPath, const char* alphaPath, const char* folder,
-                     int bumpMap, float bumpScale, int flipVertical, int zeroAlphaAsOpaque) {
+int ModelTextureLoad(ModelTextureImages* out, const char* colourPath, const char* alphaPath,
+                     const char* folder, int bumpMap, float bumpScale, int flipVertical,
+                     int zeroAlphaAsOpaque) {
   *out = ModelTextureImages{nullptr, 0, nullptr, 0, -1, 0};
   std::string colourFull;
   if (colourPath != nullptr) {
     colourFull = ModelFullPathBuild(colourPath, folder);
     if (TextureFileRead(colourFull, &out->colourFile, &out->colourFileSize) != 0) {
-      Log("Load Texture Error : カラーチャンネル画像ファイル %s の読み込みに失敗しました\n", colourFull);
+      Log("Load Texture Error : カラーチャンネル画像ファイル %s の読み込みに失敗しました\n",
+          colourFull);
       out->colourFile = SubstituteCopy(&out->colourFileSize);
       if (out->colourFile == nullptr) return -1;
     }
@@ -326,7 +336,8 @@ int ModelTextureLoad(ModelTextureImages* out, const char* colourPath, const char
   if (alphaPath != nullptr) {
     std::string alphaFull = ModelFullPathBuild(alphaPath, folder);
     if (TextureFileRead(alphaFull, &out->alphaFile, &out->alphaFileSize) != 0) {
-      Log("Load Texture Error : アルファチャンネル用テクスチャファイル %s の読み込みに失敗しました\n", alphaFull);
+      Log("Load Texture Error : アルファチャンネル用テクスチャファイル %s の読み込みに失敗しました\n",
+          alphaFull);
       out->alphaFile = SubstituteCopy(&out->alphaFileSize);
       if (out->alphaFile == nullptr) {
         ImagesClear(out);
@@ -341,8 +352,9 @@ int ModelTextureLoad(ModelTextureImages* out, const char* colourPath, const char
     out->colourFile = SubstituteCopy(&out->colourFileSize);
     if (out->colourFile == nullptr) return -1;
   }
-  out->graph = ImageOfFiles(out->colourFile, out->colourFileSize, out->alphaFile, out->alphaFileSize, bumpMap,
-                            bumpScale, flipVertical, zeroAlphaAsOpaque, &out->semiTransparent);
+  out->graph =
+      ImageOfFiles(out->colourFile, out->colourFileSize, out->alphaFile, out->alphaFileSize,
+                   bumpMap, bumpScale, flipVertical, zeroAlphaAsOpaque, &out->semiTransparent);
   if (out->graph < 0) {
     ImagesClear(out);
     return -1;
@@ -353,8 +365,9 @@ int ModelTextureLoad(ModelTextureImages* out, const char* colourPath, const char
 int ModelTextureLoadForBase(ModelBase* base, int index, const char* folder) {
   ModelTexture& t = base->textures[index];
   ModelTextureImages images;
-  if (ModelTextureLoad(&images, t.colourPath, t.alphaPath, folder != nullptr && *folder ? folder : nullptr, t.bumpMap,
-                       t.bumpScale, t.flipVertical, t.zeroAlphaAsOpaque) != 0) {
+  if (ModelTextureLoad(&images, t.colourPath, t.alphaPath,
+                       folder != nullptr && *folder ? folder : nullptr, t.bumpMap, t.bumpScale,
+                       t.flipVertical, t.zeroAlphaAsOpaque) != 0) {
     return -1;
   }
   t.colourFileImage = images.colourFile;

@@ -40,8 +40,9 @@ struct ModelTextureImages {
 // decodes and combines them into one image handle. The paths are relative
 // to folder (null: the working folder) unless absolute. 0, or -1 with every
 // output cleared and nothing left allocated.
-int ModelTextureLoad(ModelTextureImages* out, const char* colourPath, const char* alphaPath, const char* folder,
-                     int bumpMap, float bumpScale, int flipVertical, int zeroAlphaAsOpaque);
+int ModelTextureLoad(ModelTextureImages* out, const char* colourPath, const char* alphaPath,
+                     const char* folder, int bumpMap, float bumpScale, int flipVertical,
+                     int zeroAlphaAsOpaque);
 
 // Reads a picture file whole: the path, else its bare file name in the
 // working folder. malloc'd; 0, or -1 (silently) when neither opens.
@@ -55,14 +56,16 @@ std::string TextureAlphaPathOf(const std::string& colourPath);
 // and the two pictures brought to one size. Without a colour file the
 // colour is white at the alpha picture's size. False when a picture does
 // not decode.
-bool ModelTextureDecode(DecodedImage* colour, DecodedImage* alpha, bool* hasAlphaImage, const void* colourFile,
-                        int colourFileSize, const void* alphaFile, int alphaFileSize, int bumpMap, float bumpScale,
-                        int flipVertical, int zeroAlphaAsOpaque);
+bool ModelTextureDecode(DecodedImage* colour, DecodedImage* alpha, bool* hasAlphaImage,
+                        const void* colourFile, int colourFileSize, const void* alphaFile,
+                        int alphaFileSize, int bumpMap, float bumpScale, int flipVertical,
+                        int zeroAlphaAsOpaque);
 
 // The image of decoded pictures: the colour pixels with, when there is an
 // alpha picture, its blue channel (alpha masks are grey) as their alpha.
 // -1 when no image can be made.
-int ModelTextureImageMake(const DecodedImage& colour, const DecodedImage* alpha, int* semiTransparent);
+int ModelTextureImageMake(const DecodedImage& colour, const DecodedImage* alpha,
+                          int* semiTransparent);
 
 // Deletes a texture's image and marks it as none.
 void ModelTextureImageDelete(int* graph);

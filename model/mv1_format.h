@@ -58,8 +58,10 @@ constexpr uint32_t kName = 8, kIndex = 12;
 constexpr uint32_t kDrawWord = 16, kDrawMasks = 20, kDrawMask = 24, kDrawWordCount = 28;
 constexpr uint32_t kMatrixWord = 32, kMatrixMasks = 36, kMatrixMask = 40, kMatrixWordCount = 44;
 constexpr uint32_t kMatrixExtra = 48;  // two words
-constexpr uint32_t kParent = 56, kFirstChild = 60, kLastChild = 64, kPrevSibling = 68, kNextSibling = 72;
-constexpr uint32_t kTranslate = 76, kScale = 88, kRotation = 100, kRotationOrder = 112, kQuaternion = 116;
+constexpr uint32_t kParent = 56, kFirstChild = 60, kLastChild = 64, kPrevSibling = 68,
+                   kNextSibling = 72;
+constexpr uint32_t kTranslate = 76, kScale = 88, kRotation = 100, kRotationOrder = 112,
+                   kQuaternion = 116;
 constexpr uint32_t kFlags = 132, kNoCulling = 136, kKeptWords = 140;
 constexpr uint32_t kMeshCount = 148, kFirstMesh = 152;
 constexpr uint32_t kSkinBoneCount = 156, kFirstSkinBone = 160;
@@ -95,7 +97,8 @@ constexpr int kUvSetsMax = 8;
 namespace material {
 constexpr uint32_t kName = 8, kIndex = 12;
 constexpr uint32_t kDiffuse = 16, kAmbient = 32, kSpecular = 48, kEmissive = 64, kPower = 80;
-constexpr uint32_t kDiffuseLayers = 88, kSpecularLayers = 284, kNormalLayers = 480;  // count, then 8 layers
+constexpr uint32_t kDiffuseLayers = 88, kSpecularLayers = 284,
+                   kNormalLayers = 480;  // count, then 8 layers
 constexpr uint32_t kLayerSize = 24;
 constexpr uint32_t kKeptWords = 676, kBlendMode = 688, kBlendParam = 692, kShading = 712;
 constexpr uint32_t kSize = 716;
@@ -115,13 +118,15 @@ constexpr uint32_t kSize = 100;
 }  // namespace light
 
 namespace skin_bone {
-constexpr uint32_t kIndex = 8, kWord = 12, kMatrix = 16, kTranslateOnly = 64, kFrameRefCount = 68, kFrameRefs = 72;
+constexpr uint32_t kIndex = 8, kWord = 12, kMatrix = 16, kTranslateOnly = 64, kFrameRefCount = 68,
+                   kFrameRefs = 72;
 constexpr uint32_t kSize = 84;
 constexpr uint32_t kFrameRefSize = 8;
 }  // namespace skin_bone
 
 namespace triangle_list {
-constexpr uint32_t kIndex = 8, kMesh = 12, kKind = 16, kFlags = 18, kVertexCount = 20, kIndexCount = 22;
+constexpr uint32_t kIndex = 8, kMesh = 12, kKind = 16, kFlags = 18, kVertexCount = 20,
+                   kIndexCount = 22;
 constexpr uint32_t kData = 24;
 constexpr uint32_t kSize = 28;
 // Flags: bits 0-1 list-vertex number size (0 byte, 1 u16, 2 u32), bits 2-3
@@ -139,19 +144,23 @@ constexpr uint8_t kPacked = 1, kAngleSigned = 2, kAngleUnsigned = 4;
 }  // namespace key_set
 
 namespace anim {
-constexpr uint32_t kIndex = 0, kAnimSet = 4, kFrameIndex = 8, kWords = 12, kKeySetCount = 20, kFirstKeySet = 24;
+constexpr uint32_t kIndex = 0, kAnimSet = 4, kFrameIndex = 8, kWords = 12, kKeySetCount = 20,
+                   kFirstKeySet = 24;
 constexpr uint32_t kSize = 28;
 }  // namespace anim
 
 namespace anim_set {
-constexpr uint32_t kName = 8, kIndex = 12, kTotalTime = 16, kAnimCount = 20, kFirstAnim = 24, kFlags = 44;
+constexpr uint32_t kName = 8, kIndex = 12, kTotalTime = 16, kAnimCount = 20, kFirstAnim = 24,
+                   kFlags = 44;
 constexpr uint32_t kSize = 45;
 }  // namespace anim_set
 
 namespace shape_section {
-constexpr uint32_t kFrameCount = 8, kFirstFrame = 12, kMeshCount = 16, kFirstMesh = 20, kVertexTotal = 24;
+constexpr uint32_t kFrameCount = 8, kFirstFrame = 12, kMeshCount = 16, kFirstMesh = 20,
+                   kVertexTotal = 24;
 constexpr uint32_t kMeshVertexTotal = 40, kVertexStride = 44;
-constexpr uint32_t kListVertices32 = 48, kListVertices48 = 52, kListVertices64 = 56, kListVertexBytesFree = 60;
+constexpr uint32_t kListVertices32 = 48, kListVertices48 = 52, kListVertices64 = 56,
+                   kListVertexBytesFree = 60;
 constexpr uint32_t kSize = 64;
 }  // namespace shape_section
 

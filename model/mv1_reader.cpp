@@ -39,8 +39,8 @@ struct BlockLayout {
   }
 };
 
-bool Chain(Mv1Read& r, uint32_t firstField, uint32_t countField, uint32_t recordSize, int indexOffset,
-           std::vector<uint32_t>* out, uint32_t base = 0) {
+bool Chain(Mv1Read& r, uint32_t firstField, uint32_t countField, uint32_t recordSize,
+           int indexOffset, std::vector<uint32_t>* out, uint32_t base = 0) {
   uint32_t first = r.U32(base + firstField);
   uint32_t count = r.U32(base + countField);
   if (!r.ok) return false;
@@ -50,7 +50,8 @@ bool Chain(Mv1Read& r, uint32_t firstField, uint32_t countField, uint32_t record
   for (uint32_t i = 0; i < count; i++) {
     if (off == 0) return r.Fail("chain shorter than its count");
     if (!r.Has(off, recordSize)) return r.Fail("record outside the body");
-    if (indexOffset >= 0 && r.U32(uint64_t{off} + indexOffset) != i) return r.Fail("index word not its place");
+    if (indexOffset >= 0 && r.U32(uint64_t{off} + indexOffset) != i)
+      return r.Fail("index word not its place");
     out->push_back(off);
     off = r.U32(uint64_t{off} + kNext);
   }
@@ -60,15 +61,17 @@ bool Chain(Mv1Read& r, uint32_t firstField, uint32_t countField, uint32_t record
 
 // Records that lie one after another; when indexOffset >= 0 each index word
 // must be its place.
-bool Contiguous(Mv1Read& r, uint32_t first, uint32_t count, uint32_t stride, uint32_t recordSize, int indexOffset,
-                std::vector<uint32_t>* out) {
+bool Contiguous(Mv1Read& r, uint32_t first, uint32_t count, uint32_t stride, uint32_t recordSize,
+                int indexOffset, std::vector<uint32_t>* out) {
   if (count == 0) return true;
   if (stride < recordSize) return r.Fail("stride shorter than its record");
   if (count > (r.size - kBodyStart) / stride) return r.Fail("count larger than the body");
-  if (!r.Has(first, uint64_t{count - 1} * stride + recordSize)) return r.Fail("record outside the body");
+  if (!r.Has(first, uint64_t{count - 1} * stride + recordSize))
+    return r.Fail("record outside the body");
   for (uint32_t i = 0; i < count; i++) {
     uint64_t off = first + uint64_t{i} * stride;
-    if (indexOffset >= 0 && r.U32(off + indexOffset) != i) return r.Fail("index word not its place");
+    if (indexOffset >= 0 && r.U32(off + indexOffset) != i)
+      return r.Fail("index word not its place");
     if (out != nullptr) out->push_back(static_cast<uint32_t>(off));
   }
   return true;
@@ -76,19 +79,27 @@ bool Contiguous(Mv1Read& r, uint32_t first, uint32_t count, uint32_t stride, uin
 
 bool WalkRecords(Mv1Read& r) {
   namespace h = header;
-  if (!Chain(r, h::kFirstFrame, h::kFrameCount, frame::kSize, frame::kIndex, &r.frames)) return false;
-  if (!Chain(r, h::kFirstMaterial, h::kMaterialCount, material::kSize, material::kIndex, &r.materials)) return false;
+  if (!Chain(r, h::kFirstFrame, h::kFrameCount, frame::kSize, frame::kIndex, &r.frames))
+    return false;
+  if (!Chain(r, h::kFirstMaterial, h::kMaterialCount, material::kSize, material::kIndex,
+             &r.materials))
+    return false;
   if (!Chain(r, h::kFirstTexture, h::kTextureCount, texture::kSize, -1, &r.textures)) return false;
   if (!Chain(r, h::kFirstMesh, h::kMeshCount, mesh::kSize, mesh::kIndex, &r.meshes)) return false;
-  if (!Chain(r, h::kFirstLight, h::kLightCount, light::kSize, light::kIndex, &r.lights)) return false;
-  if (!Chain(r, h::kFirstTriangleList, h::kTriangleListCount, triangle_list::kSize, triangle_list::kIndex, &r.lists)) {
+  if (!Chain(r, h::kFirstLight, h::kLightCount, light::kSize, light::kIndex, &r.lights))
+    return false;
+  if (!Chain(r, h::kFirstTriangleList, h::kTriangleListCount, triangle_list::kSize,
+             triangle_list::kIndex, &r.lists)) {
     return false;
   }
-  if (!Chain(r, h::kFirstAnimSet, h::kAnimSetCount, anim_set::kSize, anim_set::kIndex, &r.animSets)) return false;
+  if (!Chain(r, h::kFirstAnimSet, h::kAnimSetCount, anim_set::kSize, anim_set::kIndex, &r.animSets))
+    return false;
 
   // Skin bones are chained and contiguous at once; the chain must say so.
   uint32_t firstBone = r.Header(h::kFirstSkinBone), boneCount = r.Header(h::kSkinBoneCount);
-  if (!Contiguous(r, firstBone, boneCount, skin_bone::kSize, skin_bone::kSize, skin_bone::kIndex, nullptr)) return false;
+  if (!Contiguous(r, firstBone, boneCount, skin_bone::kSize, skin_bone::kSize, skin_bone::kIndex,
+                  nullptr))
+    return false;
   for (uint32_t i = 0; i < boneCount; i++) {
     uint64_t off = firstBone + uint64_t{i} * skin_bone::kSize;
     uint64_t next = i + 1 < boneCount ? off + skin_bone::kSize : 0;
@@ -97,30 +108,33 @@ bool WalkRecords(Mv1Read& r) {
 
   // A key set is found by its distance from the first one in records of 20 bytes.
   uint32_t keySetCount = r.Header(h::kKeySetCount);
-  if (keySetCount > 0 && r.Header(h::kKeySetStride) != key_set::kSize) return r.Fail("key set stride");
-  if (!Contiguous(r, r.Header(h::kFirstKeySet), keySetCount, key_set::kSize, key_set::kSize, -1, nullptr)) return false;
-  if (!Contiguous(r, r.Header(h::kFirstAnim), r.Header(h::kAnimCount), r.Header(h::kAnimStride), anim::kSize,
-                  anim::kIndex, &r.anims)) {
+  if (keySetCount > 0 && r.Header(h::kKeySetStride) != key_set::kSize)
+    return r.Fail("key set stride");
+  if (!Contiguous(r, r.Header(h::kFirstKeySet), keySetCount, key_set::kSize, key_set::kSize, -1,
+                  nullptr))
+    return false;
+  if (!Contiguous(r, r.Header(h::kFirstAnim), r.Header(h::kAnimCount), r.Header(h::kAnimStride),
+                  anim::kSize, anim::kIndex, &r.anims)) {
     return false;
   }
 
   r.shapeSection = r.Header(h::kShapeSection);
   if (r.shapeSection != 0) {
     if (!r.Has(r.shapeSection, shape_section::kSize)) return r.Fail("record outside the body");
-    if (!Chain(r, shape_section::kFirstFrame, shape_section::kFrameCount, shape_frame::kSize, shape_frame::kIndex,
-               &r.shapeFrames, r.shapeSection) ||
-        !Chain(r, shape_section::kFirstMesh, shape_section::kMeshCount, shape_mesh::kSize, shape_mesh::kIndex,
-               &r.shapeMeshes, r.shapeSection)) {
+    if (!Chain(r, shape_section::kFirstFrame, shape_section::kFrameCount, shape_frame::kSize,
+               shape_frame::kIndex, &r.shapeFrames, r.shapeSection) ||
+        !Chain(r, shape_section::kFirstMesh, shape_section::kMeshCount, shape_mesh::kSize,
+               shape_mesh::kIndex, &r.shapeMeshes, r.shapeSection)) {
       return false;
     }
   }
   r.physicsSection = r.Header(h::kPhysicsSection);
   if (r.physicsSection != 0) {
     if (!r.Has(r.physicsSection, physics::kSectionSize)) return r.Fail("record outside the body");
-    if (!Chain(r, physics::kFirstBody, physics::kBodyCount, physics::kBodySize, physics::kIndex, &r.bodies,
-               r.physicsSection) ||
-        !Chain(r, physics::kFirstJoint, physics::kJointCount, physics::kJointSize, physics::kIndex, &r.joints,
-               r.physicsSection)) {
+    if (!Chain(r, physics::kFirstBody, physics::kBodyCount, physics::kBodySize, physics::kIndex,
+               &r.bodies, r.physicsSection) ||
+        !Chain(r, physics::kFirstJoint, physics::kJointCount, physics::kJointSize, physics::kIndex,
+               &r.joints, r.physicsSection)) {
       return false;
     }
   }
@@ -133,10 +147,13 @@ uint64_t TextRoom(const std::string& s) { return AlignUp(s.size() + 1, 4); }
 
 struct Layout {
   BlockLayout data, vertex;
-  uint64_t fileName, filePath, folder, frames, boneUse, materials, lights, textures, meshes, skinBones, boneFrameRefs;
-  uint64_t lists, listIndices, nameTable, drawTemplate, matrixTemplate, keyData, keySets, anims, animSets, animTable;
+  uint64_t fileName, filePath, folder, frames, boneUse, materials, lights, textures, meshes,
+      skinBones, boneFrameRefs;
+  uint64_t lists, listIndices, nameTable, drawTemplate, matrixTemplate, keyData, keySets, anims,
+      animSets, animTable;
   uint64_t shapeFrames, shapeMeshes, bodies, joints;
-  uint64_t pool32, pool48, pool64, poolFree, listVertexIndices, triangles, normals, positions, meshVertices;
+  uint64_t pool32, pool48, pool64, poolFree, listVertexIndices, triangles, normals, positions,
+      meshVertices;
   uint64_t shapeVertices;
 };
 
@@ -168,13 +185,15 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
 
   uint64_t frameCount = r.frames.size(), meshCount = r.meshes.size();
   uint64_t animSetCount = r.animSets.size();
-  uint64_t boneUseCount = r.Header(h::kBoneUseCount), boneFrameRefCount = r.Header(h::kBoneFrameRefCount);
+  uint64_t boneUseCount = r.Header(h::kBoneUseCount),
+           boneFrameRefCount = r.Header(h::kBoneFrameRefCount);
   uint64_t keySetCount = r.Header(h::kKeySetCount), skinBoneCount = r.Header(h::kSkinBoneCount);
   uint64_t nameTableSize = r.Header(h::kNameTableSize), keyDataSize = r.Header(h::kKeyDataSize);
   uint64_t drawBitsSize = r.Header(h::kDrawBitsSize), matrixBitsSize = r.Header(h::kMatrixBitsSize);
   uint64_t indexTotal = r.Header(h::kTriangleIndexCount);
   if (keyDataSize % 4 != 0) return r.Fail("key data size"), -1;
-  uint64_t shapeVertexTotal = r.shapeSection ? r.U32(r.shapeSection + shape_section::kVertexTotal) : 0;
+  uint64_t shapeVertexTotal =
+      r.shapeSection ? r.U32(r.shapeSection + shape_section::kVertexTotal) : 0;
   uint64_t meshVertexBytes = r.Header(h::kMeshVertexBytes);
   if (meshCount > 0 && !(r.U32(r.meshes[0] + mesh::kVertexFlags) & mesh::kFilterBits)) {
     // Such files count their vertex records 4 bytes short (no filter value).
@@ -187,7 +206,8 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
   L.filePath = L.data.Add(TextRoom(filePath), 4);
   L.folder = L.data.Add(TextRoom(folder), 4);
   L.frames = L.data.Add(frameCount * sizeof(ModelFrame));
-  L.boneUse = L.data.Add(boneUseCount * sizeof(SkinBone*));  // NOLINT(bugprone-sizeof-expression): pointer table
+  L.boneUse = L.data.Add(boneUseCount *
+                         sizeof(SkinBone*));  // NOLINT(bugprone-sizeof-expression): pointer table
   L.materials = L.data.Add(r.materials.size() * sizeof(ModelMaterial));
   L.lights = L.data.Add(r.lights.size() * sizeof(ModelLight));
   L.textures = L.data.Add(r.textures.size() * sizeof(ModelTexture));
@@ -203,14 +223,18 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
   L.keySets = L.data.Add(keySetCount * sizeof(AnimKeySet));
   L.anims = L.data.Add(r.anims.size() * sizeof(ModelAnim));
   L.animSets = L.data.Add(animSetCount * sizeof(AnimSet));
-  L.animTable = L.data.Add(animSetCount * frameCount * sizeof(ModelAnim*));  // NOLINT(bugprone-sizeof-expression): pointer table
+  L.animTable =
+      L.data.Add(animSetCount * frameCount *
+                 sizeof(ModelAnim*));  // NOLINT(bugprone-sizeof-expression): pointer table
   L.shapeFrames = L.data.Add(r.shapeFrames.size() * sizeof(ShapeFrame));
   L.shapeMeshes = L.data.Add(r.shapeMeshes.size() * sizeof(ShapeMesh));
   L.bodies = L.data.Add(r.bodies.size() * sizeof(PhysicsBody));
   L.joints = L.data.Add(r.joints.size() * sizeof(PhysicsJoint));
 
-  uint64_t n32 = r.Header(h::kListVertices32), n48 = r.Header(h::kListVertices48), n64 = r.Header(h::kListVertices64);
-  uint64_t freeBytes = r.Header(h::kListVertexBytesFree), listVertexTotal = r.Header(h::kListVertexCount);
+  uint64_t n32 = r.Header(h::kListVertices32), n48 = r.Header(h::kListVertices48),
+           n64 = r.Header(h::kListVertices64);
+  uint64_t freeBytes = r.Header(h::kListVertexBytesFree),
+           listVertexTotal = r.Header(h::kListVertexCount);
   uint64_t triangleTotal = r.Header(h::kTriangleCount), normalTotal = r.Header(h::kNormalCount);
   uint64_t positionBytes = r.Header(h::kPositionBytes);
   L.pool32 = L.vertex.Add(n32 * sizeof(ListVertexRigid));
@@ -324,14 +348,16 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
     std::memcpy(static_cast<uint8_t*>(d) + to, r.image + from, bytes);
     return true;
   };
-  bool ok = copy(h::kNameTable, nameTableSize, L.nameTable) && copy(h::kDrawBitsTemplate, drawBitsSize, L.drawTemplate) &&
+  bool ok = copy(h::kNameTable, nameTableSize, L.nameTable) &&
+            copy(h::kDrawBitsTemplate, drawBitsSize, L.drawTemplate) &&
             copy(h::kMatrixBitsTemplate, matrixBitsSize, L.matrixTemplate) &&
             copy(h::kBoneFrameRefs, boneFrameRefCount * skin_bone::kFrameRefSize, L.boneFrameRefs);
 
   // The bone-use list names skin bones by their offsets.
   uint32_t boneUseAt = r.Header(h::kBoneUseList);
   uint32_t firstBone = r.Header(h::kFirstSkinBone);
-  if (ok && boneUseCount > 0 && !r.Has(boneUseAt, boneUseCount * 4)) ok = r.Fail("table outside the body");
+  if (ok && boneUseCount > 0 && !r.Has(boneUseAt, boneUseCount * 4))
+    ok = r.Fail("table outside the body");
   for (uint64_t i = 0; ok && i < boneUseCount; i++) {
     int bone = r.Span(r.U32(boneUseAt + 4 * i), firstBone, skin_bone::kSize, 1, skinBoneCount,
                       "bone-use entry not a skin bone");
@@ -339,9 +365,9 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
     if (ok) base->boneUseList[i] = &base->skinBones[bone];
   }
 
-  ok = ok && Mv1ReadFrames(r) && Mv1ReadTextures(r) && Mv1ReadMaterialsAndLights(r) && Mv1ReadMeshes(r) &&
-       Mv1ReadShapes(r) && Mv1ReadPhysics(r) && Mv1ReadSkinBones(r) && Mv1ReadTriangleLists(r) &&
-       Mv1ReadMeshTriangles(r) && Mv1ReadCrossChecks(r);
+  ok = ok && Mv1ReadFrames(r) && Mv1ReadTextures(r) && Mv1ReadMaterialsAndLights(r) &&
+       Mv1ReadMeshes(r) && Mv1ReadShapes(r) && Mv1ReadPhysics(r) && Mv1ReadSkinBones(r) &&
+       Mv1ReadTriangleLists(r) && Mv1ReadMeshTriangles(r) && Mv1ReadCrossChecks(r);
   if (ok) {
     for (int i = 0; i < base->frameCount; i++) {
       if (base->frames[i].normalsFromTriangles) FrameNormalsFromTriangles(&base->frames[i]);
@@ -353,16 +379,20 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
     ModelBaseFrameMatrices(base);
     for (int i = 0; ok && i < base->triangleListCount; i++) {
       TriangleList* list = &base->triangleLists[i];
-      if (TriangleListVertices(list) != 0) ok = r.Fail("list vertex bone outside its frame's bones");
+      if (TriangleListVertices(list) != 0)
+        ok = r.Fail("list vertex bone outside its frame's bones");
       TriangleListFilter(list);
     }
   }
   // Every pool handed out exactly what the file's totals promised.
   if (ok && (r.positions.used != r.positions.total || r.normals.used != r.normals.total ||
              r.meshVertices.used != r.meshVertices.total || r.triangles.used != r.triangles.total ||
-             r.listVertexIndices.used != r.listVertexIndices.total || r.listIndices.used != r.listIndices.total ||
-             r.listVertices32.used != r.listVertices32.total || r.listVertices48.used != r.listVertices48.total ||
-             r.listVertices64.used != r.listVertices64.total || r.listVerticesFree.used != r.listVerticesFree.total ||
+             r.listVertexIndices.used != r.listVertexIndices.total ||
+             r.listIndices.used != r.listIndices.total ||
+             r.listVertices32.used != r.listVertices32.total ||
+             r.listVertices48.used != r.listVertices48.total ||
+             r.listVertices64.used != r.listVertices64.total ||
+             r.listVerticesFree.used != r.listVerticesFree.total ||
              r.keyData.used != r.keyData.total || r.shapeVertices.used != r.shapeVertices.total)) {
     ok = r.Fail("header total differs from the records");
   }
@@ -388,8 +418,8 @@ int ReadBody(Mv1Read& r, const ModelLoadRecord& load) {
 
 }  // namespace
 
-int Mv1Read::Ref(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint32_t ref, bool allowNone,
-                 const char* check) {
+int Mv1Read::Ref(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint32_t ref,
+                 bool allowNone, const char* check) {
   if (ref == 0) {
     if (!allowNone) Fail(check);
     return -1;
@@ -403,8 +433,8 @@ int Mv1Read::Ref(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint3
   return static_cast<int>(index);
 }
 
-int Mv1Read::Run(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint32_t ref, uint32_t count,
-                 const char* check) {
+int Mv1Read::Run(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint32_t ref,
+                 uint32_t count, const char* check) {
   if (count == 0) return -1;
   int first = Ref(chain, indexOffset, ref, false, check);
   if (first >= 0 && count > chain.size() - first) {
@@ -461,7 +491,8 @@ int ModelFileRead(const ModelLoadRecord& load) {
   }
   if (handle < 0) {
     g_lastError = r.error;
-    std::string line = std::string("ModelFileLoad Error : モデルファイルを読み込めませんでした (") + r.error + ")\n";
+    std::string line = std::string("ModelFileLoad Error : モデルファイルを読み込めませんでした (") +
+                       r.error + ")\n";
     LogWrite(line.c_str());
   }
   return handle;

@@ -48,12 +48,16 @@ bool KeySet(Mv1Read& r, uint64_t rec, AnimKeySet* ks) {
     ks->timeStart = 0.0f;
     ks->timeStep = 1.0f;
   } else {
-    uint32_t count = (timeFlags & k::kCountByte) ? s.U8() : (timeFlags & k::kCountU16) ? s.U16() : s.U32();
+    uint32_t count = (timeFlags & k::kCountByte)  ? s.U8()
+                     : (timeFlags & k::kCountU16) ? s.U16()
+                                                  : s.U32();
     if (!s.ok) return r.Fail("key data outside the body");
     if (count == 0 || count > 0x7FFFFFFF) return r.Fail("key count");
     ks->keyCount = static_cast<int>(count);
     if (timeFlags & k::kUniform) {
-      ks->timeStart = (timeFlags & k::kStartU16) ? s.U16() : (timeFlags & k::kStartZero) ? 0.0f : s.F32();
+      ks->timeStart = (timeFlags & k::kStartU16)    ? s.U16()
+                      : (timeFlags & k::kStartZero) ? 0.0f
+                                                    : s.F32();
       ks->timeStep = (timeFlags & k::kStepU16) ? s.U16() : s.F32();
       if (!std::isfinite(ks->timeStart) || !std::isfinite(ks->timeStep) || !(ks->timeStep > 0.0f)) {
         return r.Fail("key time step");
@@ -71,7 +75,8 @@ bool KeySet(Mv1Read& r, uint64_t rec, AnimKeySet* ks) {
       }
       for (uint32_t i = 0; i < count && s.ok; i++) {
         times[i] = packed ? static_cast<float>(s.U16() * scale + offset) : s.F32();
-        if (!std::isfinite(times[i]) || (i > 0 && times[i] < times[i - 1])) return r.Fail("key times");
+        if (!std::isfinite(times[i]) || (i > 0 && times[i] < times[i - 1]))
+          return r.Fail("key times");
       }
     }
   }
@@ -116,10 +121,11 @@ bool Mv1ReadShapes(Mv1Read& r) {
     ShapeFrame* sf = &base->shapeFrames[i];
     sf->name = r.Name(r.U32(rec + shape_frame::kName));
     sf->index = i;
-    int frame = r.Ref(r.frames, frame::kIndex, r.U32(rec + shape_frame::kFrame), false, "shape frame");
+    int frame =
+        r.Ref(r.frames, frame::kIndex, r.U32(rec + shape_frame::kFrame), false, "shape frame");
     sf->meshCount = static_cast<int>(r.U32(rec + shape_frame::kMeshCount));
-    int first = r.Run(r.shapeMeshes, shape_mesh::kIndex, r.U32(rec + shape_frame::kFirstMesh), sf->meshCount,
-                      "shape mesh run");
+    int first = r.Run(r.shapeMeshes, shape_mesh::kIndex, r.U32(rec + shape_frame::kFirstMesh),
+                      sf->meshCount, "shape mesh run");
     if (!r.ok) return false;
     sf->frame = &base->frames[frame];
     sf->firstMesh = first < 0 ? nullptr : &base->shapeMeshes[first];
@@ -127,8 +133,10 @@ bool Mv1ReadShapes(Mv1Read& r) {
   for (int i = 0; i < base->shapeMeshCount; i++) {
     uint32_t rec = r.shapeMeshes[i];
     ShapeMesh* sm = &base->shapeMeshes[i];
-    int meshIndex = r.Ref(r.meshes, mesh::kIndex, r.U32(rec + shape_mesh::kMesh), false, "shape mesh");
-    uint32_t count = r.U32(rec + shape_mesh::kVertexCount), data = r.U32(rec + shape_mesh::kVertexData);
+    int meshIndex =
+        r.Ref(r.meshes, mesh::kIndex, r.U32(rec + shape_mesh::kMesh), false, "shape mesh");
+    uint32_t count = r.U32(rec + shape_mesh::kVertexCount),
+             data = r.U32(rec + shape_mesh::kVertexData);
     if (!r.ok) return false;
     ModelMesh* m = &base->meshes[meshIndex];
     if (!m->hasShape) return r.Fail("shape of a mesh without shapes");
@@ -144,7 +152,8 @@ bool Mv1ReadShapes(Mv1Read& r) {
     for (uint32_t k = 0; k < count; k++) {
       ShapeVertex* v = &sm->vertices[k];
       std::memcpy(v, r.image + data + uint64_t{k} * stride, sizeof(ShapeVertex));
-      if (v->targetOffset % 24 != 0 || v->targetOffset / 24 >= static_cast<uint32_t>(m->vertexCount)) {
+      if (v->targetOffset % 24 != 0 ||
+          v->targetOffset / 24 >= static_cast<uint32_t>(m->vertexCount)) {
         return r.Fail("shape vertex outside its mesh");
       }
     }
@@ -161,7 +170,8 @@ bool Mv1ReadPhysics(Mv1Read& r) {
     PhysicsBody* b = &base->physicsBodies[i];
     b->index = i;
     b->name = r.Name(r.U32(rec + physics::kName));
-    int frame = r.Ref(r.frames, frame::kIndex, r.U32(rec + physics::kBodyFrame), false, "physics body frame");
+    int frame = r.Ref(r.frames, frame::kIndex, r.U32(rec + physics::kBodyFrame), false,
+                      "physics body frame");
     if (!r.ok) return false;
     b->frame = &base->frames[frame];
     for (int k = 0; k < 19; k++) b->words[k] = r.U32(rec + physics::kBodyWords + 4 * k);
@@ -172,7 +182,8 @@ bool Mv1ReadPhysics(Mv1Read& r) {
     j->index = i;
     j->name = r.Name(r.U32(rec + physics::kName));
     for (int k = 0; k < 2; k++) {
-      int body = r.Ref(r.bodies, physics::kIndex, r.U32(rec + physics::kJointBodies + 4 * k), false, "joint body");
+      int body = r.Ref(r.bodies, physics::kIndex, r.U32(rec + physics::kJointBodies + 4 * k), false,
+                       "joint body");
       if (!r.ok) return false;
       j->bodies[k] = &base->physicsBodies[body];
     }
@@ -185,7 +196,8 @@ bool Mv1ReadAnimations(Mv1Read& r) {
   ModelBase* base = r.base;
   uint32_t firstKeySet = r.Header(header::kFirstKeySet);
   for (int i = 0; i < base->keySetCount; i++) {
-    if (!KeySet(r, firstKeySet + static_cast<uint64_t>(i) * key_set::kSize, &base->keySets[i])) return false;
+    if (!KeySet(r, firstKeySet + static_cast<uint64_t>(i) * key_set::kSize, &base->keySets[i]))
+      return false;
   }
   for (int i = 0; i < base->animSetCount; i++) {
     uint32_t rec = r.animSets[i];
@@ -193,9 +205,11 @@ bool Mv1ReadAnimations(Mv1Read& r) {
     set->name = r.Name(r.U32(rec + anim_set::kName));
     set->index = i;
     set->totalTime = r.F32(rec + anim_set::kTotalTime);
-    if (!std::isfinite(set->totalTime) || set->totalTime < 0.0f) return r.Fail("anim set total time");
+    if (!std::isfinite(set->totalTime) || set->totalTime < 0.0f)
+      return r.Fail("anim set total time");
     set->animCount = static_cast<int>(r.U32(rec + anim_set::kAnimCount));
-    int first = r.Run(r.anims, anim::kIndex, r.U32(rec + anim_set::kFirstAnim), set->animCount, "anim set run");
+    int first = r.Run(r.anims, anim::kIndex, r.U32(rec + anim_set::kFirstAnim), set->animCount,
+                      "anim set run");
     set->firstAnim = first < 0 ? nullptr : &base->anims[first];
     uint8_t flags = r.U8(rec + anim_set::kFlags);
     set->additive = flags & 1;
@@ -211,7 +225,8 @@ bool Mv1ReadAnimations(Mv1Read& r) {
     a->words[1] = r.U32(rec + anim::kWords + 4);
     uint32_t keySets = r.U32(rec + anim::kKeySetCount), keySetAt = r.U32(rec + anim::kFirstKeySet);
     if (!r.ok) return false;
-    if (frame >= static_cast<uint32_t>(base->frameCount)) return r.Fail("anim frame outside the frames");
+    if (frame >= static_cast<uint32_t>(base->frameCount))
+      return r.Fail("anim frame outside the frames");
     a->animSet = &base->animSets[set];
     a->frame = &base->frames[frame];
     a->frameIndex = static_cast<int>(frame);
@@ -220,7 +235,8 @@ bool Mv1ReadAnimations(Mv1Read& r) {
       return r.Fail("anim outside its set's run");
     }
     a->keySetCount = static_cast<int>(keySets);
-    int first = r.Span(keySetAt, firstKeySet, key_set::kSize, keySets, base->keySetCount, "anim key set run");
+    int first = r.Span(keySetAt, firstKeySet, key_set::kSize, keySets, base->keySetCount,
+                       "anim key set run");
     if (!r.ok) return false;
     a->firstKeySet = first < 0 ? nullptr : &base->keySets[first];
     for (int k = 0; k < a->keySetCount; k++) {

@@ -12,16 +12,17 @@ namespace {
 
 using namespace mv1;
 
-bool Descriptor(Mv1Read& r, uint32_t rec, uint32_t wordField, uint32_t masksField, uint32_t maskField,
-                uint32_t countField, uint32_t templateField, const uint32_t* templ, int templSize, int words,
-                ChangeBitDescriptor* out) {
+bool Descriptor(Mv1Read& r, uint32_t rec, uint32_t wordField, uint32_t masksField,
+                uint32_t maskField, uint32_t countField, uint32_t templateField,
+                const uint32_t* templ, int templSize, int words, ChangeBitDescriptor* out) {
   out->wordIndex = static_cast<int>(r.U32(rec + wordField));
   out->ownMask = r.U32(rec + maskField);
   uint32_t count = r.U32(rec + countField);
   uint32_t at = masksField ? r.U32(rec + masksField) : 0;
   uint32_t templAt = r.Header(templateField);
   if (!r.ok) return false;
-  if (out->wordIndex < 0 || out->wordIndex >= words) return r.Fail("change-bit word outside the area");
+  if (out->wordIndex < 0 || out->wordIndex >= words)
+    return r.Fail("change-bit word outside the area");
   out->wordCount = static_cast<int>(count);
   out->masks = nullptr;
   if (at == 0) return true;
@@ -41,7 +42,8 @@ bool FrameVertices(Mv1Read& r, ModelFrame* f, uint32_t rec) {
   uint64_t stride = f->positionStride;
   f->positions = r.positions.Take(stride * f->positionCount);
   f->normals = r.normals.Take(f->normalCount);
-  if ((f->positions == nullptr && f->positionCount > 0) || (f->normals == nullptr && f->normalCount > 0)) {
+  if ((f->positions == nullptr && f->positionCount > 0) ||
+      (f->normals == nullptr && f->normalCount > 0)) {
     return r.Fail("header total differs from the records");
   }
   if (flags & frame::kPackedPositions) {
@@ -50,7 +52,8 @@ bool FrameVertices(Mv1Read& r, ModelFrame* f, uint32_t rec) {
     for (int i = 0; i < f->positionCount && s.ok; i++) {
       Vec3* p = ModelFramePosition(*f, i);
       float* c = &p->x;
-      for (int k = 0; k < 3; k++) c[k] = static_cast<float>(s.U16() * box[2 * k + 1] / frame::kPackedSteps + box[2 * k]);
+      for (int k = 0; k < 3; k++)
+        c[k] = static_cast<float>(s.U16() * box[2 * k + 1] / frame::kPackedSteps + box[2 * k]);
     }
   } else {
     for (int i = 0; i < f->positionCount && s.ok; i++) {
@@ -71,9 +74,11 @@ bool FrameVertices(Mv1Read& r, ModelFrame* f, uint32_t rec) {
           w[k].bone = -1;
           break;
         }
-        if (bone >= static_cast<uint32_t>(f->boneUseCount)) return r.Fail("weight bone outside its frame's bones");
+        if (bone >= static_cast<uint32_t>(f->boneUseCount))
+          return r.Fail("weight bone outside its frame's bones");
         w[k].bone = static_cast<int32_t>(bone);
-        w[k].weight = wideWeights ? static_cast<float>(s.U16() / 65535.0) : static_cast<float>(s.U8() / 255.0);
+        w[k].weight = wideWeights ? static_cast<float>(s.U16() / 65535.0)
+                                  : static_cast<float>(s.U8() / 255.0);
       }
     }
   }
@@ -87,7 +92,8 @@ bool FrameVertices(Mv1Read& r, ModelFrame* f, uint32_t rec) {
     case 2:
       for (int i = 0; i < f->normalCount && s.ok; i++) {
         float* n = &f->normals[i].normal.x;
-        for (int k = 0; k < 3; k++) n[k] = static_cast<float>(static_cast<int16_t>(s.U16()) / 32767.0);
+        for (int k = 0; k < 3; k++)
+          n[k] = static_cast<float>(static_cast<int16_t>(s.U16()) / 32767.0);
       }
       break;
     case 3:
@@ -96,8 +102,7 @@ bool FrameVertices(Mv1Read& r, ModelFrame* f, uint32_t rec) {
         for (int k = 0; k < 3; k++) n[k] = s.F32();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return r.Check(s, "vertex data outside the body");
 }
@@ -128,8 +133,10 @@ bool FrameTree(Mv1Read& r, const std::vector<int>& links) {
       return r.Fail("frame links disagree with the parents");
     }
   }
-  int fileTopFirst = r.Ref(r.frames, frame::kIndex, r.Header(header::kFirstTopFrame), true, "top frame");
-  int fileTopLast = r.Ref(r.frames, frame::kIndex, r.Header(header::kLastTopFrame), true, "top frame");
+  int fileTopFirst =
+      r.Ref(r.frames, frame::kIndex, r.Header(header::kFirstTopFrame), true, "top frame");
+  int fileTopLast =
+      r.Ref(r.frames, frame::kIndex, r.Header(header::kLastTopFrame), true, "top frame");
   if (!r.ok) return false;
   if (static_cast<int>(r.Header(header::kTopFrameCount)) != topCount || fileTopFirst != topFirst ||
       fileTopLast != topLast) {
@@ -164,17 +171,19 @@ bool Mv1ReadFrames(Mv1Read& r) {
     f->base = base;
     f->index = i;
     f->name = r.Name(r.U32(rec + frame::kName));
-    if (!Descriptor(r, rec, frame::kDrawWord, frame::kDrawMasks, frame::kDrawMask, frame::kDrawWordCount,
-                    header::kDrawBitsTemplate, base->drawBitsTemplate, base->drawBitsSize, drawWords, &f->drawBits) ||
-        !Descriptor(r, rec, frame::kMatrixWord, frame::kMatrixMasks, frame::kMatrixMask, frame::kMatrixWordCount,
-                    header::kMatrixBitsTemplate, base->matrixBitsTemplate, base->matrixBitsSize, matrixWords,
-                    &f->matrixBits)) {
+    if (!Descriptor(r, rec, frame::kDrawWord, frame::kDrawMasks, frame::kDrawMask,
+                    frame::kDrawWordCount, header::kDrawBitsTemplate, base->drawBitsTemplate,
+                    base->drawBitsSize, drawWords, &f->drawBits) ||
+        !Descriptor(r, rec, frame::kMatrixWord, frame::kMatrixMasks, frame::kMatrixMask,
+                    frame::kMatrixWordCount, header::kMatrixBitsTemplate, base->matrixBitsTemplate,
+                    base->matrixBitsSize, matrixWords, &f->matrixBits)) {
       return false;
     }
     f->matrixBitsExtra[0] = r.U32(rec + frame::kMatrixExtra);
     f->matrixBitsExtra[1] = r.U32(rec + frame::kMatrixExtra + 4);
     for (int k = 0; k < 5; k++) {
-      links[5 * i + k] = r.Ref(r.frames, frame::kIndex, r.U32(rec + frame::kParent + 4 * k), true, "frame link");
+      links[5 * i + k] =
+          r.Ref(r.frames, frame::kIndex, r.U32(rec + frame::kParent + 4 * k), true, "frame link");
     }
     f->translate = r.V3(rec + frame::kTranslate);
     f->scale = r.V3(rec + frame::kScale);
@@ -189,16 +198,17 @@ bool Mv1ReadFrames(Mv1Read& r) {
     f->keptWords[1] = r.U32(rec + frame::kKeptWords + 4);
 
     f->meshCount = static_cast<int>(r.U32(rec + frame::kMeshCount));
-    int firstMesh = r.Run(r.meshes, mesh::kIndex, r.U32(rec + frame::kFirstMesh), f->meshCount, "frame mesh run");
+    int firstMesh = r.Run(r.meshes, mesh::kIndex, r.U32(rec + frame::kFirstMesh), f->meshCount,
+                          "frame mesh run");
     f->firstMesh = firstMesh < 0 ? nullptr : &base->meshes[firstMesh];
 
     f->skinBoneCount = static_cast<int>(r.U32(rec + frame::kSkinBoneCount));
-    int bone = r.Span(r.U32(rec + frame::kFirstSkinBone), firstBone, skin_bone::kSize, f->skinBoneCount,
-                      base->skinBoneCount, "frame skin bone run");
+    int bone = r.Span(r.U32(rec + frame::kFirstSkinBone), firstBone, skin_bone::kSize,
+                      f->skinBoneCount, base->skinBoneCount, "frame skin bone run");
     f->firstSkinBone = bone < 0 ? nullptr : &base->skinBones[bone];
     f->boneUseCount = static_cast<int>(r.U32(rec + frame::kBoneUseCount));
-    int use = r.Span(r.U32(rec + frame::kBoneUse), boneUseAt, 4, f->boneUseCount, base->boneUseCount,
-                     "frame bone-use run");
+    int use = r.Span(r.U32(rec + frame::kBoneUse), boneUseAt, 4, f->boneUseCount,
+                     base->boneUseCount, "frame bone-use run");
     f->boneUse = use < 0 ? nullptr : &base->boneUseList[use];
     if (!r.ok) return false;
     int light = r.Ref(r.lights, light::kIndex, r.U32(rec + frame::kLight), true, "frame light");
@@ -206,8 +216,10 @@ bool Mv1ReadFrames(Mv1Read& r) {
     f->weightsPerVertex = r.U16(rec + frame::kWeightsPerVertex);
     f->keptWord = r.U32(rec + frame::kKeptWord);
     f->normalsFromTriangles = r.U32(rec + frame::kNormalsFromTriangles) ? 1 : 0;
-    uint32_t positions = r.U32(rec + frame::kPositionCount), normals = r.U32(rec + frame::kNormalCount);
-    if (positions > 0x7FFFFFFF || normals > 0x7FFFFFFF) return r.Fail("header total differs from the records");
+    uint32_t positions = r.U32(rec + frame::kPositionCount),
+             normals = r.U32(rec + frame::kNormalCount);
+    if (positions > 0x7FFFFFFF || normals > 0x7FFFFFFF)
+      return r.Fail("header total differs from the records");
     f->positionStride = 12 + 8 * f->weightsPerVertex;
     if (positions > 0) {
       f->positionCount = static_cast<int>(positions);
@@ -249,7 +261,8 @@ bool Mv1ReadTextures(Mv1Read& r) {
     if (!r.ok) return false;
     if (hooks.textureLoad != nullptr && hooks.textureLoad(base, i, base->folder) != 0) {
       char line[400];
-      std::snprintf(line, sizeof line, "ModelFileLoad Error : テクスチャ %s の読み込みに失敗しました\n", t->name);
+      std::snprintf(line, sizeof line,
+                    "ModelFileLoad Error : テクスチャ %s の読み込みに失敗しました\n", t->name);
       LogWrite(line);
       return r.Fail("texture failed to load");
     }
@@ -287,9 +300,12 @@ bool Mv1ReadMaterialsAndLights(Mv1Read& r) {
     m->specular = r.Colour(rec + material::kSpecular);
     m->emissive = r.Colour(rec + material::kEmissive);
     m->power = r.F32(rec + material::kPower);
-    if (!Layers(r, rec + material::kDiffuseLayers, base->textureCount, &m->diffuseLayerCount, m->diffuseLayers) ||
-        !Layers(r, rec + material::kSpecularLayers, base->textureCount, &m->specularLayerCount, m->specularLayers) ||
-        !Layers(r, rec + material::kNormalLayers, base->textureCount, &m->normalLayerCount, m->normalLayers)) {
+    if (!Layers(r, rec + material::kDiffuseLayers, base->textureCount, &m->diffuseLayerCount,
+                m->diffuseLayers) ||
+        !Layers(r, rec + material::kSpecularLayers, base->textureCount, &m->specularLayerCount,
+                m->specularLayers) ||
+        !Layers(r, rec + material::kNormalLayers, base->textureCount, &m->normalLayerCount,
+                m->normalLayers)) {
       return false;
     }
     for (int k = 0; k < 3; k++) m->keptWords[k] = r.U32(rec + material::kKeptWords + 4 * k);
@@ -304,13 +320,15 @@ bool Mv1ReadMaterialsAndLights(Mv1Read& r) {
     } else {
       if (!r.Has(shading, material::kShadingSize)) return r.Fail("record outside the body");
       m->shadeKind = static_cast<int>(r.U32(shading));
-      for (int k = 0; k < 5; k++) m->shadeWords[k] = static_cast<int32_t>(r.U32(shading + 4 + 4 * k));
+      for (int k = 0; k < 5; k++)
+        m->shadeWords[k] = static_cast<int32_t>(r.U32(shading + 4 + 4 * k));
       m->shadeWords[5] = static_cast<int32_t>(r.U32(shading + 40));
       m->shadeColour = r.Colour(shading + 24);
     }
     // Ramp words name a texture, or a built-in ramp when negative.
     for (int k = 0; k < 2; k++) {
-      if (m->shadeWords[k] >= base->textureCount) return r.Fail("ramp texture outside the textures");
+      if (m->shadeWords[k] >= base->textureCount)
+        return r.Fail("ramp texture outside the textures");
     }
     if (!r.ok) return false;
   }
@@ -333,11 +351,12 @@ bool Mv1ReadSkinBones(Mv1Read& r) {
     uint64_t rec = first + static_cast<uint64_t>(i) * skin_bone::kSize;
     SkinBone* b = &base->skinBones[i];
     b->word = r.U32(rec + skin_bone::kWord);
-    for (int k = 0; k < 12; k++) b->matrix.m[k / 4][k % 4] = r.F32(rec + skin_bone::kMatrix + 4 * k);
+    for (int k = 0; k < 12; k++)
+      b->matrix.m[k / 4][k % 4] = r.F32(rec + skin_bone::kMatrix + 4 * k);
     b->translateOnly = static_cast<int>(r.U32(rec + skin_bone::kTranslateOnly));
     b->frameRefCount = static_cast<int>(r.U32(rec + skin_bone::kFrameRefCount));
-    int ref = r.Span(r.U32(rec + skin_bone::kFrameRefs), refsAt, skin_bone::kFrameRefSize, b->frameRefCount,
-                     base->boneFrameRefCount, "skin bone frame-reference run");
+    int ref = r.Span(r.U32(rec + skin_bone::kFrameRefs), refsAt, skin_bone::kFrameRefSize,
+                     b->frameRefCount, base->boneFrameRefCount, "skin bone frame-reference run");
     b->frameRefs = ref < 0 ? nullptr : &base->boneFrameRefs[ref];
     if (!r.ok) return false;
   }
@@ -347,8 +366,8 @@ bool Mv1ReadSkinBones(Mv1Read& r) {
 void ModelBaseFrameMatrices(ModelBase* base) {
   for (int i = 0; i < base->frameCount; i++) {
     ModelFrame* f = &base->frames[i];
-    bool turned = f->rotation.x != 0.0f || f->rotation.y != 0.0f || f->rotation.z != 0.0f || f->scale.x != 1.0f ||
-                  f->scale.y != 1.0f || f->scale.z != 1.0f;
+    bool turned = f->rotation.x != 0.0f || f->rotation.y != 0.0f || f->rotation.z != 0.0f ||
+                  f->scale.x != 1.0f || f->scale.y != 1.0f || f->scale.z != 1.0f;
     if (turned) {
       Matrix local;
       FrameMatrixFromTRS(f->rotation, f->scale, f->translate, &local, f->rotationOrder);
@@ -364,7 +383,8 @@ void ModelBaseFrameMatrices(ModelBase* base) {
         f->localMatrix.m[2][3] = f->translate.z;
       }
     }
-    f->worldMatrix = f->parent ? Matrix4x3Compose(f->parent->worldMatrix, f->localMatrix) : f->localMatrix;
+    f->worldMatrix =
+        f->parent ? Matrix4x3Compose(f->parent->worldMatrix, f->localMatrix) : f->localMatrix;
     f->inverseWorldMatrix = Matrix4x3Inverse(f->worldMatrix);
   }
 }

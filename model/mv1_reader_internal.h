@@ -121,7 +121,9 @@ struct Mv1Read {
     return f;
   }
   Vec3 V3(uint64_t offset) { return Vec3{F32(offset), F32(offset + 4), F32(offset + 8)}; }
-  ColorF Colour(uint64_t offset) { return ColorF{F32(offset), F32(offset + 4), F32(offset + 8), F32(offset + 12)}; }
+  ColorF Colour(uint64_t offset) {
+    return ColorF{F32(offset), F32(offset + 4), F32(offset + 8), F32(offset + 12)};
+  }
   uint32_t Header(uint32_t offset) { return U32(offset); }
   // A stream from an image offset to the end of the body.
   Mv1Stream StreamAt(uint32_t offset) {
@@ -137,10 +139,12 @@ struct Mv1Read {
   // The index of the record a reference names: the record's index word
   // (at indexOffset) must name a record of the chain that lies at exactly
   // that offset. -1 for offset 0 when allowed; else fails.
-  int Ref(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint32_t ref, bool allowNone, const char* check);
+  int Ref(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint32_t ref, bool allowNone,
+          const char* check);
   // The start of an owner's run of count records in an array of total,
   // given by the reference to its first record; -1 for an empty run.
-  int Run(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint32_t ref, uint32_t count, const char* check);
+  int Run(const std::vector<uint32_t>& chain, uint32_t indexOffset, uint32_t ref, uint32_t count,
+          const char* check);
   uint8_t Outside() {
     Fail("offset outside the body");
     return 0;
@@ -149,7 +153,8 @@ struct Mv1Read {
   // (stride bytes each, total of them from first), named by the offset at;
   // -1 for an empty run; fails when at is not on a record or the run goes
   // past the last.
-  int Span(uint32_t at, uint32_t first, uint32_t stride, uint32_t count, uint64_t total, const char* check) {
+  int Span(uint32_t at, uint32_t first, uint32_t stride, uint32_t count, uint64_t total,
+           const char* check) {
     if (count == 0) return -1;
     uint64_t rel = uint64_t{at} - first;
     if (at < first || rel % stride != 0 || rel / stride + count > total) {

@@ -24,12 +24,14 @@ bool MeshVertices(Mv1Read& r, ModelMesh* m, uint32_t flags, uint32_t data) {
   }
   for (int i = 0; i < m->vertexCount; i++) {
     uint32_t p = positionBytes ? s.Number(positionBytes) : 0;
-    if (p >= static_cast<uint32_t>(f->positionCount)) return r.Fail("mesh vertex position outside its frame");
+    if (p >= static_cast<uint32_t>(f->positionCount))
+      return r.Fail("mesh vertex position outside its frame");
     ModelMeshVertexAt(*m, i)->position = static_cast<int32_t>(p);
   }
   for (int i = 0; i < m->vertexCount; i++) {
     uint32_t n = normalBytes ? s.Number(normalBytes) : 0;
-    if (n >= static_cast<uint32_t>(f->normalCount)) return r.Fail("mesh vertex normal outside its frame");
+    if (n >= static_cast<uint32_t>(f->normalCount))
+      return r.Fail("mesh vertex normal outside its frame");
     ModelMeshVertexAt(*m, i)->normal = static_cast<int32_t>(n);
   }
   for (int i = 0; i < m->vertexCount; i++) {
@@ -64,7 +66,8 @@ bool Mv1ReadMeshes(Mv1Read& r) {
     uint32_t rec = r.meshes[i];
     ModelMesh* m = &base->meshes[i];
     int frame = r.Ref(r.frames, frame::kIndex, r.U32(rec + mesh::kFrame), false, "mesh frame");
-    int material = r.Ref(r.materials, material::kIndex, r.U32(rec + mesh::kMaterial), false, "mesh material");
+    int material =
+        r.Ref(r.materials, material::kIndex, r.U32(rec + mesh::kMaterial), false, "mesh material");
     if (!r.ok) return false;
     m->frame = &base->frames[frame];
     m->material = &base->materials[material];
@@ -79,18 +82,21 @@ bool Mv1ReadMeshes(Mv1Read& r) {
     m->vertexAlphaTranslucent = r.U8(rec + mesh::kVertexAlphaTranslucent);
     m->hasShape = r.U8(rec + mesh::kHasShape);
     m->triangleListCount = static_cast<int>(r.U32(rec + mesh::kTriangleListCount));
-    int firstList = r.Run(r.lists, triangle_list::kIndex, r.U32(rec + mesh::kFirstTriangleList), m->triangleListCount,
-                          "mesh list run");
+    int firstList = r.Run(r.lists, triangle_list::kIndex, r.U32(rec + mesh::kFirstTriangleList),
+                          m->triangleListCount, "mesh list run");
     m->firstTriangleList = firstList < 0 ? nullptr : &base->triangleLists[firstList];
     m->visible = r.U8(rec + mesh::kVisible);
     m->cullMode = r.U8(rec + mesh::kCullMode);
     m->uvSetCount = r.U8(rec + mesh::kUvSetCount);
     m->uvComponents = r.U8(rec + mesh::kUvComponents);
-    if (m->uvSetCount > mesh::kUvSetsMax || (m->uvSetCount > 0 && m->uvComponents < 2)) return r.Fail("UV sets");
+    if (m->uvSetCount > mesh::kUvSetsMax || (m->uvSetCount > 0 && m->uvComponents < 2))
+      return r.Fail("UV sets");
     uint32_t flags = r.U32(rec + mesh::kVertexFlags);
-    uint32_t vertices = r.U32(rec + mesh::kVertexCount), triangles = r.U32(rec + mesh::kTriangleCount);
+    uint32_t vertices = r.U32(rec + mesh::kVertexCount),
+             triangles = r.U32(rec + mesh::kTriangleCount);
     if (!r.ok) return false;
-    if (vertices > 0x7FFFFFFF || triangles > 0x7FFFFFFF) return r.Fail("header total differs from the records");
+    if (vertices > 0x7FFFFFFF || triangles > 0x7FFFFFFF)
+      return r.Fail("header total differs from the records");
     m->vertexCount = static_cast<int>(vertices);
     m->vertexStride = 20 + m->uvSetCount * m->uvComponents * 4;
     m->vertices = r.meshVertices.Take(uint64_t{vertices} * m->vertexStride);
@@ -109,7 +115,8 @@ bool Mv1ReadTriangleLists(Mv1Read& r) {
   for (int i = 0; i < base->triangleListCount; i++) {
     uint32_t rec = r.lists[i];
     TriangleList* list = &base->triangleLists[i];
-    int meshIndex = r.Ref(r.meshes, mesh::kIndex, r.U32(rec + triangle_list::kMesh), false, "list mesh");
+    int meshIndex =
+        r.Ref(r.meshes, mesh::kIndex, r.U32(rec + triangle_list::kMesh), false, "list mesh");
     int kind = static_cast<int16_t>(r.U16(rec + triangle_list::kKind));
     uint16_t flags = r.U16(rec + triangle_list::kFlags);
     int vertexCount = r.U16(rec + triangle_list::kVertexCount);
@@ -121,7 +128,8 @@ bool Mv1ReadTriangleLists(Mv1Read& r) {
     if (kind < TRIANGLE_LIST_RIGID || kind > TRIANGLE_LIST_FREE_BONES) return r.Fail("list kind");
     if ((flags & 3) == 3 || ((flags >> 2) & 3) > 1) return r.Fail("list number sizes");
     if (indexCount % 3 != 0) return r.Fail("list index count not a multiple of 3");
-    int numberBytes = kNumberBytes[(flags & 3) + 1], indexBytes = kNumberBytes[((flags >> 2) & 3) + 1];
+    int numberBytes = kNumberBytes[(flags & 3) + 1],
+        indexBytes = kNumberBytes[((flags >> 2) & 3) + 1];
     list->kind = static_cast<int16_t>(kind);
     list->vertexCount = vertexCount;
     list->indexCount = indexCount;
@@ -132,10 +140,12 @@ bool Mv1ReadTriangleLists(Mv1Read& r) {
     int stride = sizeof(ListVertexRigid);
     if (kind == TRIANGLE_LIST_BONES4 || kind == TRIANGLE_LIST_BONES8) {
       list->boneCount = s.U16();
-      if (list->boneCount < 1 || list->boneCount > TRIANGLE_LIST_BONES_MAX) return r.Fail("list bone count");
+      if (list->boneCount < 1 || list->boneCount > TRIANGLE_LIST_BONES_MAX)
+        return r.Fail("list bone count");
       for (int k = 0; k < list->boneCount; k++) {
         list->bones[k] = s.U16();
-        if (list->bones[k] >= m->frame->boneUseCount) return r.Fail("list bone outside its frame's bones");
+        if (list->bones[k] >= m->frame->boneUseCount)
+          return r.Fail("list bone outside its frame's bones");
       }
       stride = kind == TRIANGLE_LIST_BONES4 ? sizeof(ListVertexBones4) : sizeof(ListVertexBones8);
     } else if (kind == TRIANGLE_LIST_FREE_BONES) {
@@ -230,19 +240,21 @@ bool Mv1ReadCrossChecks(Mv1Read& r) {
     vertices += m.vertexCount;
     for (int k = 0; k < m.triangleListCount; k++) {
       const TriangleList& list = m.firstTriangleList[k];
-      lists[list.kind] += list.kind == TRIANGLE_LIST_FREE_BONES ? uint64_t(list.vertexCount) * list.vertexStride
-                                                                : uint64_t(list.vertexCount);
+      lists[list.kind] += list.kind == TRIANGLE_LIST_FREE_BONES
+                              ? uint64_t(list.vertexCount) * list.vertexStride
+                              : uint64_t(list.vertexCount);
     }
   }
   uint32_t expect[5] = {0, 0, 0, 0, 0};
   if (r.shapeSection != 0) {
-    static const uint32_t kFields[5] = {shape_section::kMeshVertexTotal, shape_section::kListVertices32,
-                                        shape_section::kListVertices48, shape_section::kListVertices64,
-                                        shape_section::kListVertexBytesFree};
+    static const uint32_t kFields[5] = {
+        shape_section::kMeshVertexTotal, shape_section::kListVertices32,
+        shape_section::kListVertices48, shape_section::kListVertices64,
+        shape_section::kListVertexBytesFree};
     for (int k = 0; k < 5; k++) expect[k] = r.U32(r.shapeSection + kFields[k]);
   }
-  if (vertices != expect[0] || lists[0] != expect[1] || lists[1] != expect[2] || lists[2] != expect[3] ||
-      lists[3] != expect[4]) {
+  if (vertices != expect[0] || lists[0] != expect[1] || lists[1] != expect[2] ||
+      lists[2] != expect[3] || lists[3] != expect[4]) {
     return r.Fail("shape totals differ from the meshes with shapes");
   }
   base->shapeMeshVertexTotal = static_cast<int>(expect[0]);

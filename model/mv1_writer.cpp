@@ -17,7 +17,8 @@ uint32_t AlignUp(uint32_t v, uint32_t a) { return (v + a - 1) / a * a; }
 
 // Record offsets of one kind, chained through +4 in their order.
 void ChainRecords(Mv1ImageBuilder& img, const std::vector<uint32_t>& records) {
-  for (size_t i = 0; i < records.size(); i++) img.Put32(records[i] + kNext, i + 1 < records.size() ? records[i + 1] : 0);
+  for (size_t i = 0; i < records.size(); i++)
+    img.Put32(records[i] + kNext, i + 1 < records.size() ? records[i + 1] : 0);
 }
 
 uint32_t At(const std::vector<uint32_t>& records, int i) { return i < 0 ? 0 : records.at(i); }
@@ -28,18 +29,23 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
   Mv1NameTable names;
   const size_t F = model.frames.size();
   for (size_t i = 0; i < F; i++) {
-    if (model.frames[i].parent >= static_cast<int>(i)) Mv1WriteError("a frame's parent comes after it");
+    if (model.frames[i].parent >= static_cast<int>(i))
+      Mv1WriteError("a frame's parent comes after it");
   }
   for (size_t i = 1; i < model.meshes.size(); i++) {
-    if (model.meshes[i].frame < model.meshes[i - 1].frame) Mv1WriteError("meshes out of frame order");
+    if (model.meshes[i].frame < model.meshes[i - 1].frame)
+      Mv1WriteError("meshes out of frame order");
   }
   for (size_t i = 1; i < model.skinBones.size(); i++) {
-    if (model.skinBones[i].frame < model.skinBones[i - 1].frame) Mv1WriteError("skin bones out of frame order");
+    if (model.skinBones[i].frame < model.skinBones[i - 1].frame)
+      Mv1WriteError("skin bones out of frame order");
   }
   for (size_t i = 1; i < model.shapes.size(); i++) {
-    if (model.shapes[i].frame < model.shapes[i - 1].frame) Mv1WriteError("shapes out of frame order");
+    if (model.shapes[i].frame < model.shapes[i - 1].frame)
+      Mv1WriteError("shapes out of frame order");
   }
-  if (o.animStride < anim::kSize || o.shapeVertexStride < shape_mesh::kVertexSize) Mv1WriteError("stride");
+  if (o.animStride < anim::kSize || o.shapeVertexStride < shape_mesh::kVertexSize)
+    Mv1WriteError("stride");
 
   // Change-bit templates: each frame's masks, in file order.
   Mv1ChangeBits bits = Mv1NumberChangeBits(model);
@@ -74,14 +80,17 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
   for (const Mv1FrameDesc& f : model.frames) boneUseCount += f.boneUse.size();
   reserveAll(listCount, triangle_list::kSize, &L->lists);
   uint32_t bones = img.Reserve(model.skinBones.size() * skin_bone::kSize);
-  for (size_t i = 0; i < model.skinBones.size(); i++) L->skinBones.push_back(bones + static_cast<uint32_t>(i) * skin_bone::kSize);
+  for (size_t i = 0; i < model.skinBones.size(); i++)
+    L->skinBones.push_back(bones + static_cast<uint32_t>(i) * skin_bone::kSize);
   ChainRecords(img, L->skinBones);
   L->boneFrameRefs = refCount ? img.Reserve(refCount * skin_bone::kFrameRefSize) : 0;
   L->boneUseList = boneUseCount ? img.Reserve(boneUseCount * 4) : 0;
   uint32_t keySets = img.Reserve(keySetCount * key_set::kSize);
-  for (size_t i = 0; i < keySetCount; i++) L->keySets.push_back(keySets + static_cast<uint32_t>(i) * key_set::kSize);
+  for (size_t i = 0; i < keySetCount; i++)
+    L->keySets.push_back(keySets + static_cast<uint32_t>(i) * key_set::kSize);
   uint32_t anims = img.Reserve(animCount * o.animStride);
-  for (size_t i = 0; i < animCount; i++) L->anims.push_back(anims + static_cast<uint32_t>(i) * o.animStride);
+  for (size_t i = 0; i < animCount; i++)
+    L->anims.push_back(anims + static_cast<uint32_t>(i) * o.animStride);
   reserveAll(model.animSets.size(), AlignUp(anim_set::kSize, 4), &L->animSets);
 
   std::vector<int> hasShape(model.meshes.size(), 0);
@@ -125,7 +134,8 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
     ll = static_cast<int>(i);
     if (p < 0) topCount++;
   }
-  std::vector<int> frameMeshCount(F, 0), frameFirstMesh(F, -1), frameBoneCount(F, 0), frameFirstBone(F, -1);
+  std::vector<int> frameMeshCount(F, 0), frameFirstMesh(F, -1), frameBoneCount(F, 0),
+      frameFirstBone(F, -1);
   for (size_t m = 0; m < model.meshes.size(); m++) {
     int f = model.meshes[m].frame;
     if (frameFirstMesh.at(f) < 0) frameFirstMesh[f] = static_cast<int>(m);
@@ -146,7 +156,8 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
     img.Put32(rec + frame::kDrawWord, bits.drawBit[i] / 32);
     img.Put32(rec + frame::kDrawMasks, L->drawTemplate + drawRun[i]);
     img.Put32(rec + frame::kDrawMask, 1u << (bits.drawBit[i] % 32));
-    img.Put32(rec + frame::kDrawWordCount, static_cast<uint32_t>(Mv1Masks(bits.drawBit[i], bits.drawEnd[i]).size()));
+    img.Put32(rec + frame::kDrawWordCount,
+              static_cast<uint32_t>(Mv1Masks(bits.drawBit[i], bits.drawEnd[i]).size()));
     img.Put32(rec + frame::kMatrixWord, bits.matrixBit[i] / 32);
     img.Put32(rec + frame::kMatrixMasks, L->matrixTemplate + matrixRun[i]);
     img.Put32(rec + frame::kMatrixMask, 1u << (bits.matrixBit[i] % 32));
@@ -204,8 +215,10 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
     img.PutColour(rec + material::kSpecular, m.specular);
     img.PutColour(rec + material::kEmissive, m.emissive);
     img.PutF(rec + material::kPower, m.power);
-    const std::vector<Mv1LayerDesc>* lists[3] = {&m.diffuseLayers, &m.specularLayers, &m.normalLayers};
-    const uint32_t at[3] = {material::kDiffuseLayers, material::kSpecularLayers, material::kNormalLayers};
+    const std::vector<Mv1LayerDesc>* lists[3] = {&m.diffuseLayers, &m.specularLayers,
+                                                 &m.normalLayers};
+    const uint32_t at[3] = {material::kDiffuseLayers, material::kSpecularLayers,
+                            material::kNormalLayers};
     for (int k = 0; k < 3; k++) {
       if (lists[k]->size() > 8) Mv1WriteError("more than 8 layers");
       img.Put32(rec + at[k], static_cast<uint32_t>(lists[k]->size()));
@@ -253,7 +266,8 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
   }
 
   // Meshes with their lists.
-  uint64_t meshVertexBytes = 0, meshVertices = 0, triangleTotal = 0, listVertexTotal = 0, indexTotal = 0;
+  uint64_t meshVertexBytes = 0, meshVertices = 0, triangleTotal = 0, listVertexTotal = 0,
+           indexTotal = 0;
   uint64_t kindVertices[3] = {0, 0, 0}, freeBytes = 0;
   uint64_t shapeMeshVertices = 0, shapeKind[3] = {0, 0, 0}, shapeFreeBytes = 0;
   size_t list = 0;
@@ -329,7 +343,8 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
     const Mv1SkinBoneDesc& b = model.skinBones[i];
     uint32_t rec = L->skinBones[i];
     img.Put32(rec + skin_bone::kIndex, static_cast<uint32_t>(i));
-    for (int k = 0; k < 12; k++) img.PutF(rec + skin_bone::kMatrix + 4 * k, b.matrix.m[k / 4][k % 4]);
+    for (int k = 0; k < 12; k++)
+      img.PutF(rec + skin_bone::kMatrix + 4 * k, b.matrix.m[k / 4][k % 4]);
     img.Put32(rec + skin_bone::kTranslateOnly, b.translateOnly);
     img.Put32(rec + skin_bone::kFrameRefCount, static_cast<uint32_t>(b.frameRefs.size()));
     img.Put32(rec + skin_bone::kFrameRefs, b.frameRefs.empty() ? 0 : L->boneFrameRefs + 8 * refAt);
@@ -388,7 +403,8 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
     img.Put32(rec + shape_frame::kIndex, static_cast<uint32_t>(s));
     img.Put32(rec + shape_frame::kFrame, L->frames.at(shape.frame));
     img.Put32(rec + shape_frame::kMeshCount, static_cast<uint32_t>(shape.meshes.size()));
-    img.Put32(rec + shape_frame::kFirstMesh, shape.meshes.empty() ? 0 : L->shapeMeshes.at(shapeMesh));
+    img.Put32(rec + shape_frame::kFirstMesh,
+              shape.meshes.empty() ? 0 : L->shapeMeshes.at(shapeMesh));
     for (const Mv1ShapeMeshDesc& sm : shape.meshes) {
       uint32_t mrec = L->shapeMeshes[shapeMesh];
       img.Put32(mrec + shape_mesh::kIndex, static_cast<uint32_t>(shapeMesh));
@@ -436,14 +452,17 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
       img.Put32(rec + physics::kName, names.Add(model.bodies[i].name));
       img.Put32(rec + physics::kIndex, static_cast<uint32_t>(i));
       img.Put32(rec + physics::kBodyFrame, L->frames.at(model.bodies[i].frame));
-      for (int k = 0; k < 19; k++) img.Put32(rec + physics::kBodyWords + 4 * k, model.bodies[i].words[k]);
+      for (int k = 0; k < 19; k++)
+        img.Put32(rec + physics::kBodyWords + 4 * k, model.bodies[i].words[k]);
     }
     for (size_t i = 0; i < model.joints.size(); i++) {
       uint32_t rec = L->joints[i];
       img.Put32(rec + physics::kName, names.Add(model.joints[i].name));
       img.Put32(rec + physics::kIndex, static_cast<uint32_t>(i));
-      for (int k = 0; k < 2; k++) img.Put32(rec + physics::kJointBodies + 4 * k, L->bodies.at(model.joints[i].bodies[k]));
-      for (int k = 0; k < 24; k++) img.Put32(rec + physics::kJointWords + 4 * k, model.joints[i].words[k]);
+      for (int k = 0; k < 2; k++)
+        img.Put32(rec + physics::kJointBodies + 4 * k, L->bodies.at(model.joints[i].bodies[k]));
+      for (int k = 0; k < 24; k++)
+        img.Put32(rec + physics::kJointWords + 4 * k, model.joints[i].words[k]);
     }
   }
 
@@ -503,8 +522,8 @@ std::string Build(const Mv1ModelDesc& model, const Mv1WriteOptions& o, Mv1Layout
 
 }  // namespace
 
-std::string Mv1WriteImage(const Mv1ModelDesc& model, const Mv1WriteOptions& options, Mv1Layout* layout,
-                          std::string* error) {
+std::string Mv1WriteImage(const Mv1ModelDesc& model, const Mv1WriteOptions& options,
+                          Mv1Layout* layout, std::string* error) {
   Mv1Layout scratch;
   Mv1Layout* L = layout ? layout : &scratch;
   *L = Mv1Layout{};
@@ -519,8 +538,8 @@ std::string Mv1WriteImage(const Mv1ModelDesc& model, const Mv1WriteOptions& opti
 
 std::string Mv1PackImage(const std::string& image) {
   if (image.size() < kBodyStart) return std::string();
-  std::vector<uint8_t> block =
-      LzEncode(reinterpret_cast<const uint8_t*>(image.data()) + kBodyStart, image.size() - kBodyStart);
+  std::vector<uint8_t> block = LzEncode(reinterpret_cast<const uint8_t*>(image.data()) + kBodyStart,
+                                        image.size() - kBodyStart);
   if (block.empty()) return std::string();
   return image.substr(0, kBodyStart) + std::string(block.begin(), block.end());
 }

@@ -96,8 +96,8 @@ struct Mv1MeshVertexDesc {
 };
 
 struct Mv1TriangleListDesc {
-  int kind = 0;             // 0 rigid, 1 up to 4 bones, 2 up to 8, 3 free bones
-  std::vector<int> bones;   // kinds 1 and 2: numbers in the frame's boneUse
+  int kind = 0;               // 0 rigid, 1 up to 4 bones, 2 up to 8, 3 free bones
+  std::vector<int> bones;     // kinds 1 and 2: numbers in the frame's boneUse
   int maxBonesPerVertex = 0;  // kind 3
   std::vector<int> vertices;  // mesh vertex numbers
   std::vector<int> indices;   // three list-vertex numbers per triangle
@@ -117,12 +117,12 @@ struct Mv1MeshDesc {
 };
 
 enum class Mv1Times {
-  Explicit,        // a float per key
-  ExplicitPacked,  // u16 per key with an offset and a scale byte
-  Uniform,         // start and step as floats
-  UniformU16,      // start and step as u16
+  Explicit,          // a float per key
+  ExplicitPacked,    // u16 per key with an offset and a scale byte
+  Uniform,           // start and step as floats
+  UniformU16,        // start and step as u16
   UniformZeroStart,  // start 0 (not stored), step as a float
-  Single,          // one key at time 0, nothing stored
+  Single,            // one key at time 0, nothing stored
 };
 enum class Mv1Values {
   Floats,
@@ -134,8 +134,8 @@ enum class Mv1Values {
 struct Mv1KeySetDesc {
   int keyType = 5;  // 0, 7 quaternion, 1 vector, 5 scalar
   int target = 0;
-  int shapeIndex = 0;  // target 18: the shape's number in its frame's shapes
-  std::vector<float> times;  // uniform encodings take the first time and the spacing
+  int shapeIndex = 0;         // target 18: the shape's number in its frame's shapes
+  std::vector<float> times;   // uniform encodings take the first time and the spacing
   std::vector<float> values;  // 4, 3 or 1 per key
   Mv1Times timeEncoding = Mv1Times::Explicit;
   Mv1Values valueEncoding = Mv1Values::Floats;
@@ -205,15 +205,15 @@ struct Mv1ModelDesc {
 
 struct Mv1WriteOptions {
   bool packedPositions = false;
-  bool wideBones = true;    // weight bone numbers as u16, else bytes
-  bool wideWeights = true;  // weights as u16, else bytes
-  int normalFormat = 3;     // 1 signed bytes, 2 signed u16, 3 floats
-  int meshNumberSize = 0;   // 0 the smallest that fits, else the size code 1 byte, 2 u16, 3 u32
-  bool uvU16 = false;       // UVs as u16 (they must lie in 0..1)
+  bool wideBones = true;      // weight bone numbers as u16, else bytes
+  bool wideWeights = true;    // weights as u16, else bytes
+  int normalFormat = 3;       // 1 signed bytes, 2 signed u16, 3 floats
+  int meshNumberSize = 0;     // 0 the smallest that fits, else the size code 1 byte, 2 u16, 3 u32
+  bool uvU16 = false;         // UVs as u16 (they must lie in 0..1)
   bool sharedColours = true;  // one colour pair when every vertex of a mesh has the same
-  bool filterBits = true;   // the per-vertex bit stream
-  int listNumberSize = -1;  // -1 the smallest that fits, else 0 byte, 1 u16, 2 u32
-  int listIndexSize = -1;   // -1 the smallest that fits, else 0 byte, 1 u16
+  bool filterBits = true;     // the per-vertex bit stream
+  int listNumberSize = -1;    // -1 the smallest that fits, else 0 byte, 1 u16, 2 u32
+  int listIndexSize = -1;     // -1 the smallest that fits, else 0 byte, 1 u16
   uint32_t animStride = 28;
   uint32_t shapeVertexStride = 32;
 };
@@ -223,16 +223,16 @@ struct Mv1WriteOptions {
 struct Mv1Layout {
   uint32_t nameTable = 0, drawTemplate = 0, matrixTemplate = 0, boneUseList = 0, boneFrameRefs = 0;
   uint32_t shapeSection = 0, physicsSection = 0;
-  std::vector<uint32_t> frames, frameShapeRefs, frameVertexData, materials, shadings, textures, lights, meshes,
-      meshVertexData, skinBones, lists, listData, keySets, keyData, anims, animSets, shapeFrames, shapeMeshes,
-      shapeVertexData, bodies, joints;
+  std::vector<uint32_t> frames, frameShapeRefs, frameVertexData, materials, shadings, textures,
+      lights, meshes, meshVertexData, skinBones, lists, listData, keySets, keyData, anims, animSets,
+      shapeFrames, shapeMeshes, shapeVertexData, bodies, joints;
 };
 
 // The file image unpacked: "MV11" and the body, so that a record at image
 // offset o is at image[o]. Empty, with the reason in error, for a
 // description it cannot write (a number out of range, records out of order).
-std::string Mv1WriteImage(const Mv1ModelDesc& model, const Mv1WriteOptions& options, Mv1Layout* layout,
-                          std::string* error);
+std::string Mv1WriteImage(const Mv1ModelDesc& model, const Mv1WriteOptions& options,
+                          Mv1Layout* layout, std::string* error);
 // The file of an unpacked image: the magic and one LzBlock of the body.
 std::string Mv1PackImage(const std::string& image);
 // Both at once; empty on failure.

@@ -56,9 +56,13 @@ std::vector<uint32_t> Mv1Masks(uint32_t begin, uint32_t end);
 [[noreturn]] inline void Mv1WriteError(const std::string& what) { throw std::runtime_error(what); }
 
 // Encoded data blocks; each reports the flags that describe it.
-std::string Mv1FrameVertexData(const Mv1FrameDesc& frame, const Mv1WriteOptions& options, uint16_t* flags);
-std::string Mv1MeshVertexData(const Mv1MeshDesc& mesh, const Mv1WriteOptions& options, uint32_t* flags);
-std::string Mv1ListData(const Mv1TriangleListDesc& list, const Mv1WriteOptions& options, uint16_t* flags);
+std::string Mv1FrameVertexData(const Mv1FrameDesc& frame, const Mv1WriteOptions& options,
+                               uint16_t* flags);
+std::string Mv1MeshVertexData(const Mv1MeshDesc& mesh, const Mv1WriteOptions& options,
+                              uint32_t* flags);
+std::string Mv1ListData(const Mv1TriangleListDesc& list, const Mv1WriteOptions& options,
+                        uint16_t* flags);
 // storedBytes: what the key set takes of the key data (times and values).
-std::string Mv1KeyData(const Mv1KeySetDesc& keys, uint8_t* timeFlags, uint8_t* valueFlags, uint32_t* storedBytes);
+std::string Mv1KeyData(const Mv1KeySetDesc& keys, uint8_t* timeFlags, uint8_t* valueFlags,
+                       uint32_t* storedBytes);
 int Mv1KeyComponents(int keyType);

@@ -78,7 +78,8 @@ Mv1ChangeBits Mv1NumberChangeBits(const Mv1ModelDesc& model) {
     int p = model.frames[i].parent;
     (p < 0 ? tops : children.at(p)).push_back(static_cast<int>(i));
   }
-  for (size_t m = 0; m < model.meshes.size(); m++) meshes.at(model.meshes[m].frame).push_back(static_cast<int>(m));
+  for (size_t m = 0; m < model.meshes.size(); m++)
+    meshes.at(model.meshes[m].frame).push_back(static_cast<int>(m));
   // Bit 0 of each area is the instance's own.
   uint32_t draw = 1, matrix = 1;
   std::function<void(int)> visit = [&](int f) {
@@ -97,7 +98,8 @@ std::vector<uint32_t> Mv1Masks(uint32_t begin, uint32_t end) {
   std::vector<uint32_t> masks;
   for (uint32_t word = begin / 32; word * 32 < end; word++) {
     uint32_t mask = 0;
-    for (uint32_t b = std::max(begin, word * 32); b < end && b < word * 32 + 32; b++) mask |= 1u << (b % 32);
+    for (uint32_t b = std::max(begin, word * 32); b < end && b < word * 32 + 32; b++)
+      mask |= 1u << (b % 32);
     masks.push_back(mask);
   }
   return masks;
@@ -141,7 +143,9 @@ void Mv1PackedCodes(float minimum, float maximum, uint8_t* offsetCode, uint8_t* 
 
 namespace {
 
-uint32_t Round(double v, double lo, double hi) { return static_cast<uint32_t>(std::lround(std::clamp(v, lo, hi))); }
+uint32_t Round(double v, double lo, double hi) {
+  return static_cast<uint32_t>(std::lround(std::clamp(v, lo, hi)));
+}
 
 // The size code and byte count for numbers up to max; forced codes must fit.
 int NumberCode(uint32_t max, int forced, const uint32_t* limits, int codes) {
@@ -163,7 +167,9 @@ void PackedU16s(Mv1Bytes& b, const std::vector<float>& values) {
   }
   uint8_t offsetCode, scaleCode;
   Mv1PackedCodes(lo, hi, &offsetCode, &scaleCode);
-  double offset = 0.0, scale = (scaleCode & 15) * std::pow(10.0, (scaleCode >> 4) < 8 ? (scaleCode >> 4) : -((scaleCode >> 4) - 8));
+  double offset = 0.0,
+         scale = (scaleCode & 15) *
+                 std::pow(10.0, (scaleCode >> 4) < 8 ? (scaleCode >> 4) : -((scaleCode >> 4) - 8));
   if (!(offsetCode & 0x80)) offset = -std::pow(10.0, offsetCode & 0x1F);
   b.U8(offsetCode);
   b.U8(scaleCode);
@@ -172,7 +178,8 @@ void PackedU16s(Mv1Bytes& b, const std::vector<float>& values) {
 
 }  // namespace
 
-std::string Mv1FrameVertexData(const Mv1FrameDesc& f, const Mv1WriteOptions& o, uint16_t* flagsOut) {
+std::string Mv1FrameVertexData(const Mv1FrameDesc& f, const Mv1WriteOptions& o,
+                               uint16_t* flagsOut) {
   namespace fr = mv1::frame;
   Mv1Bytes b;
   if (o.normalFormat < 0 || o.normalFormat > 3) Mv1WriteError("normal format");
@@ -196,7 +203,9 @@ std::string Mv1FrameVertexData(const Mv1FrameDesc& f, const Mv1WriteOptions& o, 
     }
     for (const Vec3& p : f.positions) {
       for (int k = 0; k < 3; k++) {
-        b.U16(width[k] > 0 ? Round(((&p.x)[k] - lo[k]) / width[k] * fr::kPackedSteps, 0, fr::kPackedSteps) : 0);
+        b.U16(width[k] > 0
+                  ? Round(((&p.x)[k] - lo[k]) / width[k] * fr::kPackedSteps, 0, fr::kPackedSteps)
+                  : 0);
       }
     }
   } else {
@@ -211,13 +220,16 @@ std::string Mv1FrameVertexData(const Mv1FrameDesc& f, const Mv1WriteOptions& o, 
     for (size_t i = 0; i < f.positions.size(); i++) {
       static const std::vector<Mv1WeightDesc> kNone;
       const std::vector<Mv1WeightDesc>& list = i < f.weights.size() ? f.weights[i] : kNone;
-      if (static_cast<int>(list.size()) > f.weightsPerVertex) Mv1WriteError("more weights than weightsPerVertex");
+      if (static_cast<int>(list.size()) > f.weightsPerVertex)
+        Mv1WriteError("more weights than weightsPerVertex");
       for (const Mv1WeightDesc& w : list) {
-        if (w.bone < 0 || w.bone >= static_cast<int>(f.boneUse.size()) || static_cast<uint32_t>(w.bone) >= end) {
+        if (w.bone < 0 || w.bone >= static_cast<int>(f.boneUse.size()) ||
+            static_cast<uint32_t>(w.bone) >= end) {
           Mv1WriteError("weight bone outside the frame's bones");
         }
         o.wideBones ? b.U16(w.bone) : b.U8(w.bone);
-        o.wideWeights ? b.U16(Round(w.weight * 65535.0, 0, 65535)) : b.U8(Round(w.weight * 255.0, 0, 255));
+        o.wideWeights ? b.U16(Round(w.weight * 65535.0, 0, 65535))
+                      : b.U8(Round(w.weight * 255.0, 0, 255));
       }
       if (static_cast<int>(list.size()) < f.weightsPerVertex) o.wideBones ? b.U16(end) : b.U8(end);
     }
@@ -226,8 +238,14 @@ std::string Mv1FrameVertexData(const Mv1FrameDesc& f, const Mv1WriteOptions& o, 
     for (int k = 0; k < 3; k++) {
       float c = (&n.x)[k];
       switch (o.normalFormat) {
-        case 1: b.U8(static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::clamp(c * 127.0f, -127.0f, 127.0f))))); break;
-        case 2: b.U16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(c * 32767.0f, -32767.0f, 32767.0f))))); break;
+        case 1:
+          b.U8(static_cast<uint8_t>(
+              static_cast<int8_t>(std::lround(std::clamp(c * 127.0f, -127.0f, 127.0f)))));
+          break;
+        case 2:
+          b.U16(static_cast<uint16_t>(
+              static_cast<int16_t>(std::lround(std::clamp(c * 32767.0f, -32767.0f, 32767.0f)))));
+          break;
         case 3: b.F32(c); break;
         default: break;
       }
@@ -250,8 +268,10 @@ std::string Mv1MeshVertexData(const Mv1MeshDesc& m, const Mv1WriteOptions& o, ui
     if (static_cast<int>(v.uv.size()) != 2 * m.uvSetCount) Mv1WriteError("UV count");
   }
   int forced = o.meshNumberSize > 0 ? o.meshNumberSize : -1;
-  int pc = forced >= 0 ? NumberCode(maxPosition, forced, kLimits, 4) : NumberCode(maxPosition, -1, kLimits + 1, 3) + 1;
-  int nc = forced >= 0 ? NumberCode(maxNormal, forced, kLimits, 4) : NumberCode(maxNormal, -1, kLimits + 1, 3) + 1;
+  int pc = forced >= 0 ? NumberCode(maxPosition, forced, kLimits, 4)
+                       : NumberCode(maxPosition, -1, kLimits + 1, 3) + 1;
+  int nc = forced >= 0 ? NumberCode(maxNormal, forced, kLimits, 4)
+                       : NumberCode(maxNormal, -1, kLimits + 1, 3) + 1;
   uint32_t flags = static_cast<uint32_t>(pc | nc << 2);
   if (o.uvU16) flags |= mv1::mesh::kUvU16;
   if (shared) flags |= mv1::mesh::kSharedColours;
@@ -282,7 +302,8 @@ std::string Mv1MeshVertexData(const Mv1MeshDesc& m, const Mv1WriteOptions& o, ui
   if (o.filterBits) {
     for (size_t i = 0; i < m.vertices.size(); i += 8) {
       uint32_t byte = 0;
-      for (size_t k = i; k < i + 8 && k < m.vertices.size(); k++) byte |= (m.vertices[k].filterBit ? 1u : 0u) << (k - i);
+      for (size_t k = i; k < i + 8 && k < m.vertices.size(); k++)
+        byte |= (m.vertices[k].filterBit ? 1u : 0u) << (k - i);
       b.U8(byte);
     }
   }
@@ -290,7 +311,8 @@ std::string Mv1MeshVertexData(const Mv1MeshDesc& m, const Mv1WriteOptions& o, ui
   return b.s;
 }
 
-std::string Mv1ListData(const Mv1TriangleListDesc& l, const Mv1WriteOptions& o, uint16_t* flagsOut) {
+std::string Mv1ListData(const Mv1TriangleListDesc& l, const Mv1WriteOptions& o,
+                        uint16_t* flagsOut) {
   static const uint32_t kLimits[3] = {0xFF, 0xFFFF, 0xFFFFFFFF};
   static const int kBytes[3] = {1, 2, 4};
   if (l.vertices.size() > 0xFFFF || l.indices.size() > 0xFFFF) Mv1WriteError("list too long");
@@ -315,7 +337,8 @@ std::string Mv1ListData(const Mv1TriangleListDesc& l, const Mv1WriteOptions& o, 
   return b.s;
 }
 
-std::string Mv1KeyData(const Mv1KeySetDesc& k, uint8_t* timeFlagsOut, uint8_t* valueFlagsOut, uint32_t* stored) {
+std::string Mv1KeyData(const Mv1KeySetDesc& k, uint8_t* timeFlagsOut, uint8_t* valueFlagsOut,
+                       uint32_t* stored) {
   namespace ks = mv1::key_set;
   size_t n = k.times.size();
   int components = Mv1KeyComponents(k.keyType);
@@ -334,7 +357,8 @@ std::string Mv1KeyData(const Mv1KeySetDesc& k, uint8_t* timeFlagsOut, uint8_t* v
     uint32_t limit = k.countBytes == 1 ? 0xFF : k.countBytes == 2 ? 0xFFFF : 0xFFFFFFFF;
     if (n > limit) Mv1WriteError("key count does not fit");
     b.Number(k.countBytes == 1 || k.countBytes == 2 ? k.countBytes : 4, static_cast<uint32_t>(n));
-    float start = k.times[0], step = n > 1 ? (k.times[n - 1] - k.times[0]) / static_cast<float>(n - 1) : 1.0f;
+    float start = k.times[0],
+          step = n > 1 ? (k.times[n - 1] - k.times[0]) / static_cast<float>(n - 1) : 1.0f;
     switch (k.timeEncoding) {
       case Mv1Times::Explicit:
         for (float t : k.times) b.F32(t);
@@ -378,7 +402,8 @@ std::string Mv1KeyData(const Mv1KeySetDesc& k, uint8_t* timeFlagsOut, uint8_t* v
         bool isSigned = k.valueEncoding == Mv1Values::AngleSigned;
         vf = ks::kPacked | (isSigned ? ks::kAngleSigned : ks::kAngleUnsigned);
         constexpr double kTurn = 2.0 * std::numbers::pi;
-        for (float v : k.values) b.U16(Round((v + (isSigned ? std::numbers::pi : 0.0)) * 65535.0 / kTurn, 0, 65535));
+        for (float v : k.values)
+          b.U16(Round((v + (isSigned ? std::numbers::pi : 0.0)) * 65535.0 / kTurn, 0, 65535));
         break;
       }
     }

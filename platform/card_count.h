@@ -7,12 +7,12 @@
 #include <cstdint>
 
 struct CardCounts {
-  int64_t vertices = 0;   // vertex shader runs
-  int64_t fragments = 0;  // fragment shader runs (a driver may count whole pixel blocks)
-  int64_t samples = 0;    // samples that passed the depth test and were written
-  int64_t primitives = 0; // primitives after clipping
-  int64_t drawCalls = 0;  // GPU draw commands of the 3D device and the 2D layer
-  double ms = 0;          // wall time from the start until the card finished
+  int64_t vertices = 0;    // vertex shader runs
+  int64_t fragments = 0;   // fragment shader runs (a driver may count whole pixel blocks)
+  int64_t samples = 0;     // samples that passed the depth test and were written
+  int64_t primitives = 0;  // primitives after clipping
+  int64_t drawCalls = 0;   // GPU draw commands of the 3D device and the 2D layer
+  double ms = 0;           // wall time from the start until the card finished
 };
 
 // Whether the context counts shader runs (pipeline statistics); without it

@@ -54,7 +54,12 @@ enum : int {
   DEVICE_BLENDOP_MIN = 4,
   DEVICE_BLENDOP_MAX = 5,
 };
-enum : int { DEVICE_LIGHT_OFF = 0, DEVICE_LIGHT_POINT = 1, DEVICE_LIGHT_SPOT = 2, DEVICE_LIGHT_DIRECTIONAL = 3 };
+enum : int {
+  DEVICE_LIGHT_OFF = 0,
+  DEVICE_LIGHT_POINT = 1,
+  DEVICE_LIGHT_SPOT = 2,
+  DEVICE_LIGHT_DIRECTIONAL = 3
+};
 enum : int { DEVICE_FOG_NONE = 0, DEVICE_FOG_EXP = 1, DEVICE_FOG_EXP2 = 2, DEVICE_FOG_LINEAR = 3 };
 // Where the lit colours take their diffuse and specular colour from.
 enum : int { DEVICE_SOURCE_MATERIAL = 0, DEVICE_SOURCE_VERTEX = 1 };
@@ -115,11 +120,16 @@ enum : int {
   DEVICE_ADDRESS_BORDER = 4,
   DEVICE_ADDRESS_MIRRORONCE = 5,
 };
-enum : int { DEVICE_FILTER_NONE = 0, DEVICE_FILTER_POINT = 1, DEVICE_FILTER_LINEAR = 2, DEVICE_FILTER_ANISOTROPIC = 3 };
+enum : int {
+  DEVICE_FILTER_NONE = 0,
+  DEVICE_FILTER_POINT = 1,
+  DEVICE_FILTER_LINEAR = 2,
+  DEVICE_FILTER_ANISOTROPIC = 3
+};
 
 enum : int {
-  DEVICE_STAGES = 8,      // texture stages and their samplers
-  DEVICE_LIGHTS = 3,      // lights the shaders light with
+  DEVICE_STAGES = 8,  // texture stages and their samplers
+  DEVICE_LIGHTS = 3,  // lights the shaders light with
   DEVICE_VS_REGISTERS = 256,
   DEVICE_PS_REGISTERS = 32,
   DEVICE_CONST_BANKS = 3,
@@ -187,7 +197,7 @@ struct DeviceLight {
   float range;     // point and spot: nothing lit farther away
   float falloff;   // spot: exponent between the inner and outer cone
   float attenuation0, attenuation1, attenuation2;  // 1 / (a0 + a1 d + a2 d^2)
-  float theta, phi;  // spot: inner and outer cone angles (radians)
+  float theta, phi;                                // spot: inner and outer cone angles (radians)
 };
 int DeviceSetLight(int index, const DeviceLight& light);
 int DeviceLightEnable(int index, int on);
@@ -266,9 +276,10 @@ int DeviceSetVertexFormat(uint32_t code);
 //   kind 0: pos 0, normal 12, diffuse 24, specular 28, uv 32
 //   kind 0 + normal map: pos 0, tangent 12, binormal 24, normal 36, diffuse 48, specular 52, uv 56
 //   kind 1: pos 0, bones 12, weights 16, normal 32, diffuse 44, specular 48, uv 52
-//   kind 1 + normal map: pos 0, bones 12, weights 16, tangent 32, binormal 44, normal 56, diffuse 68, specular 72, uv 76
-//   kind 2: pos 0, bones 12, weights 20, normal 52, diffuse 64, specular 68, uv 72
-//   kind 2 + normal map: pos 0, bones 12, weights 20, tangent 52, binormal 64, normal 76, diffuse 88, specular 92, uv 96
+//   kind 1 + normal map: pos 0, bones 12, weights 16, tangent 32, binormal 44, normal 56, diffuse
+//   68, specular 72, uv 76 kind 2: pos 0, bones 12, weights 20, normal 52, diffuse 64, specular 68,
+//   uv 72 kind 2 + normal map: pos 0, bones 12, weights 20, tangent 52, binormal 64, normal 76,
+//   diffuse 88, specular 92, uv 96
 //
 // 0, or -1 for values outside those ranges.
 int VertexDeclSelect(int normalMap, int listKind, int uvSets);
@@ -303,8 +314,8 @@ int DeviceSetIndices(int indexBuffer);
 // What the device holds, so callers can compare before they set.
 struct DeviceHeld {
   int vertexBuffer, stride, indexBuffer;
-  int vertexShader, pixelShader;  // -1: none
-  uint32_t vertexFormat;          // 0: none (a declaration or nothing)
+  int vertexShader, pixelShader;            // -1: none
+  uint32_t vertexFormat;                    // 0: none (a declaration or nothing)
   int declNormalMap, declKind, declUvSets;  // declKind -1: none
   int fillMode;
 };
@@ -362,7 +373,8 @@ int SceneBegin();
 int DrawBatchFlush();
 // From the bound buffers (stream 0 and the indices), triangle lists only on
 // buffers: vertices baseVertex + [0, vertexCount), indices from firstIndex.
-int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount);
+int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstIndex,
+                      int primitiveCount);
 // DeviceDrawIndexed `instanceCount` times as one GPU draw, for many copies
 // of one list at other places and poses: copy k's world rows (what a slot's
 // vertex shader reads from register 94 on: the rigid rows, or three rows a
@@ -372,20 +384,22 @@ int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstI
 // more than DEVICE_INSTANCE_ROWS_MAX rows a copy, what DeviceDrawIndexed
 // refuses).
 enum : int { DEVICE_INSTANCE_ROWS_MAX = 162 };
-int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount,
-                               const float* rows, int rowsPerInstance, int instanceCount);
+int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, int firstIndex,
+                               int primitiveCount, const float* rows, int rowsPerInstance,
+                               int instanceCount);
 // From memory with the selected vertex format (or declaration).
 // From the bound vertex buffer (stream 0) without indices: the vertices from
 // startVertex on, in order.
 int DeviceDrawPrimitive(int primitive, int startVertex, int primitiveCount);
-int DeviceDrawIndexedUP(int primitive, int minIndex, int vertexCount, int primitiveCount, const uint16_t* indices,
-                        const void* vertices, int stride);
+int DeviceDrawIndexedUP(int primitive, int minIndex, int vertexCount, int primitiveCount,
+                        const uint16_t* indices, const void* vertices, int stride);
 int DeviceDrawUP(int primitive, int primitiveCount, const void* vertices, int stride);
 
 // What the device sent to the GPU since the kit started (benchmarks).
 struct DeviceStats {
   int64_t drawCalls;  // GPU draw commands
-  int64_t draws;      // draw calls made by callers (consecutive draws from memory with one state share a GPU draw)
+  int64_t draws;  // draw calls made by callers (consecutive draws from memory with one state share
+                  // a GPU draw)
   int64_t primitives;
   int64_t constantUploads;  // register ranges sent
   int64_t programs;         // shader programs built

@@ -9,11 +9,11 @@
 #include <vector>
 
 struct Device3DCall {
-  std::string name;            // the function, e.g. "DeviceSetCullMode", "ShaderConstSet", "TrianglesDraw3D"
-  std::vector<double> args;    // its numeric arguments in call order (handles included)
-  std::vector<float> values;   // the floats it hands over: constants, matrices, colours
-  bool changed = true;         // false: the device held this already, nothing changed
-  bool byKit = false;          // made by a 3D draw of the kit itself (draw3d.h), not by its caller
+  std::string name;  // the function, e.g. "DeviceSetCullMode", "ShaderConstSet", "TrianglesDraw3D"
+  std::vector<double> args;   // its numeric arguments in call order (handles included)
+  std::vector<float> values;  // the floats it hands over: constants, matrices, colours
+  bool changed = true;        // false: the device held this already, nothing changed
+  bool byKit = false;         // made by a 3D draw of the kit itself (draw3d.h), not by its caller
 };
 
 // Clears the list and starts recording.
@@ -26,9 +26,9 @@ const std::vector<Device3DCall>& Device3DRecordCalls();
 int64_t Device3DRecordDropped();
 
 enum : int {
-  DEVICE_RECORD_HELD = 1,     // include calls that changed nothing
-  DEVICE_RECORD_BY_KIT = 2,   // include the device calls the kit's own draws made
-  DEVICE_RECORD_VALUES = 4,   // include the floats
+  DEVICE_RECORD_HELD = 1,    // include calls that changed nothing
+  DEVICE_RECORD_BY_KIT = 2,  // include the device calls the kit's own draws made
+  DEVICE_RECORD_VALUES = 4,  // include the floats
   DEVICE_RECORD_ALL = 7,
 };
 // One line per call: name, arguments, "= floats", and " held" for calls

@@ -143,14 +143,15 @@ enum : int { IMAGE_NONE = -5 };
 // colour; trans 1 lets its alpha count. The blend's alpha multiplies the
 // vertices' alpha (mode 0 draws opaque unless trans). -1 for a bad image or count.
 int TrianglesDraw3D(const Vertex3D* vertices, int triangleCount, int image, int trans);
-int IndexedTrianglesDraw3D(const Vertex3D* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
-                           int image, int trans);
+int IndexedTrianglesDraw3D(const Vertex3D* vertices, int vertexCount, const uint16_t* indices,
+                           int triangleCount, int image, int trans);
 // TrianglesDraw3D with its vertices taken from a vertex buffer of the device
 // (platform/device3d.h) that holds Vertex3D records: triangleCount
 // triangles from vertex firstVertex on. One draw however many triangles, and
 // nothing copied, so a large mesh built once (the battle's terrain) costs
 // the same each frame as one face. -1 for a bad buffer, range, image or count.
-int TrianglesDraw3DBuffer(int vertexBuffer, int firstVertex, int triangleCount, int image, int trans);
+int TrianglesDraw3DBuffer(int vertexBuffer, int firstVertex, int triangleCount, int image,
+                          int trans);
 // A line of one colour (as ColorToScreen), never lit, with the depth states
 // and the 2D blend and tint in force.
 int LineDraw3D(Vec3 a, Vec3 b, unsigned int color);
@@ -158,5 +159,5 @@ int LineDraw3D(Vec3 a, Vec3 b, unsigned int color);
 // `divisions` (at least 3) pieces around, lit with the colours as diffuse
 // and specular vertex colours; fill 0 draws its edges as lines. The faces
 // are clockwise from outside, so culling counter-clockwise faces keeps them.
-int ConeDraw3D(Vec3 top, Vec3 bottom, float radius, int divisions, unsigned int diffuse, unsigned int specular,
-               int fill);
+int ConeDraw3D(Vec3 top, Vec3 bottom, float radius, int divisions, unsigned int diffuse,
+               unsigned int specular, int fill);

@@ -10,12 +10,13 @@
 #include <vector>
 
 struct DrawCall {
-  std::string name;          // the function, e.g. "ImageDrawRotated", "BoxDraw", "TextDrawFont"
-  int handle = -1;           // the image or font handle (-1: none, or the default font)
-  std::vector<double> args;  // every other numeric argument in call order (colours and text excluded)
-  unsigned color = 0;        // shapes and text
-  unsigned edgeColor = 0;    // text
-  std::string text;          // Shift-JIS, after formatting
+  std::string name;  // the function, e.g. "ImageDrawRotated", "BoxDraw", "TextDrawFont"
+  int handle = -1;   // the image or font handle (-1: none, or the default font)
+  std::vector<double>
+      args;                // every other numeric argument in call order (colours and text excluded)
+  unsigned color = 0;      // shapes and text
+  unsigned edgeColor = 0;  // text
+  std::string text;        // Shift-JIS, after formatting
   // The draw state in force.
   int blendMode = 0, blendParam = 255;
   int tint[3] = {255, 255, 255};

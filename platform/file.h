@@ -25,10 +25,10 @@ bool GamePathToHost(const char* gamePath, std::string* hostPath);
 // --- the file-access table ---------------------------------------------------
 
 struct FileFindInfo {
-  char name[260];         // Shift-JIS
-  uint32_t isDirectory;   // 0/1
+  char name[260];        // Shift-JIS
+  uint32_t isDirectory;  // 0/1
   uint64_t size;
-  uint32_t created[6];    // year, month, day, hour, minute, second (local)
+  uint32_t created[6];  // year, month, day, hour, minute, second (local)
   uint32_t lastWrite[6];
 };
 
@@ -40,7 +40,7 @@ struct FileAccessTable {
   int64_t (*tell)(int handle);
   int (*seek)(int handle, int64_t offset, int origin);  // origin 0 start, 1 current, 2 end
   int64_t (*read)(void* buffer, size_t elementSize, size_t count, int handle);
-  int (*eof)(int handle);                               // -1 at the end or bad handle, else 0
+  int (*eof)(int handle);  // -1 at the end or bad handle, else 0
   int (*idle)(int handle);
   int (*changeDir)(const char* path);
   int (*getDir)(char* buffer256);

@@ -42,8 +42,8 @@ int DrawSetTarget(int target);
 int ImageLoad(const char* path, int flags = 0);
 // Cuts a file into count equal cells, countX to a row, row by row; one handle
 // each in handles[]. 0, or -1 (and no handles) on failure.
-int ImageLoadDiv(const char* path, int count, int countX, int countY, int cellW, int cellH, int* handles,
-                 int flags = 0);
+int ImageLoadDiv(const char* path, int count, int countX, int countY, int cellW, int cellH,
+                 int* handles, int flags = 0);
 // A blank (transparent black) image; renderTarget 1 makes it drawable to.
 int ImageMake(int w, int h, int renderTarget = 0);
 // Copies the back-buffer rectangle (x1, y1)-(x2, y2) into image (of that size).
@@ -68,15 +68,18 @@ int ImageDraw(int x, int y, int image, int trans);
 int ImageDrawF(float x, float y, int image, int trans);
 // Centred at (x, y), scaled, turned by angle radians (positive turns clockwise
 // on screen), mirrored left-right when mirror is 1.
-int ImageDrawRotated(int x, int y, double scale, double angle, int image, int trans, int mirror = 0);
-int ImageDrawRotatedF(float x, float y, double scale, double angle, int image, int trans, int mirror = 0);
+int ImageDrawRotated(int x, int y, double scale, double angle, int image, int trans,
+                     int mirror = 0);
+int ImageDrawRotatedF(float x, float y, double scale, double angle, int image, int trans,
+                      int mirror = 0);
 // As ImageDrawRotated, turning about the image point (cx, cy) placed at (x, y).
 int ImageDrawPivot(int x, int y, int cx, int cy, double scale, double angle, int image, int trans,
                    int mirror = 0);
 // Corners top-left, top-right, bottom-right, bottom-left to four points.
-int ImageDrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image, int trans);
-int ImageDrawQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
-                   int trans);
+int ImageDrawQuad(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int image,
+                  int trans);
+int ImageDrawQuadF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                   int image, int trans);
 // The source rectangle (sx, sy, w, h) of image drawn at (x, y).
 int ImageDrawPart(int x, int y, int sx, int sy, int w, int h, int image, int trans);
 // The image stretched to (x1, y1)-(x2, y2).

@@ -11,8 +11,8 @@ bool BmpWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, int 
 
 // A palette PNG: indices (w x h bytes) into a palette of count ARGB colours;
 // colours whose alpha is below 255 go to a transparency chunk.
-bool PngWritePaletteFile(const char* hostPath, int w, int h, const uint8_t* indices, const uint32_t* palette,
-                         int count);
+bool PngWritePaletteFile(const char* hostPath, int w, int h, const uint8_t* indices,
+                         const uint32_t* palette, int count);
 
 // A baseline JPEG of w x h pixels (alpha is dropped), quality 1..100.
 bool JpegWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, int quality);

@@ -41,7 +41,8 @@ struct KitOptions {
   bool failStart = false;     // KitStart fails (to test the game's answer)
   int64_t frameLimit = -1;    // MessageStep reports a close from this frame on
   uint32_t seed = 0;          // random seed under the virtual clock
-  bool batchText = false;     // batch runs: texts meant for a window go to standard output (KitBatchPrint)
+  bool batchText =
+      false;  // batch runs: texts meant for a window go to standard output (KitBatchPrint)
 };
 
 // Kit options for the next KitStart (tests, game-replay). Reset by KitEnd.
@@ -51,7 +52,8 @@ void KitSetOptions(const KitOptions& options);
 // clock becomes virtual and device input is ignored (a window close still
 // counts). Events may be added while it runs.
 void ScriptDriverStart(const std::vector<ScriptEvent>& events, int64_t frameLimit = -1);
-bool ScriptDriverStartText(const std::string& script, int64_t frameLimit = -1, std::string* error = nullptr);
+bool ScriptDriverStartText(const std::string& script, int64_t frameLimit = -1,
+                           std::string* error = nullptr);
 void ScriptDriverAdd(const ScriptEvent& event);
 // Stops the driver (KitEnd does it too). A capture whose frame was never
 // presented counts as failed from here on.

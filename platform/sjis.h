@@ -5,7 +5,9 @@
 #include <string_view>
 
 // True for the first byte of a two-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
-inline bool SjisIsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+inline bool SjisIsLead(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // CP932 to UTF-8. A byte that does not convert becomes U+FFFD and the
 // conversion goes on.

@@ -25,12 +25,12 @@ const char* const kFireModes[] = {"単発", "同時", "交互"};
 const char* const kSpecialTargets[] = {"敵", "味方", "範囲", "周囲", "自分", "全体", "建造物"};
 const char* const kSpecialEffects[SPECIAL_EFFECT_COUNT] = {
     "ダメージ単体", "ダメージ転倒", "ダメージ小爆発", "ダメージ爆発", "ダメージ電撃", "建造物破壊",
-    "全体士気上昇", "全体防御上昇", "耐久上昇", "攻撃上昇", "防御上昇", "移動上昇",
-    "攻撃低下", "防御低下", "防御大幅低下", "移動低下", "時間耐久減少", "行動停止",
-    "全域索敵", "敵弾撃墜", "長距離狙撃", "隠密行動", "歩兵召喚"};
+    "全体士気上昇", "全体防御上昇", "耐久上昇",       "攻撃上昇",     "防御上昇",     "移動上昇",
+    "攻撃低下",     "防御低下",     "防御大幅低下",   "移動低下",     "時間耐久減少", "行動停止",
+    "全域索敵",     "敵弾撃墜",     "長距離狙撃",     "隠密行動",     "歩兵召喚"};
 const char* const kAttackTypes[SPECIAL_ATTACK_TYPE_COUNT] = {
-    "格闘型", "バルカン型", "キャノン型", "グレネード型", "ライフル型", "集束爆弾型", "電磁兵器型", "連続攻撃型",
-    "カットイン型"};
+    "格闘型",     "バルカン型", "キャノン型", "グレネード型", "ライフル型",
+    "集束爆弾型", "電磁兵器型", "連続攻撃型", "カットイン型"};
 // The variants each attack type knows; "通常" is 0 for all of them.
 const char* const kVariantsMelee[] = {"通常", "電撃"};
 const char* const kVariantsVulcan[] = {"通常", "火炎放射", "二連装", "連装火炎放射"};
@@ -46,7 +46,8 @@ void Triple(const FileScanRecord& r, Vec3* v) {
 void IndexList(const FileScanRecord& r, const char* parser, int* list, int count, int rows) {
   float f[4];
   if (!TableSlash(r, count, f)) return;
-  for (int i = 0; i < count; i++) TableIndexSet(r, parser, TableNumberToInt(f[i]), 0, rows - 1, true, &list[i]);
+  for (int i = 0; i < count; i++)
+    TableIndexSet(r, parser, TableNumberToInt(f[i]), 0, rows - 1, true, &list[i]);
 }
 
 void Index(const FileScanRecord& r, const char* parser, int rows, int* field) {
@@ -131,8 +132,8 @@ void UnitStringScan(FileScanRecord& r, int& row) {
     case 25: Keyword(r, kWeaponKinds, &u.weaponKind); break;
     case 26: Keyword(r, kFireModes, &u.fireMode); break;
     case 27:  // the table counts squads, the record keeps the highest slot
-      TableIndexSet(r, parser, TableNumberToInt(static_cast<double>(TableInt(r)) - 1), 0, UNIT_INFANTRY_SLOTS - 1,
-                    true, &u.infantryMax);
+      TableIndexSet(r, parser, TableNumberToInt(static_cast<double>(TableInt(r)) - 1), 0,
+                    UNIT_INFANTRY_SLOTS - 1, true, &u.infantryMax);
       break;
     case 28: IndexList(r, parser, u.specials, 3, SPECIAL_STATUS_COUNT); break;
     case 29: IndexList(r, parser, u.buildable, 4, OBJECT_STATUS_COUNT); break;
@@ -298,7 +299,8 @@ int InfantryStatusInit() {
 
 void ObjectStringScan(FileScanRecord& r, int& row) {
   const char* parser = "ObjectStringScan";
-  if (!TableRowCell(r, row, OBJECT_STATUS_COUNT, parser, "不正なオブジェクトステータスナンバー")) return;
+  if (!TableRowCell(r, row, OBJECT_STATUS_COUNT, parser, "不正なオブジェクトステータスナンバー"))
+    return;
   ObjectStatusRecord& o = ObjectStatus[row];
   switch (r.cellColumn) {
     case 1: TableText(r, o.name, sizeof o.name); break;

@@ -42,7 +42,8 @@ void SSEPlay(int n) {
   SoundSetPan(sound, 0);
   SoundSetVolume(sound, GameConfig.seVolume);
   if (SoundIsPlaying(sound) == 1) SoundStop(sound);
-  if (SoundPlay(sound, SOUND_PLAY_BACK, 1) == -1) ErrorReportFormat("SSEPlay 再生失敗 ssenum:%d", n);
+  if (SoundPlay(sound, SOUND_PLAY_BACK, 1) == -1)
+    ErrorReportFormat("SSEPlay 再生失敗 ssenum:%d", n);
 }
 
 void PlayBgm(const char* path, int type) {

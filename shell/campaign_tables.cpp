@@ -14,7 +14,7 @@ TrainingStatusRecord TrainingStatus[TRAINING_STATUS_COUNT];
 
 namespace {
 
-const char* const kReferenceCategories[] = {"国家・団体", "部隊名", "戦争・事件", "地名",
+const char* const kReferenceCategories[] = {"国家・団体", "部隊名", "戦争・事件",       "地名",
                                             "人物",       "響家",   "歩行戦車（LEGS）", "その他"};
 
 void Index(const FileScanRecord& r, const char* parser, int rows, bool noneAllowed, int* field) {
@@ -27,7 +27,8 @@ void Index(const FileScanRecord& r, const char* parser, int rows, bool noneAllow
 
 void MissionStringScan(FileScanRecord& r, int& row) {
   const char* parser = "MissionStringScan";
-  if (!TableRowCell(r, row, MISSION_STATUS_COUNT, parser, "不正なミッションステータスナンバー")) return;
+  if (!TableRowCell(r, row, MISSION_STATUS_COUNT, parser, "不正なミッションステータスナンバー"))
+    return;
   MissionStatusRecord& m = MissionStatus[row];
   int c = r.cellColumn;
   if (c >= 4 && c <= 13) {
@@ -94,7 +95,9 @@ void ReferenceStringScan(FileScanRecord& r, int& row) {
   if (!TableRowCell(r, row, REFERENCE_STATUS_COUNT, parser, "不正な資料ステータスナンバー")) return;
   ReferenceStatusRecord& e = ReferenceStatus[row];
   switch (r.cellColumn) {
-    case 1: TablePath(r, parser, "intermission\\reference\\", ".txt", e.textFile, sizeof e.textFile); break;
+    case 1:
+      TablePath(r, parser, "intermission\\reference\\", ".txt", e.textFile, sizeof e.textFile);
+      break;
     case 2: TableKeyword(r, kReferenceCategories, 8, &e.category); break;
     case 3: TableText(r, e.title, sizeof e.title); break;
     case 5: e.open[0] = TableInt(r); break;
@@ -140,10 +143,12 @@ int PromotionStatusInit() {
 namespace {
 
 // Development and training rows differ only in the table their types name.
-void LevelLineScan(const FileScanRecord& r, const char* parser, DevelopStatusRecord& d, int typeRows) {
+void LevelLineScan(const FileScanRecord& r, const char* parser, DevelopStatusRecord& d,
+                   int typeRows) {
   int c = r.cellColumn;
   if (c == 2) Index(r, parser, LEVEL_COUNT, false, &d.maxLevel);
-  if (c >= 3 && c <= 5) Index(r, parser, typeRows, true, &d.type[c - 3]);  // -1: the level provides nothing
+  if (c >= 3 && c <= 5)
+    Index(r, parser, typeRows, true, &d.type[c - 3]);  // -1: the level provides nothing
   if (c >= 6 && c <= 7) d.cost[c - 6] = TableInt(r);
 }
 

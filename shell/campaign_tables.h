@@ -19,17 +19,17 @@ constexpr int TRAINING_STATUS_COUNT = 8;
 
 constexpr int ROSTER_MEMBER_COUNT = 16;  // the player's unit, one PromotionStatus row each
 constexpr int MISSION_MEMBER_COUNT = 10;
-constexpr int LEVEL_COUNT = 4;           // promotion, development and training levels 0..3
+constexpr int LEVEL_COUNT = 4;  // promotion, development and training levels 0..3
 
 constexpr int CAMPAIGN_TEXT_SIZE = 64;
 
 struct MissionStatusRecord {
   char name[CAMPAIGN_TEXT_SIZE];
-  int episode;                          // shown as "第%02d話"
-  int backPicture;                      // intermission\back2\NNNN.bmp; below 0 the screen's own
-  int members[MISSION_MEMBER_COUNT];    // roster members taking part, -1 none
-  int promotable[MISSION_MEMBER_COUNT]; // roster members offered for promotion, -1 none
-  int reward;                           // funds added after a victory
+  int episode;                           // shown as "第%02d話"
+  int backPicture;                       // intermission\back2\NNNN.bmp; below 0 the screen's own
+  int members[MISSION_MEMBER_COUNT];     // roster members taking part, -1 none
+  int promotable[MISSION_MEMBER_COUNT];  // roster members offered for promotion, -1 none
+  int reward;                            // funds added after a victory
 };
 
 // A conversation of the intermission.
@@ -42,8 +42,14 @@ struct SpeekStatusRecord {
 };
 
 enum : int {
-  REFERENCE_NATIONS = 0, REFERENCE_UNITS = 1, REFERENCE_WARS = 2, REFERENCE_PLACES = 3, REFERENCE_PEOPLE = 4,
-  REFERENCE_FAMILY = 5, REFERENCE_LEGS = 6, REFERENCE_OTHER = 7,
+  REFERENCE_NATIONS = 0,
+  REFERENCE_UNITS = 1,
+  REFERENCE_WARS = 2,
+  REFERENCE_PLACES = 3,
+  REFERENCE_PEOPLE = 4,
+  REFERENCE_FAMILY = 5,
+  REFERENCE_LEGS = 6,
+  REFERENCE_OTHER = 7,
 };
 
 // An entry of the reference room, available from an opening mission until
@@ -58,17 +64,17 @@ struct ReferenceStatusRecord {
 
 // One roster member's promotion line.
 struct PromotionStatusRecord {
-  int maxLevel;                 // no promotion at or above it; 0..LEVEL_COUNT - 1
-  int value[LEVEL_COUNT];       // promotion value per level (no column fills it)
-  int unitType[LEVEL_COUNT];    // UnitStatus row at each level
-  int medalCost[LEVEL_COUNT];   // medals to rise from levels 0..2
+  int maxLevel;                // no promotion at or above it; 0..LEVEL_COUNT - 1
+  int value[LEVEL_COUNT];      // promotion value per level (no column fills it)
+  int unitType[LEVEL_COUNT];   // UnitStatus row at each level
+  int medalCost[LEVEL_COUNT];  // medals to rise from levels 0..2
 };
 
 // A development line (unit types) or a training line (infantry types).
 struct DevelopStatusRecord {
-  int maxLevel;             // 0..LEVEL_COUNT - 1
-  int type[LEVEL_COUNT];    // what levels 0..2 provide: a UnitStatus (InfantryStatus) row, -1 none
-  int cost[LEVEL_COUNT];    // funds to rise from levels 0 and 1
+  int maxLevel;           // 0..LEVEL_COUNT - 1
+  int type[LEVEL_COUNT];  // what levels 0..2 provide: a UnitStatus (InfantryStatus) row, -1 none
+  int cost[LEVEL_COUNT];  // funds to rise from levels 0 and 1
 };
 using TrainingStatusRecord = DevelopStatusRecord;
 

@@ -1,7 +1,7 @@
 #include "shell/config_file.h"
 
-#include <cstdarg>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,7 +111,8 @@ std::string ConfigText() {
   AddLine(out, "%d", c.hintOn);
   AddLine(out, "%d", c.inputWait);
   AddLine(out, "%d", c.lastSaveSlot);
-  for (const InputActionRecord& a : InputAction) AddLine(out, "%d %d %d", a.keyCode, a.padBit, a.mouseBit);
+  for (const InputActionRecord& a : InputAction)
+    AddLine(out, "%d %d %d", a.keyCode, a.padBit, a.mouseBit);
   AddLine(out, "%d", ConfigKeptNumber);
   for (unsigned char f : c.keptFlag) AddLine(out, "%d", f);
   return out;
@@ -163,7 +164,8 @@ void ConfigLoad() {
 
 void ConfigSave() {
   GameMakeDir("save");
-  if (!WriteWhole(kConfigTempPath, ConfigText()) || GameFileRename(kConfigTempPath, kConfigPath) != 0) {
+  if (!WriteWhole(kConfigTempPath, ConfigText()) ||
+      GameFileRename(kConfigTempPath, kConfigPath) != 0) {
     GameFileRemove(kConfigTempPath);
     ErrorReportFormat("ConfigSave 書き込み失敗 %s", kConfigPath);
   }
@@ -174,7 +176,8 @@ void GameFontChange() {
   int count = FontList(names);
   if (count <= 0) return;
   bool installed = false;
-  for (int i = 0; i < count && !installed; i++) installed = std::strcmp(GameConfig.fontName, names[i]) == 0;
+  for (int i = 0; i < count && !installed; i++)
+    installed = std::strcmp(GameConfig.fontName, names[i]) == 0;
   if (!installed) FontNameSet(kFallbackFace);
   FontsMake();
 }

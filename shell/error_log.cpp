@@ -47,7 +47,8 @@ void ErrorLogDisp() {
   DrawSetBlend(BLEND_ALPHA, 120);
   BoxDraw(0, 0, 800, 600, ColorToScreen(0, 0, 0), 1);
   DrawSetBlend(BLEND_NONE, 255);
-  for (int i = 0; i < ERROR_LOG_LINES; i++) TextDraw(0, 20 * i, ErrorLog[i], ColorToScreen(255, 255, 255), 0);
+  for (int i = 0; i < ERROR_LOG_LINES; i++)
+    TextDraw(0, 20 * i, ErrorLog[i], ColorToScreen(255, 255, 255), 0);
   if (KeyIsDown(KEY_LCONTROL)) ErrorLogClear();
 }
 

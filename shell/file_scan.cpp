@@ -41,7 +41,9 @@ void FileScan(FileScanRecord& record) {
   FileScanSetName(record, "FileScan");
 }
 
-void FileScanSetName(FileScanRecord& record, const char* name) { CopyCut(record.name, FILE_SCAN_NAME_SIZE, name ? name : ""); }
+void FileScanSetName(FileScanRecord& record, const char* name) {
+  CopyCut(record.name, FILE_SCAN_NAME_SIZE, name ? name : "");
+}
 
 int FileScanNext(int handle, FileScanRecord& record) {
   char buffer[FILE_SCAN_CELL_SIZE];
@@ -56,7 +58,8 @@ int FileScanNext(int handle, FileScanRecord& record) {
     buffer[length++] = static_cast<char>(c);
     if (length < sizeof buffer) continue;
 
-    ErrorReportFormat("%s CVSセル内容が長すぎる %d行 %d列", record.name, record.line + 1, record.column + 1);
+    ErrorReportFormat("%s CVSセル内容が長すぎる %d行 %d列", record.name, record.line + 1,
+                      record.column + 1);
     length = SjisCutLength(std::string_view(buffer, length), sizeof buffer - 1);
     for (;;) {
       c = FileReadChar(handle);
@@ -71,7 +74,8 @@ int FileScanNext(int handle, FileScanRecord& record) {
 }
 
 void FileScanError(const FileScanRecord& record) {
-  ErrorReportFormat("%s データエラー %d行 %d列 %s", record.name, record.cellLine + 1, record.cellColumn + 1, record.cell);
+  ErrorReportFormat("%s データエラー %d行 %d列 %s", record.name, record.cellLine + 1,
+                    record.cellColumn + 1, record.cell);
 }
 
 float FileScanNumber(const FileScanRecord& record) {

@@ -32,7 +32,8 @@ void GameStateReset() {
   std::memset(g.speekSeen, 0, sizeof g.speekSeen);
   for (int& c : g.choice) c = -1;
   for (int r = 0; r < GAME_REFERENCE_FLAGS; r++) {
-    g.referenceAvail[r] = (ReferenceStatus[r].open[0] == 0 || ReferenceStatus[r].open[1] == 0) ? 1 : 0;
+    g.referenceAvail[r] =
+        (ReferenceStatus[r].open[0] == 0 || ReferenceStatus[r].open[1] == 0) ? 1 : 0;
     g.referenceNew[r] = 1;
   }
 }

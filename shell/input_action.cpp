@@ -22,7 +22,7 @@ const ActionDefault kDefaults[INPUT_ACTION_COUNT] = {
     {KEY_RIGHT, 2, -1, {KEY_D, 0}},
     {KEY_Q, 7, 3, {0, 0}},
     {KEY_E, 8, 4, {0, 0}},
-    {KEY_R, 9, -1, {0, 0}},  // and the wheel turned down
+    {KEY_R, 9, -1, {0, 0}},   // and the wheel turned down
     {KEY_F, 10, -1, {0, 0}},  // and the wheel turned up
     {KEY_Z, 11, -1, {0, 0}},
     {KEY_X, 12, -1, {0, 0}},
@@ -143,12 +143,13 @@ void MouseUpdate() {
   if (nx != MouseState.x || ny != MouseState.y || MouseGetButtons() != 0) {
     MouseState.idleTimer = 600;
   } else {
-    MouseState.idleTimer = static_cast<int>(Approach(static_cast<float>(MouseState.idleTimer), 0, 1));
+    MouseState.idleTimer =
+        static_cast<int>(Approach(static_cast<float>(MouseState.idleTimer), 0, 1));
   }
   MouseState.x = nx;
   MouseState.y = ny;
-  MouseState.active = MouseState.x > 0 && MouseState.x < 800 && MouseState.y > 0 && MouseState.y < 600 &&
-                      MouseState.idleTimer > 0;
+  MouseState.active = MouseState.x > 0 && MouseState.x < 800 && MouseState.y > 0 &&
+                      MouseState.y < 600 && MouseState.idleTimer > 0;
 }
 
 int MouseIsActive() { return MouseState.active; }
@@ -160,7 +161,10 @@ int MouseInXYXY(int x1, int y1, int x2, int y2) {
 int MouseInXYWH(int x, int y, int w, int h) {
   // In 64 bits: a far corner past the int range still counts.
   long long px = MouseState.x, py = MouseState.y;
-  return x <= px && px < static_cast<long long>(x) + w && y <= py && py < static_cast<long long>(y) + h ? 1 : 0;
+  return x <= px && px < static_cast<long long>(x) + w && y <= py &&
+                 py < static_cast<long long>(y) + h
+             ? 1
+             : 0;
 }
 
 void MouseReset() {

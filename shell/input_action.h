@@ -17,9 +17,15 @@ constexpr int INPUT_BINDABLE_COUNT = 18;
 constexpr int INPUT_DIGIT_FIRST = 18;
 
 enum : int {
-  ACTION_UP = 0, ACTION_DOWN = 1, ACTION_LEFT = 2, ACTION_RIGHT = 3,
-  ACTION_MODIFIER = 13, ACTION_REPEAT = 14, ACTION_MENU = 15,
-  ACTION_DECIDE = 16, ACTION_CANCEL = 17,
+  ACTION_UP = 0,
+  ACTION_DOWN = 1,
+  ACTION_LEFT = 2,
+  ACTION_RIGHT = 3,
+  ACTION_MODIFIER = 13,
+  ACTION_REPEAT = 14,
+  ACTION_MENU = 15,
+  ACTION_DECIDE = 16,
+  ACTION_CANCEL = 17,
 };
 
 // One action's bindings and its state in the current frame.
@@ -47,7 +53,7 @@ struct MouseStateRecord {
   unsigned char active;  // 0/1: on the screen and moved or clicked in the last 600 frames
   int x;                 // pointer in the 800 x 600 screen
   int y;
-  int idleTimer;         // frames left before an unmoved mouse becomes inactive
+  int idleTimer;  // frames left before an unmoved mouse becomes inactive
 };
 
 extern MouseStateRecord MouseState;
@@ -55,7 +61,11 @@ extern MouseStateRecord MouseState;
 // Short and long presses of the digit actions: record n (1..10) belongs to
 // action 17 + n (10 is the digit 0); record 0 stays empty.
 enum : int {
-  TAP_WAIT_RELEASE = 0, TAP_WAIT_PRESS = 1, TAP_PRESSED = 2, TAP_SHORT = 3, TAP_LONG = 4,
+  TAP_WAIT_RELEASE = 0,
+  TAP_WAIT_PRESS = 1,
+  TAP_PRESSED = 2,
+  TAP_SHORT = 3,
+  TAP_LONG = 4,
 };
 constexpr int TAP_HOLD_COUNT = 11;
 

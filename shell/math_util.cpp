@@ -83,9 +83,13 @@ int WrapNext(int value, int n) { return (value >= n || value < 0) ? 0 : value + 
 
 int WrapPrev(int value, int n) { return (value <= 0 || value > n) ? n : value - 1; }
 
-int WrapNextIn(int low, int value, int high) { return (value >= high || value < low) ? low : value + 1; }
+int WrapNextIn(int low, int value, int high) {
+  return (value >= high || value < low) ? low : value + 1;
+}
 
-int WrapPrevIn(int low, int value, int high) { return (value <= low || value > high) ? high : value - 1; }
+int WrapPrevIn(int low, int value, int high) {
+  return (value <= low || value > high) ? high : value - 1;
+}
 
 void SwapInt(int& a, int& b) {
   int t = a;
@@ -97,7 +101,8 @@ void RingOffset(int n, int* dx, int* dy) {
   int x = 0, y = 0;
   if (n > 0) {
     int r = n / 8 + 1;
-    static const int kPlace[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
+    static const int kPlace[8][2] = {{-1, 0}, {-1, 1}, {0, 1},  {1, 1},
+                                     {1, 0},  {1, -1}, {0, -1}, {-1, -1}};
     x = kPlace[n % 8][0] * r;
     y = kPlace[n % 8][1] * r;
   }
@@ -142,8 +147,8 @@ void AngleToVector(Vec3* out, float yaw, float pitch, float length) {
   out->z = std::cos(yaw) * std::cos(pitch) * length;
 }
 
-void VectorToAngle(float x1, float y1, float z1, float x2, float y2, float z2, float* yaw, float* pitch,
-                   float* distance) {
+void VectorToAngle(float x1, float y1, float z1, float x2, float y2, float z2, float* yaw,
+                   float* pitch, float* distance) {
   float dx = x2 - x1, dz = z2 - z1;
   float y = 0, h = 0;
   if (dx != 0 || dz != 0) {
@@ -200,17 +205,19 @@ void TileGraphDraw(int x1, int y1, int x2, int y2, int ox, int oy, int image, in
     for (int64_t tx = left; tx < x2; tx += w) {
       int64_t px1 = tx > x1 ? tx : x1, px2 = tx + w < x2 ? tx + w : x2;
       ImageDrawPart(static_cast<int>(px1), static_cast<int>(py1), static_cast<int>(px1 - tx),
-                    static_cast<int>(py1 - ty), static_cast<int>(px2 - px1), static_cast<int>(py2 - py1), image,
-                    trans);
+                    static_cast<int>(py1 - ty), static_cast<int>(px2 - px1),
+                    static_cast<int>(py2 - py1), image, trans);
     }
   }
 }
 
-void RotaGraphQuad(float cx, float cy, float scale, float angle, float sx, float sy, int image, int trans) {
+void RotaGraphQuad(float cx, float cy, float scale, float angle, float sx, float sy, int image,
+                   int trans) {
   int w = 0, h = 0;
   if (ImageGetSize(image, &w, &h) != 0) return;
   float hw = scale * w / 2 * sx, hh = scale * h / 2 * sy;
-  float corner[4][2] = {{cx - hw, cy - hh}, {cx + hw, cy - hh}, {cx + hw, cy + hh}, {cx - hw, cy + hh}};
+  float corner[4][2] = {
+      {cx - hw, cy - hh}, {cx + hw, cy - hh}, {cx + hw, cy + hh}, {cx - hw, cy + hh}};
   int p[4][2];
   for (int i = 0; i < 4; i++) {
     float a = 0, d = 0;
@@ -218,7 +225,8 @@ void RotaGraphQuad(float cx, float cy, float scale, float angle, float sx, float
     p[i][0] = ScreenCoord(cx + std::sin(a - angle) * d);
     p[i][1] = ScreenCoord(cy + std::cos(a - angle) * d);
   }
-  ImageDrawQuad(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], p[3][0], p[3][1], image, trans);
+  ImageDrawQuad(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1], p[3][0], p[3][1], image,
+                trans);
 }
 
 // --- cell texts ----------------------------------------------------------------

@@ -59,8 +59,8 @@ float AngleDiff(float a, float b);
 void AngleToVector(Vec3* out, float yaw, float pitch, float length);
 // Yaw, pitch and distance from point 1 to point 2 (the inverse of
 // AngleToVector); all 0 when the points are equal, yaw 0 straight up or down.
-void VectorToAngle(float x1, float y1, float z1, float x2, float y2, float z2, float* yaw, float* pitch,
-                   float* distance);
+void VectorToAngle(float x1, float y1, float z1, float x2, float y2, float z2, float* yaw,
+                   float* pitch, float* distance);
 // Angle (from +y toward +x) and distance from point 1 to point 2. False, with
 // both outputs 0, when the points are equal.
 bool PointToAngle2D(float x1, float y1, float x2, float y2, float* angle, float* distance);
@@ -74,7 +74,8 @@ bool PointToAngle2D(float x1, float y1, float x2, float y2, float* angle, float*
 void TileGraphDraw(int x1, int y1, int x2, int y2, int ox, int oy, int image, int trans, int turn);
 // The image centred at (cx, cy), scaled by scale x sx across and scale x sy
 // down, turned clockwise by angle, drawn as a quad.
-void RotaGraphQuad(float cx, float cy, float scale, float angle, float sx, float sy, int image, int trans);
+void RotaGraphQuad(float cx, float cy, float scale, float angle, float sx, float sy, int image,
+                   int trans);
 
 // --- cell texts ----------------------------------------------------------------
 

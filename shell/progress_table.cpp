@@ -8,15 +8,22 @@ ProgressStep ProgressTable[PROGRESS_STEP_COUNT];
 namespace {
 
 // Numbered from 1, as the step types are.
-const char* const kStepTypes[] = {"戦闘",   "インターミッション", "シナリオ", "ムービー",   "次ミッションへ",
-                                  "セーブ", "昇進",               "チュートリアル", "初期設定", "作戦タイトル",
-                                  "分岐",   "タイトルへ",         "体験版終了"};
+const char* const kStepTypes[] = {
+    "戦闘",      "インターミッション", "シナリオ", "ムービー",     "次ミッションへ", "セーブ",
+    "昇進",      "チュートリアル",     "初期設定", "作戦タイトル", "分岐",           "タイトルへ",
+    "体験版終了"};
 
 void StepText(const FileScanRecord& r, const char* parser, ProgressStep& s) {
   switch (s.type) {
-    case PROGRESS_SCENARIO: TablePath(r, parser, "scenario\\script\\", ".sce", s.text[0], PROGRESS_TEXT_SIZE); break;
-    case PROGRESS_MOVIE: TablePath(r, parser, "movie\\", ".mpg", s.text[0], PROGRESS_TEXT_SIZE); break;
-    case PROGRESS_MISSION_TITLE: TablePath(r, parser, "back\\", ".bmp", s.text[0], PROGRESS_TEXT_SIZE); break;
+    case PROGRESS_SCENARIO:
+      TablePath(r, parser, "scenario\\script\\", ".sce", s.text[0], PROGRESS_TEXT_SIZE);
+      break;
+    case PROGRESS_MOVIE:
+      TablePath(r, parser, "movie\\", ".mpg", s.text[0], PROGRESS_TEXT_SIZE);
+      break;
+    case PROGRESS_MISSION_TITLE:
+      TablePath(r, parser, "back\\", ".bmp", s.text[0], PROGRESS_TEXT_SIZE);
+      break;
     case PROGRESS_NEXT_MISSION:
       TableIndexSet(r, parser, TableInt(r), 0, MISSION_STATUS_COUNT - 1, false, &s.value[0]);
       break;

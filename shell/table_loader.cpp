@@ -23,8 +23,8 @@ void CopyCut(char* to, int size, const char* from) {
 }
 
 void ReportCell(const FileScanRecord& record, const char* parserName, const char* words) {
-  ErrorReportFormat("%s %s %d行 %d列 %s", parserName, words, record.cellLine + 1, record.cellColumn + 1,
-                    record.cell);
+  ErrorReportFormat("%s %s %d行 %d列 %s", parserName, words, record.cellLine + 1,
+                    record.cellColumn + 1, record.cell);
 }
 
 }  // namespace
@@ -78,7 +78,9 @@ bool TableRowCell(const FileScanRecord& record, int& row, int rows, const char* 
 
 int TableInt(const FileScanRecord& record) { return TableNumberToInt(FileScanNumber(record)); }
 
-float TableFloat(const FileScanRecord& record) { return TableNumberToFloat(FileScanNumber(record)); }
+float TableFloat(const FileScanRecord& record) {
+  return TableNumberToFloat(FileScanNumber(record));
+}
 
 float TablePercent(const FileScanRecord& record) {
   return TableNumberToFloat(static_cast<double>(FileScanNumber(record)) * 0.01);
@@ -86,7 +88,9 @@ float TablePercent(const FileScanRecord& record) {
 
 int TableFlag(const FileScanRecord& record) { return FileScanNumber(record) != 0 ? 1 : 0; }
 
-void TableText(const FileScanRecord& record, char* field, int size) { CopyCut(field, size, record.cell); }
+void TableText(const FileScanRecord& record, char* field, int size) {
+  CopyCut(field, size, record.cell);
+}
 
 bool TableKeyword(const FileScanRecord& record, const char* const* words, int count, int* field) {
   for (int i = 0; i < count; i++) {
@@ -109,8 +113,8 @@ bool TableSlash(const FileScanRecord& record, int parts, float* out) {
   return true;
 }
 
-bool TableIndexSet(const FileScanRecord& record, const char* parserName, int value, int low, int high,
-                   bool noneAllowed, int* field) {
+bool TableIndexSet(const FileScanRecord& record, const char* parserName, int value, int low,
+                   int high, bool noneAllowed, int* field) {
   if ((value == -1 && noneAllowed) || (value >= low && value <= high)) {
     *field = value;
     return true;
@@ -119,8 +123,8 @@ bool TableIndexSet(const FileScanRecord& record, const char* parserName, int val
   return false;
 }
 
-bool TablePath(const FileScanRecord& record, const char* parserName, const char* prefix, const char* suffix,
-               char* field, int size) {
+bool TablePath(const FileScanRecord& record, const char* parserName, const char* prefix,
+               const char* suffix, char* field, int size) {
   char path[FILE_SCAN_CELL_SIZE + 128];
   std::snprintf(path, sizeof path, "%s%s%s", prefix, record.cell, suffix);
   // The joined path is checked too: a prefix taken from an earlier cell

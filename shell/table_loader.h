@@ -54,13 +54,13 @@ bool TableSlash(const FileScanRecord& record, int parts, float* out);
 // value into field when it lies in low..high (or is -1 and noneAllowed);
 // else "<parserName> 範囲外の番号 <line>行 <column>列 <cell>" and the field
 // keeps its value.
-bool TableIndexSet(const FileScanRecord& record, const char* parserName, int value, int low, int high,
-                   bool noneAllowed, int* field);
+bool TableIndexSet(const FileScanRecord& record, const char* parserName, int value, int low,
+                   int high, bool noneAllowed, int* field);
 // prefix + cell + suffix into field (cut to size - 1) when the cell is a safe
 // path part (PathCellIsSafe); else "<parserName> 不正なパス <line>行
 // <column>列 <cell>" and the field keeps its value.
-bool TablePath(const FileScanRecord& record, const char* parserName, const char* prefix, const char* suffix,
-               char* field, int size);
+bool TablePath(const FileScanRecord& record, const char* parserName, const char* prefix,
+               const char* suffix, char* field, int size);
 
 // Numbers from cells kept within the field's type: NaN gives 0, the rest is
 // held at the ends of int (cut toward zero) or at the largest finite float.

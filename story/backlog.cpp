@@ -25,7 +25,8 @@ void BacklogClear() {
 
 void BacklogPush(const char* text, const char* name, const char* voice) {
   int& newest = ScenarioPlayState.backlogNewest;
-  if (newest < -1 || newest >= BACKLOG_COUNT) newest = BACKLOG_COUNT - 1;  // never trusted as an index
+  if (newest < -1 || newest >= BACKLOG_COUNT)
+    newest = BACKLOG_COUNT - 1;  // never trusted as an index
   if (newest == BACKLOG_COUNT - 1) {
     std::memmove(Backlog.text[0], Backlog.text[1], sizeof Backlog.text[0] * (BACKLOG_COUNT - 1));
     std::memmove(Backlog.name[0], Backlog.name[1], sizeof Backlog.name[0] * (BACKLOG_COUNT - 1));

@@ -4,18 +4,18 @@
 #include "story/page_battle_view.h"
 
 #include <cstdlib>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
+#include "battle/core/battle_state.h"
+#include "battle/core/target_ref.h"
 #include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
+#include "battle/effects/effect_presets.h"
 #include "battle/forts/battle_object.h"
+#include "battle/forts/fort.h"
 #include "battle/mission/battle_sound.h"
 #include "battle/terrain/block_map.h"
-#include "battle/effects/effect_presets.h"
-#include "battle/forts/fort.h"
-#include "battle/core/target_ref.h"
-#include "battle/driver/battle_frame.h"
-#include "battle/core/battle_state.h"
 #include "battle/units/unit.h"
 #include "platform/draw3d.h"
 #include "shell/math_util.h"
@@ -46,7 +46,8 @@ bool FirstMatchPos(const char* prefix, Vec3* out) {
   for (const UnitDataRecord& u : UnitData)
     if (u.state > 0 && Matches(u.id, prefix)) return *out = u.body.pos, true;
   for (const FortRecord& f : FortTable)
-    if (f.inUse > 0 && Matches(f.id, prefix)) return *out = Vec3{f.pos.x, f.pos.y + 100.0f, f.pos.z}, true;
+    if (f.inUse > 0 && Matches(f.id, prefix))
+      return *out = Vec3{f.pos.x, f.pos.y + 100.0f, f.pos.z}, true;
   for (const ObjectRecord& o : ObjectTable)
     if (o.state > 0 && Matches(o.id, prefix)) return *out = o.pos, true;
   return false;
@@ -59,7 +60,8 @@ void EachMatch(const char* prefix, F f) {
   for (UnitDataRecord& u : UnitData)
     if (u.state > 0 && Matches(u.id, prefix)) f(&u, nullptr, nullptr, u.body.pos);
   for (FortRecord& ft : FortTable)
-    if (ft.inUse > 0 && Matches(ft.id, prefix)) f(nullptr, &ft, nullptr, Vec3{ft.pos.x, ft.pos.y + 100.0f, ft.pos.z});
+    if (ft.inUse > 0 && Matches(ft.id, prefix))
+      f(nullptr, &ft, nullptr, Vec3{ft.pos.x, ft.pos.y + 100.0f, ft.pos.z});
   for (ObjectRecord& o : ObjectTable)
     if (o.state > 0 && Matches(o.id, prefix)) f(nullptr, nullptr, &o, o.pos);
 }
@@ -92,16 +94,20 @@ void Walk(PageCameraAction& b, int mode, bool toCell) {
         AngleToVector(&d, b.value[0] * kPi / 180.0f, 0.0f, static_cast<float>(b.value[1]));
         Vec3 p{u.body.pos.x + d.x, 0.0f, u.body.pos.z + d.z};
         p.y = BlockGroundHeight(p.x, u.body.pos.y, p.z);
-        u.actionWork[1] = static_cast<int>(ClampValue(0.0f, p.x * 0.005f, static_cast<float>(BlockMap.maxX)));
-        u.actionWork[2] = static_cast<int>(ClampValue(0.0f, p.y * 0.01f, static_cast<float>(BlockMap.maxY)));
-        u.actionWork[3] = static_cast<int>(ClampValue(0.0f, p.z * 0.005f, static_cast<float>(BlockMap.maxZ)));
+        u.actionWork[1] =
+            static_cast<int>(ClampValue(0.0f, p.x * 0.005f, static_cast<float>(BlockMap.maxX)));
+        u.actionWork[2] =
+            static_cast<int>(ClampValue(0.0f, p.y * 0.01f, static_cast<float>(BlockMap.maxY)));
+        u.actionWork[3] =
+            static_cast<int>(ClampValue(0.0f, p.z * 0.005f, static_cast<float>(BlockMap.maxZ)));
         u.actionWork[0] = 1;
       }
       target = CellCentre(u.actionWork[1], u.actionWork[2], u.actionWork[3]);
     }
     target.y = BlockGroundHeight(target.x, target.y, target.z) + u.body.half.y;
     float yaw, pitch, dist;
-    VectorToAngle(u.body.pos.x, u.body.pos.y, u.body.pos.z, target.x, target.y, target.z, &yaw, &pitch, &dist);
+    VectorToAngle(u.body.pos.x, u.body.pos.y, u.body.pos.z, target.x, target.y, target.z, &yaw,
+                  &pitch, &dist);
     if (mode == CAMERA_ACTION_FINISH) return Stand(u, target);
     if (mode == CAMERA_ACTION_START || dist >= 50.0f) {
       u.state = UNIT_WALK;
@@ -123,11 +129,14 @@ void Shoot(PageCameraAction& b, int mode, int kind) {
   if (kind == 3) {
     bool found = false;
     for (int i = 0; i < UNIT_COUNT && !found; i++)
-      if (UnitData[i].state > 0 && Matches(UnitData[i].id, b.id[1])) TargetSetUnit(&thing, i), found = true;
+      if (UnitData[i].state > 0 && Matches(UnitData[i].id, b.id[1]))
+        TargetSetUnit(&thing, i), found = true;
     for (int i = 0; i < FORT_COUNT && !found; i++)
-      if (FortTable[i].inUse > 0 && Matches(FortTable[i].id, b.id[1])) TargetSetFort(&thing, i), found = true;
+      if (FortTable[i].inUse > 0 && Matches(FortTable[i].id, b.id[1]))
+        TargetSetFort(&thing, i), found = true;
     for (int i = 0; i < OBJECT_COUNT && !found; i++)
-      if (ObjectTable[i].state > 0 && Matches(ObjectTable[i].id, b.id[1])) TargetSetObject(&thing, i), found = true;
+      if (ObjectTable[i].state > 0 && Matches(ObjectTable[i].id, b.id[1]))
+        TargetSetObject(&thing, i), found = true;
     if (!found) return;
   }
   EachUnit(b.id[0], [&](UnitDataRecord& u) {
@@ -197,7 +206,9 @@ void ActionStrafe(PageCameraAction& block, int mode) { Shoot(block, mode, 5); }
 
 void ActionSmallBlast(PageCameraAction& block, int) {
   if (BattleState.frame % 10 != 0) return;
-  EachMatch(block.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) { EffectExplosion(p.x, p.y, p.z); });
+  EachMatch(block.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) {
+    EffectExplosion(p.x, p.y, p.z);
+  });
   SEPlay(2);
 }
 
@@ -222,11 +233,14 @@ void ActionBurn(PageCameraAction& block, int mode) {
 
 void ActionSmoke(PageCameraAction& block, int) {
   if (BattleState.frame % 5 != 0) return;
-  EachMatch(block.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) { EffectSmokeBlack(p.x, p.y, p.z); });
+  EachMatch(block.id[0], [](UnitDataRecord*, FortRecord*, ObjectRecord*, Vec3 p) {
+    EffectSmokeBlack(p.x, p.y, p.z);
+  });
 }
 
 void ActionVanish(PageCameraAction& block, int) {
-  EachMatch(block.id[0], [](UnitDataRecord* u, FortRecord* f, ObjectRecord* o, Vec3) { Remove(u, f, o); });
+  EachMatch(block.id[0],
+            [](UnitDataRecord* u, FortRecord* f, ObjectRecord* o, Vec3) { Remove(u, f, o); });
 }
 
 void SceneCameraUpdate(PageCameraAction& block) {
@@ -238,14 +252,16 @@ void SceneCameraUpdate(PageCameraAction& block) {
     slot->wantRoll = block.roll;
     slot->wantDist = block.distance;
     if (block.cameraType == CAMERA_FIXED) {
-      slot->wantLookAt = Vec3{(block.cellX + 0.5f) * 200.0f, (block.cellY + 1.5f) * 100.0f, (block.cellZ + 0.5f) * 200.0f};
+      slot->wantLookAt = Vec3{(block.cellX + 0.5f) * 200.0f, (block.cellY + 1.5f) * 100.0f,
+                              (block.cellZ + 0.5f) * 200.0f};
     } else {
       Vec3 p;
       if (FirstMatchPos(block.followId, &p)) slot->wantLookAt = p;
     }
     c.lookAt = slot->wantLookAt;
   } else {
-    slot->wantLookAt = Vec3{c.lookAt.x, BlockGroundHeight(c.lookAt.x, c.lookAt.y, c.lookAt.z) + 200.0f, c.lookAt.z};
+    slot->wantLookAt = Vec3{
+        c.lookAt.x, BlockGroundHeight(c.lookAt.x, c.lookAt.y, c.lookAt.z) + 200.0f, c.lookAt.z};
     slot->wantYaw = c.turn;
     slot->wantPitch = -0.6283184f - c.zoom * 0.01f * kPi;
     slot->wantDist = c.zoom * 200.0f + 500.0f;

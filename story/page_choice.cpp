@@ -16,7 +16,9 @@
 namespace {
 
 int LastAnswer(const PageChoice& choice) {
-  return choice.lastIndex < 0 ? 0 : (choice.lastIndex >= PAGE_CHOICE_COUNT ? PAGE_CHOICE_COUNT - 1 : choice.lastIndex);
+  return choice.lastIndex < 0
+             ? 0
+             : (choice.lastIndex >= PAGE_CHOICE_COUNT ? PAGE_CHOICE_COUNT - 1 : choice.lastIndex);
 }
 
 }  // namespace

@@ -17,7 +17,16 @@ namespace {
 
 constexpr int kPiece = 20;
 
-enum Piece : int { TOP_LEFT = 0, TOP = 1, TOP_RIGHT = 2, LEFT = 3, RIGHT = 4, BOTTOM_LEFT = 5, BOTTOM = 6, BOTTOM_RIGHT = 7 };
+enum Piece : int {
+  TOP_LEFT = 0,
+  TOP = 1,
+  TOP_RIGHT = 2,
+  LEFT = 3,
+  RIGHT = 4,
+  BOTTOM_LEFT = 5,
+  BOTTOM = 6,
+  BOTTOM_RIGHT = 7
+};
 
 int WindowImage(int n) {
   return n >= 0 && n < SCENARIO_WINDOW_IMAGE_COUNT ? ScenarioReader.windowImage[n] : -1;
@@ -26,11 +35,13 @@ int WindowImage(int n) {
 // Pieces along a horizontal edge from x1 to x2 at y: whole pieces, the last
 // one cut to what remains.
 void TileAcross(int x1, int x2, int y, int image) {
-  for (int x = x1; x < x2; x += kPiece) ImageDrawPart(x, y, 0, 0, std::min(kPiece, x2 - x), kPiece, image, 1);
+  for (int x = x1; x < x2; x += kPiece)
+    ImageDrawPart(x, y, 0, 0, std::min(kPiece, x2 - x), kPiece, image, 1);
 }
 
 void TileDown(int x, int y1, int y2, int image) {
-  for (int y = y1; y < y2; y += kPiece) ImageDrawPart(x, y, 0, 0, kPiece, std::min(kPiece, y2 - y), image, 1);
+  for (int y = y1; y < y2; y += kPiece)
+    ImageDrawPart(x, y, 0, 0, kPiece, std::min(kPiece, y2 - y), image, 1);
 }
 
 // Where the tail of a balloon goes: an edge (at the face's coordinate along
@@ -63,12 +74,16 @@ Tail TailOf(const ScenarioPage& page, int x, int y, int w, int h) {
 // face's coordinate (the pieces before and after it cut there), a thought
 // tail stands over the whole piece that holds the coordinate; both 20
 // pixels further out than the edge.
-void EdgeDraw(int edge, int x, int y, int w, int h, int pieces, const Tail& tail, int tails, bool thought) {
+void EdgeDraw(int edge, int x, int y, int w, int h, int pieces, const Tail& tail, int tails,
+              bool thought) {
   const int image = WindowImage(pieces + edge);
   const int tailImage = WindowImage(tails + edge);
   const bool across = edge == TOP || edge == BOTTOM;
   const int start = across ? x : y, end = across ? x + w : y + h;
-  const int line = edge == TOP ? y - kPiece : edge == BOTTOM ? y + h : edge == LEFT ? x - kPiece : x + w;
+  const int line = edge == TOP      ? y - kPiece
+                   : edge == BOTTOM ? y + h
+                   : edge == LEFT   ? x - kPiece
+                                    : x + w;
   const int out = edge == TOP || edge == LEFT ? line - kPiece : line + kPiece;
   auto tile = [&](int a, int b) {
     if (across) {
@@ -98,7 +113,8 @@ void EdgeDraw(int edge, int x, int y, int w, int h, int pieces, const Tail& tail
 
 // The frame of pieces around the box (x, y, w, h), outside it, with a tail.
 void FrameDraw(int x, int y, int w, int h, int pieces, const Tail& tail, int tails, bool thought) {
-  for (int edge : {TOP, LEFT, RIGHT, BOTTOM}) EdgeDraw(edge, x, y, w, h, pieces, tail, tails, thought);
+  for (int edge : {TOP, LEFT, RIGHT, BOTTOM})
+    EdgeDraw(edge, x, y, w, h, pieces, tail, tails, thought);
   const int corners[4][3] = {{TOP_LEFT, x - kPiece, y - kPiece},
                              {TOP_RIGHT, x + w, y - kPiece},
                              {BOTTOM_LEFT, x - kPiece, y + h},
@@ -115,8 +131,8 @@ void FrameDraw(int x, int y, int w, int h, int pieces, const Tail& tail, int tai
 }
 
 bool WindowDrawn(const ScenarioPage& page) {
-  return StringIsSet(page.mainLayout) && ScenarioPlayState.windowShown && ScenarioPlayState.pageIndex > 0 &&
-         (!ScenarioReader.ended || ScenarioPlayState.editorMode);
+  return StringIsSet(page.mainLayout) && ScenarioPlayState.windowShown &&
+         ScenarioPlayState.pageIndex > 0 && (!ScenarioReader.ended || ScenarioPlayState.editorMode);
 }
 
 void ShakeStep(ScenarioPage& page, int* ox, int* oy) {
@@ -238,7 +254,8 @@ void NamePlateDraw(ScenarioPage& page) {
   DrawSetTint(255, 255, 255);
   DrawSetBlend(BLEND_ALPHA, 80);
   BoxDraw(x, y, x + name.width, y + name.height, ColorToScreen(17, 17, 17), 1);
-  FrameDraw(x, y, name.width, name.height, WINDOW_PIECES_BALLOON, Tail{}, WINDOW_PIECES_SPEECH_TAIL, false);
+  FrameDraw(x, y, name.width, name.height, WINDOW_PIECES_BALLOON, Tail{}, WINDOW_PIECES_SPEECH_TAIL,
+            false);
   DrawSetBlend(BLEND_NONE, 255);
   name.x = x;
   name.y = y;

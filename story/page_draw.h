@@ -10,7 +10,7 @@
 // the order top-left corner, top edge, top-right corner, left edge, right
 // edge, bottom-left corner, bottom edge, bottom-right corner.
 enum : int {
-  WINDOW_PIECES_BALLOON = 2,    // also the name plate
+  WINDOW_PIECES_BALLOON = 2,  // also the name plate
   WINDOW_PIECES_ANGER = 10,
   WINDOW_PIECES_THOUGHT = 18,
   WINDOW_PIECES_SPEECH_TAIL = 26,

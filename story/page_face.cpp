@@ -21,7 +21,8 @@ int RestBrightness(float depth) {
 }
 
 unsigned char ApproachByte(unsigned char value, int target, int step) {
-  return static_cast<unsigned char>(Approach(static_cast<float>(value), static_cast<float>(target), static_cast<float>(step)));
+  return static_cast<unsigned char>(
+      Approach(static_cast<float>(value), static_cast<float>(target), static_cast<float>(step)));
 }
 
 bool OnScreen(const PageFace& f, float x, float y) {
@@ -107,7 +108,8 @@ void EffectStart(PageFace& f) {
   int t = f.effectTimer;
   switch (f.effectKind) {
     case FACE_EFFECT_EXCLAIM: {
-      if (t == 0 && ScenarioReader.baseSound != -1) SoundPlay(ScenarioReader.baseSound, SOUND_PLAY_BACK, 1);
+      if (t == 0 && ScenarioReader.baseSound != -1)
+        SoundPlay(ScenarioReader.baseSound, SOUND_PLAY_BACK, 1);
       const float d = static_cast<float>(20 - t);
       f.effectScale = 1 - d * 0.03f;
       f.effectMotionY = -std::sin(d * 0.05f * kPi) * 50;
@@ -214,7 +216,8 @@ void FaceEffectDraw(const PageFace& f) {
   const float x = f.x + f.effectOffsetX, y = f.y + f.effectOffsetY;
   DrawSetBlend(BLEND_NONE, 255);
   DrawSetTint(255, 255, 255);
-  ImageDrawRotatedF(x, y + 16, 1.0, 0, ScenarioReader.faceEffectImage[0], 1, f.effectMirrored ? 1 : 0);
+  ImageDrawRotatedF(x, y + 16, 1.0, 0, ScenarioReader.faceEffectImage[0], 1,
+                    f.effectMirrored ? 1 : 0);
   DrawSetBlend(BLEND_ALPHA, f.effectAlpha);
   DrawSetTint(f.effectBrightness, f.effectBrightness, f.effectBrightness);
   ImageDrawRotatedF(x + f.effectMotionX, y + f.effectMotionY, f.effectScale, f.effectAngle,

@@ -160,7 +160,9 @@ class Values {
   }
 
  private:
-  static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+  static bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  }
   const char* p_;
 };
 
@@ -277,13 +279,16 @@ bool ApplySoundPlay(ScenarioPage& page, Values& v) {
 }
 
 bool ApplyVoicePlay(ScenarioPage& page, Values& v) {
-  return PageSoundStart(v, page.voicePath, page.voiceSound, GameConfig.voiceVolume, SOUND_PLAY_BACK);
+  return PageSoundStart(v, page.voicePath, page.voiceSound, GameConfig.voiceVolume,
+                        SOUND_PLAY_BACK);
 }
 
 bool ApplyEffect(ScenarioPage& page, Values& v) { return v.Int(&page.effect); }
 
 // The slot number that starts every face line: 0..9.
-bool FaceSlot(Values& v, int* slot) { return v.Int(slot) && InRange(*slot, 0, PAGE_FACE_COUNT - 1); }
+bool FaceSlot(Values& v, int* slot) {
+  return v.Int(slot) && InRange(*slot, 0, PAGE_FACE_COUNT - 1);
+}
 
 bool ApplyFaceLoad(ScenarioPage& page, Values& v) {
   int slot = 0;
@@ -338,7 +343,8 @@ bool ApplyFaceTurn(ScenarioPage& page, Values& v) {
 bool ApplyFaceEffect(ScenarioPage& page, Values& v) {
   int slot = 0, kind = 0, mirrored = 0;
   float ox = 0, oy = 0;
-  if (!FaceSlot(v, &slot) || !v.Int(&kind) || !v.Float(&ox) || !v.Float(&oy) || !v.Int(&mirrored)) return false;
+  if (!FaceSlot(v, &slot) || !v.Int(&kind) || !v.Float(&ox) || !v.Float(&oy) || !v.Int(&mirrored))
+    return false;
   if (!InRange(kind, 1, FACE_EFFECT_KIND_MAX)) return false;
   PageFace& f = page.face[slot];
   f.effectKind = static_cast<unsigned char>(kind);
@@ -381,7 +387,8 @@ bool ApplySpeekFace(ScenarioPage& page, Values& v) {
     PageFace& fo = page.face[o];
     fo.targetDepth = RestDepth(o);
     fo.depthChanging = true;
-    const bool overlap = std::fabs(fn.x - fo.x) < fn.halfW + fo.halfW && std::fabs(fn.y - fo.y) < fn.halfH + fo.halfH;
+    const bool overlap = std::fabs(fn.x - fo.x) < fn.halfW + fo.halfW &&
+                         std::fabs(fn.y - fo.y) < fn.halfH + fo.halfH;
     if (overlap) {
       fn.stepCounter = fo.stepCounter = 10;
       fn.stepOffset = fo.stepOffset = 0;
@@ -408,7 +415,8 @@ bool ApplySpeekDelete(ScenarioPage& page, Values&) {
 bool ApplyChoice(ScenarioPage& page, Values& v) {
   int last = 0, slot = 0;
   if (!v.Int(&last) || !v.Int(&slot)) return false;
-  if (!InRange(last, 0, PAGE_CHOICE_COUNT - 1) || !InRange(slot, -1, SCENARIO_RESULT_SLOT_MAX)) return false;
+  if (!InRange(last, 0, PAGE_CHOICE_COUNT - 1) || !InRange(slot, -1, SCENARIO_RESULT_SLOT_MAX))
+    return false;
   page.choice.lastIndex = last;
   page.choice.resultSlot = slot;
   return true;
@@ -444,8 +452,8 @@ bool ApplyMorale(ScenarioPage& page, Values& v) {
 bool ApplyFixedCamera(ScenarioPage& page, Values& v) {
   int cx = 0, cy = 0, cz = 0;
   float yaw = 0, pitch = 0, roll = 0, distance = 0;
-  if (!v.Int(&cx) || !v.Int(&cy) || !v.Int(&cz) || !v.Float(&yaw) || !v.Float(&pitch) || !v.Float(&roll) ||
-      !v.Float(&distance)) {
+  if (!v.Int(&cx) || !v.Int(&cy) || !v.Int(&cz) || !v.Float(&yaw) || !v.Float(&pitch) ||
+      !v.Float(&roll) || !v.Float(&distance)) {
     return false;
   }
   PageCameraAction& c = page.camera;
@@ -463,7 +471,8 @@ bool ApplyFixedCamera(ScenarioPage& page, Values& v) {
 bool ApplyIdCamera(ScenarioPage& page, Values& v) {
   char id[PAGE_ID_SIZE];
   float yaw = 0, pitch = 0, roll = 0, distance = 0;
-  if (!v.Text(id) || !v.Float(&yaw) || !v.Float(&pitch) || !v.Float(&roll) || !v.Float(&distance)) return false;
+  if (!v.Text(id) || !v.Float(&yaw) || !v.Float(&pitch) || !v.Float(&roll) || !v.Float(&distance))
+    return false;
   PageCameraAction& c = page.camera;
   c.cameraType = CAMERA_FOLLOW;
   std::memcpy(c.followId, id, sizeof id);
@@ -751,7 +760,9 @@ bool ScenarioNextIsEnd() {
   return StartsWith(line, "scenarioend ");
 }
 
-void PageLoadError() { ErrorReportFormat("PageLoad データエラー %d行目", ScenarioPlayState.lineNumber); }
+void PageLoadError() {
+  ErrorReportFormat("PageLoad データエラー %d行目", ScenarioPlayState.lineNumber);
+}
 
 void PageLoad(ScenarioPage& page) {
   if (ScenarioReader.script == 0) {
@@ -773,7 +784,8 @@ void PageLoad(ScenarioPage& page) {
   }
   EndTest();
 
-  if (!ScenarioReader.ended && page.mainText[0] != '\0') BacklogPush(page.mainText, page.name, page.voicePath);
+  if (!ScenarioReader.ended && page.mainText[0] != '\0')
+    BacklogPush(page.mainText, page.name, page.voicePath);
   MessageWindowPlace(page);
   CameraActionRun(page.camera, CAMERA_ACTION_START);
   OpeningEffect(page);

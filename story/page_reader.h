@@ -22,14 +22,16 @@
 
 #include "story/scenario_page.h"
 
-constexpr int SCENARIO_LINE_SIZE = 400;  // a line holds at most 399 bytes; the rest is read as the next line
+constexpr int SCENARIO_LINE_SIZE =
+    400;  // a line holds at most 399 bytes; the rest is read as the next line
 constexpr int SCENARIO_WINDOW_IMAGE_COUNT = 42;
 constexpr int SCENARIO_FACE_EFFECT_IMAGE_COUNT = 6;
 constexpr int SCENARIO_RESULT_SLOT_MAX = 10;  // GameState.choice has 11 slots
 constexpr int SCENARIO_ROSTER_MAX = 15;
 
 struct ScenarioReaderRecord {
-  int script;  // the open script (a kit file handle), 0 none; the editor and converters put their own here
+  int script;  // the open script (a kit file handle), 0 none; the editor and converters put their
+               // own here
   bool ended;  // no further page: every PageLoad only counts the page index on
   int windowImage[SCENARIO_WINDOW_IMAGE_COUNT];
   int faceEffectImage[SCENARIO_FACE_EFFECT_IMAGE_COUNT];
@@ -59,9 +61,9 @@ void CameraActionClear(PageCameraAction& block);
 void PageClear(ScenarioPage& page);
 
 enum : int {
-  SCRIPT_LINE_NONE = 0,   // nothing was left to read
+  SCRIPT_LINE_NONE = 0,  // nothing was left to read
   SCRIPT_LINE_WHOLE = 1,
-  SCRIPT_LINE_CUT = 2,    // the line goes on: its rest is the next read
+  SCRIPT_LINE_CUT = 2,  // the line goes on: its rest is the next read
 };
 // One line of the script in ScenarioReader as the page reader reads it (at
 // most 399 bytes, never half a two-byte character, the line end dropped),

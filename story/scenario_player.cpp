@@ -59,7 +59,8 @@ void SceneFrame(const char* path) {
   ErrorLogDisp();
   if (GameConfig.debugDisplay) {
     ScreenLogPrint("%s\n", path);
-    if (page.autoclickFrames > 0) ScreenLogPrint("%d/%d\n", page.autoclickCounter, page.autoclickFrames);
+    if (page.autoclickFrames > 0)
+      ScreenLogPrint("%d/%d\n", page.autoclickCounter, page.autoclickFrames);
   }
   ScreenPresent();
   ScreenLogClear();
@@ -111,7 +112,8 @@ void Advance() {
   if (page.skipTarget == -1) {
     PageLoad(page);
   } else if (PageSkip(page.skipTarget) == 0) {
-    ScenarioReader.ended = true;  // a skip that cannot be made would be asked for again on every press
+    ScenarioReader.ended =
+        true;  // a skip that cannot be made would be asked for again on every press
   }
 }
 
@@ -159,13 +161,15 @@ void ScenarioBaseLoad() {
     if (r.windowImage[i] != -1) continue;
     std::snprintf(path, sizeof path, "scenario\\bmp\\window\\ghwindow%02d.bmp", i);
     r.windowImage[i] = ImageLoad(path);
-    if (r.windowImage[i] == -1) ErrorReportFormat("ScenarioBaseLoad ウィンドウ画像ロード失敗 %s", path);
+    if (r.windowImage[i] == -1)
+      ErrorReportFormat("ScenarioBaseLoad ウィンドウ画像ロード失敗 %s", path);
   }
   for (int i = 0; i < SCENARIO_FACE_EFFECT_IMAGE_COUNT; i++) {
     if (r.faceEffectImage[i] != -1) continue;
     std::snprintf(path, sizeof path, "scenario\\bmp\\faceeffect\\ghfaceeffect%02d.bmp", i);
     r.faceEffectImage[i] = ImageLoad(path);
-    if (r.faceEffectImage[i] == -1) ErrorReportFormat("ScenarioBaseLoad フェイスエフェクト画像ロード失敗 %s", path);
+    if (r.faceEffectImage[i] == -1)
+      ErrorReportFormat("ScenarioBaseLoad フェイスエフェクト画像ロード失敗 %s", path);
   }
   if (r.baseSound == -1) {
     std::snprintf(path, sizeof path, "scenario\\wav\\shscenario%02d.wav", 0);
@@ -312,7 +316,9 @@ int ScenarioMenu() {
 
 int BacklogView() {
   CaptureScene();
-  const int newest = ScenarioPlayState.backlogNewest < BACKLOG_COUNT ? ScenarioPlayState.backlogNewest : BACKLOG_COUNT - 1;
+  const int newest = ScenarioPlayState.backlogNewest < BACKLOG_COUNT
+                         ? ScenarioPlayState.backlogNewest
+                         : BACKLOG_COUNT - 1;
   const int count = newest + 1;  // 0 when empty
   // Each entry's top in the frame's content and its block height.
   int top[BACKLOG_COUNT + 1];
@@ -399,14 +405,15 @@ int BacklogView() {
       const int x0 = static_cast<int>(frame.x) + 5;
       int y0 = static_cast<int>(frame.y + 15 + top[i] - frame.scrollPos);
       const int hoverTop = std::max(y0 + 15, static_cast<int>(frame.y) + 5);
-      if (MouseIsActive() && MouseState.x >= x0 && MouseState.x < x0 + 750 && MouseState.y >= hoverTop &&
-          MouseState.y < y0 + block[i] + 15) {
+      if (MouseIsActive() && MouseState.x >= x0 && MouseState.x < x0 + 750 &&
+          MouseState.y >= hoverTop && MouseState.y < y0 + block[i] + 15) {
         hovered = i;
         BoxDraw(x0, y0 + 15, x0 + 750, y0 + block[i] + 15, ColorToScreen(255, 0, 0), 0);
       }
       if (i > 0) DispFrameDrawLine(frame, y0);
       y0 += 15;
-      if (Backlog.voice[i][0] != '\0') ImageDrawRotated(x0 + 10, y0 + 10, 0.5, 0, SystemGraph.letter[kVoiceMark], 1);
+      if (Backlog.voice[i][0] != '\0')
+        ImageDrawRotated(x0 + 10, y0 + 10, 0.5, 0, SystemGraph.letter[kVoiceMark], 1);
       if (Backlog.name[i][0] != '\0') {
         TextDrawFont(x0 + 20, y0, Backlog.name[i], white, GameConfig.fontMain);
         y0 += 25;
@@ -464,12 +471,15 @@ int MoraleChange() {
   DispFrameMoveLoop(frame);
 
   int& morale = GameState.morale[member];
-  const int pilot = unit.pilotIcon >= 0 && unit.pilotIcon < PILOT_ICON_COUNT ? StatusGraph.pilot[unit.pilotIcon] : -1;
+  const int pilot = unit.pilotIcon >= 0 && unit.pilotIcon < PILOT_ICON_COUNT
+                        ? StatusGraph.pilot[unit.pilotIcon]
+                        : -1;
   const unsigned int white = ColorToScreen(255, 255, 255);
   while (MessageStep() == 0) {
     InputUpdate();
     if (amount != 0) {
-      morale = static_cast<int>(Approach(static_cast<float>(morale), amount > 0 ? 100.0f : 0.0f, 1));
+      morale =
+          static_cast<int>(Approach(static_cast<float>(morale), amount > 0 ? 100.0f : 0.0f, 1));
       amount = static_cast<int>(Approach(static_cast<float>(amount), 0, 1));
       SSEPlay(SSE_CURSOR);
     }

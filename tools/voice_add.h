@@ -22,13 +22,13 @@ constexpr int VOICE_NAME_SIZE = 32;
 constexpr int VOICE_SUFFIX_SIZE = 8;
 
 struct VoiceAssignTable {
-  char folder[VOICE_PATH_SIZE];        // of the source script
-  char outFolder[VOICE_PATH_SIZE];     // "scenario\add\"
-  char scenario[VOICE_PATH_SIZE];      // name without ".sce"
+  char folder[VOICE_PATH_SIZE];     // of the source script
+  char outFolder[VOICE_PATH_SIZE];  // "scenario\add\"
+  char scenario[VOICE_PATH_SIZE];   // name without ".sce"
   char name[VOICE_SPEAKER_COUNT][VOICE_NAME_SIZE];
   char suffix[VOICE_SPEAKER_COUNT][VOICE_SUFFIX_SIZE];
-  int next[VOICE_SPEAKER_COUNT];       // the speaker's next voice number, -1 none
-  bool rowRead;                        // the job row in scan is marked to be read
+  int next[VOICE_SPEAKER_COUNT];  // the speaker's next voice number, -1 none
+  bool rowRead;                   // the job row in scan is marked to be read
 };
 
 // Every name and suffix empty, every number -1, the output folder set.

@@ -22,7 +22,7 @@ constexpr int ATK_HIT_STOP_MAX = 25;
 
 enum : int {
   ATK_MELEE = 1,
-  ATK_MACHINE_GUN = 101,   // also the damage of special weapons
+  ATK_MACHINE_GUN = 101,  // also the damage of special weapons
   ATK_CANNON = 201,
 };
 
@@ -30,38 +30,38 @@ enum : int {
 enum : int {
   HIT_NONE = 0,
   HIT_TERRAIN = 1,
-  HIT_DESTROYED = 2,   // destroyed or captured
+  HIT_DESTROYED = 2,  // destroyed or captured
   HIT_DAMAGED = 3,
   HIT_NO_DAMAGE = 4,
 };
 
 struct AtkDataRecord {
-  int32_t kind;            // ATK_*
-  int32_t side;            // things of the same side are never hit
-  int32_t life;            // steps left; 0 = free
+  int32_t kind;  // ATK_*
+  int32_t side;  // things of the same side are never hit
+  int32_t life;  // steps left; 0 = free
   HitBox body;
   TargetRef shooter;
   TargetRef aim;
-  int32_t delay;           // steps before the hit tests begin
-  uint8_t hitsTerrain;     // 1: ends in solid terrain
+  int32_t delay;        // steps before the hit tests begin
+  uint8_t hitsTerrain;  // 1: ends in solid terrain
   Vec3 scale;
   float yaw, pitch;
-  float spin;              // roll of the look
-  ColorF color;            // emissive colour of the look
-  int32_t hitTest;         // 0 box overlap, 1 sphere; others hit nothing
+  float spin;       // roll of the look
+  ColorF color;     // emissive colour of the look
+  int32_t hitTest;  // 0 box overlap, 1 sphere; others hit nothing
   float damage;
-  int32_t pushType;        // 0..5
+  int32_t pushType;  // 0..5
   float pushYaw, pushPitch;
   float pushPower;
-  Vec3 push;               // the push of the latest hit (the victim's new velocity)
-  int32_t reaction;        // 0 none, 1 stagger, 2 knock-down
-  int32_t hitEffect;       // 1 melee impact, 101 small, 201 large; others none
-  int32_t hitSound;        // battle sound effect of a damaging hit, -1 none
-  int32_t hitStop;         // hit stop requested by a damaging hit, -1 none (the cleared value)
-  int32_t passThrough;     // 1: goes on after a hit
-  uint8_t noDamage;        // 1: hits push and react but take no HP
-  uint8_t hitsInfantry;    // 1: a hit on a unit with squads may go to a squad
-  int32_t hitResult;       // highest HIT_* of this step
+  Vec3 push;             // the push of the latest hit (the victim's new velocity)
+  int32_t reaction;      // 0 none, 1 stagger, 2 knock-down
+  int32_t hitEffect;     // 1 melee impact, 101 small, 201 large; others none
+  int32_t hitSound;      // battle sound effect of a damaging hit, -1 none
+  int32_t hitStop;       // hit stop requested by a damaging hit, -1 none (the cleared value)
+  int32_t passThrough;   // 1: goes on after a hit
+  uint8_t noDamage;      // 1: hits push and react but take no HP
+  uint8_t hitsInfantry;  // 1: a hit on a unit with squads may go to a squad
+  int32_t hitResult;     // highest HIT_* of this step
   TargetRef hitLog[ATK_HIT_LOG];
 };
 

@@ -7,13 +7,13 @@
 #include "battle/attacks/attack.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_frame.h"
-#include "battle/forts/battle_object.h"
-#include "battle/mission/battle_sound.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
+#include "battle/mission/battle_sound.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_timer.h"
 #include "model/model.h"
@@ -26,7 +26,9 @@ int32_t AtkCursor;
 
 AtkVictimCalls AtkVictims = {UnitDamage, InfantryCount, InfantryDamage, FortDamage, ObjectDamage};
 
-void AtkVictimCallsReset() { AtkVictims = AtkVictimCalls{UnitDamage, InfantryCount, InfantryDamage, FortDamage, ObjectDamage}; }
+void AtkVictimCallsReset() {
+  AtkVictims = AtkVictimCalls{UnitDamage, InfantryCount, InfantryDamage, FortDamage, ObjectDamage};
+}
 
 namespace {
 
@@ -69,7 +71,8 @@ int Touches(const AtkDataRecord* a, Vec3 pos, Vec3 half, float radius, bool stri
   switch (a->hitTest) {
     case 0: {
       if (strictBox) {
-        return AbsValue(p.x - pos.x) < a->body.half.x + half.x && AbsValue(p.y - pos.y) < a->body.half.y + half.y &&
+        return AbsValue(p.x - pos.x) < a->body.half.x + half.x &&
+               AbsValue(p.y - pos.y) < a->body.half.y + half.y &&
                AbsValue(p.z - pos.z) < a->body.half.z + half.z;
       }
       HitBox other;
@@ -83,8 +86,7 @@ int Touches(const AtkDataRecord* a, Vec3 pos, Vec3 half, float radius, bool stri
       VectorToAngle(p.x, p.y, p.z, pos.x, pos.y, pos.z, &yaw, &pitch, &dist);
       return dist < a->body.half.x + radius;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -215,8 +217,7 @@ void AtkHitMychr(AtkDataRecord* a) {
     int r;
     if (a->hitsInfantry == 1 && AtkVictims.infantryCount(u) > 0 && RandomUpTo(2) <= 1)
       r = AtkVictims.infantryDamage(u, a);
-    else
-      r = AtkVictims.unitDamage(u, a);
+    else r = AtkVictims.unitDamage(u, a);
     if (r <= 0) continue;
     TargetRef t;
     TargetClear(&t);
@@ -286,18 +287,15 @@ void AtkHitEffect(AtkDataRecord* a, const TargetRef* target, int result) {
           for (int i = 0; i < 3; i++) EffectFragmentLarge(b.x, b.y, b.z, kFragmentColour);
           EffectExplosion(b.x, b.y, b.z);
           break;
-        default:
-          break;
+        default: break;
       }
       if (a->hitSound >= 0) SEPlayPos(a->hitSound, p.x, p.y, p.z);
-      if (a->hitStop >= 0) HitStopSet(a->hitStop < ATK_HIT_STOP_MAX ? a->hitStop : ATK_HIT_STOP_MAX);
+      if (a->hitStop >= 0)
+        HitStopSet(a->hitStop < ATK_HIT_STOP_MAX ? a->hitStop : ATK_HIT_STOP_MAX);
       return;
     }
-    case HIT_NO_DAMAGE:
-      SEPlayPos(21, p.x, p.y, p.z);
-      return;
-    default:
-      return;
+    case HIT_NO_DAMAGE: SEPlayPos(21, p.x, p.y, p.z); return;
+    default: return;
   }
 }
 
@@ -307,9 +305,7 @@ int AtkGetPushVector(AtkDataRecord* a, float x, float y, float z, float facing) 
   VectorToAngle(p.x, p.y, p.z, x, y, z, &yaw, &pitch, &dist);
   Vec3 push{0, 0, 0};
   switch (a->pushType) {
-    case 0:
-      AngleToVector(&push, a->pushYaw, a->pushPitch, a->pushPower);
-      break;
+    case 0: AngleToVector(&push, a->pushYaw, a->pushPitch, a->pushPower); break;
     case 1:
       a->pushYaw = yaw;
       a->pushPitch = pitch;
@@ -338,9 +334,7 @@ int AtkGetPushVector(AtkDataRecord* a, float x, float y, float z, float facing) 
       a->pushYaw = AngleNormalize(facing + kHalfTurn);
       AngleToVector(&push, a->pushYaw, a->pushPitch, a->pushPower);
       break;
-    default:
-      ErrorReport("AtkGetPushVector 未定義のpushtype");
-      return 0;
+    default: ErrorReport("AtkGetPushVector 未定義のpushtype"); return 0;
   }
   a->push = push;
   return 1;

@@ -3,8 +3,8 @@
 // kind and defence factors as a hit on the unit itself.
 
 #include "battle/attacks/attack.h"
-#include "battle/infantry/infantry.h"
 #include "battle/core/target_ref.h"
+#include "battle/infantry/infantry.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_values.h"
 #include "platform/random.h"
@@ -45,7 +45,8 @@ int InfantryDamage(UnitDataRecord* unit, AtkDataRecord* attack) {
 
   const TargetRef& shooter = attack->shooter;
   const bool shooterOn = TargetIsOn(&shooter) == 1;
-  const UnitDataRecord* shooterUnit = shooterOn && shooter.type == TARGET_UNIT ? &UnitData[shooter.unit] : nullptr;
+  const UnitDataRecord* shooterUnit =
+      shooterOn && shooter.type == TARGET_UNIT ? &UnitData[shooter.unit] : nullptr;
   float dmg = attack->damage;
   if (shooterOn) {
     const bool boosted = shooterUnit && shooterUnit->effectTimers[EFFECT_STEALTH] > 0;

@@ -4,9 +4,9 @@
 // shooter's morale for a kill), and how a unit and its squads are repaired.
 
 #include "battle/attacks/attack.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/core/battle_state.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_timer.h"
 #include "battle/units/unit_values.h"
@@ -78,7 +78,9 @@ int UnitDamage(UnitDataRecord* u, AtkDataRecord* a) {
   }
 
   const float low = kLowHp * u->hpMax;
-  if (!a->noDamage && BattleState.mode == MODE_OPERATION && PendingCommand.operation.index == u->index) Say(u, 13);
+  if (!a->noDamage && BattleState.mode == MODE_OPERATION &&
+      PendingCommand.operation.index == u->index)
+    Say(u, 13);
   if (u->hp < low && !(before < low)) Say(u, 8);
   const bool killed = u->hp <= 0 && before > 0;
   if (killed) Say(u, 9);

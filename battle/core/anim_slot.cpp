@@ -111,8 +111,8 @@ void AnimStateInit(AnimState* state) {
   state->blend = 1.0f;
 }
 
-int MASetNum(int model, AnimState* cur, AnimState* prev, int anim, int ease, float speed, float loopTime,
-             float blendSpeed) {
+int MASetNum(int model, AnimState* cur, AnimState* prev, int anim, int ease, float speed,
+             float loopTime, float blendSpeed) {
   // -1 (none) is always allowed, also on a model that is not there.
   if (anim < -1 || (anim >= 0 && anim >= ModelAnimCount(model))) {
     ErrorReportFormat("MASetNum 不正なアニメーションNo.「%d」", anim);
@@ -134,12 +134,13 @@ int MASetNum(int model, AnimState* cur, AnimState* prev, int anim, int ease, flo
   return anim;
 }
 
-int MASetName(int model, AnimState* cur, AnimState* prev, const char* name, int ease, float speed, float loopTime,
-              float blendSpeed) {
+int MASetName(int model, AnimState* cur, AnimState* prev, const char* name, int ease, float speed,
+              float loopTime, float blendSpeed) {
   if (!name) name = "";
   NameEntry& entry = FindName(model, ANIM_NAMES, name);
   if (entry.index < 0) {
-    if (FirstMiss(entry, ASK_SET_NAME)) ErrorReportFormat("MASetName アニメーション名「%s」が見つからない", name);
+    if (FirstMiss(entry, ASK_SET_NAME))
+      ErrorReportFormat("MASetName アニメーション名「%s」が見つからない", name);
     return -1;
   }
   return MASetNum(model, cur, prev, entry.index, ease, speed, loopTime, blendSpeed);
@@ -174,7 +175,8 @@ int MAReset(int, AnimState* cur, AnimState* prev) {
 int MFGetNum(int model, const char* name) {
   if (!name) name = "";
   NameEntry& entry = FindName(model, FRAME_NAMES, name);
-  if (entry.index < 0 && FirstMiss(entry, ASK_FRAME_NUM)) ErrorReportFormat("MFGetNum フレーム名「%s」が見つからない", name);
+  if (entry.index < 0 && FirstMiss(entry, ASK_FRAME_NUM))
+    ErrorReportFormat("MFGetNum フレーム名「%s」が見つからない", name);
   return entry.index;
 }
 
@@ -182,7 +184,8 @@ Vec3 MFGetPos(int model, const char* name) {
   if (!name) name = "";
   NameEntry& entry = FindName(model, FRAME_NAMES, name);
   if (entry.index < 0) {
-    if (FirstMiss(entry, ASK_FRAME_POS)) ErrorReportFormat("MFGetPos フレーム名「%s」が見つからない", name);
+    if (FirstMiss(entry, ASK_FRAME_POS))
+      ErrorReportFormat("MFGetPos フレーム名「%s」が見つからない", name);
     return Vec3{0, 0, 0};
   }
   return ModelFramePosition(model, entry.index);

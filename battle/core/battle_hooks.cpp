@@ -9,15 +9,11 @@ void Nothing() {}
 int ScenarioNone(const char*) { return 0; }
 
 constexpr BattleHooksTable kStandIns = {
-    ScreenNone, ScreenNone, PairNone, ScreenNone, ScreenNone, ScreenNone, ScreenNone, ScreenNone,
-    ScreenNone, NoArg, NoArg,
-    Nothing, Nothing, Nothing, Nothing, Nothing,
-    Nothing, Nothing, Nothing, Nothing,
-    Nothing, Nothing, Nothing,
-    Nothing,
-    NoArg,
-    NoArg, NoArg, NoArg, NoArg, NoArg, ScreenNone, NoArg, NoArg,
-    ScenarioNone,
+    ScreenNone, ScreenNone, PairNone,   ScreenNone, ScreenNone, ScreenNone,   ScreenNone,
+    ScreenNone, ScreenNone, NoArg,      NoArg,      Nothing,    Nothing,      Nothing,
+    Nothing,    Nothing,    Nothing,    Nothing,    Nothing,    Nothing,      Nothing,
+    Nothing,    Nothing,    Nothing,    NoArg,      NoArg,      NoArg,        NoArg,
+    NoArg,      NoArg,      ScreenNone, NoArg,      NoArg,      ScenarioNone,
 };
 
 }  // namespace

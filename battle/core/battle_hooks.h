@@ -9,17 +9,17 @@
 struct BattleHooksTable {
   // Command screens, run by the battle loop after the world update; each
   // runs its own copy of the battle frame loop and returns when it closes.
-  int (*target)(int unit);            // order targets
-  int (*command)(int unit);           // the right-click command menu
+  int (*target)(int unit);   // order targets
+  int (*command)(int unit);  // the right-click command menu
   int (*organize)(int unit, int target);
-  int (*special)(int unit);           // special-weapon target
-  int (*operation)(int unit);         // direct control
-  int (*range)(int unit);             // range view
+  int (*special)(int unit);    // special-weapon target
+  int (*operation)(int unit);  // direct control
+  int (*range)(int unit);      // range view
   int (*status)(int unit);
   int (*fortCommand)(int fort);
-  int (*targetBuild)(int unit);       // build site
-  int (*map)();                       // the full-screen map
-  int (*overallCommand)();            // retry, settings, conditions, title
+  int (*targetBuild)(int unit);  // build site
+  int (*map)();                  // the full-screen map
+  int (*overallCommand)();       // retry, settings, conditions, title
   // Panels of the battle view.
   void (*miniMapReset)();
   void (*miniMapMake)();
@@ -29,7 +29,7 @@ struct BattleHooksTable {
   void (*unitListReset)();
   void (*unitListUpdate)();
   void (*unitListDraw)();
-  void (*unitHotKey)();               // number-key unit selection
+  void (*unitHotKey)();  // number-key unit selection
   void (*fortListReset)();
   void (*fortListUpdate)();
   void (*fortListDraw)();
@@ -38,11 +38,11 @@ struct BattleHooksTable {
   int (*panelHover)();
   // Cards, fades and the condition window; each returns 0, or the window's
   // closing value.
-  int (*cardStart)();                 // operation start card
+  int (*cardStart)();  // operation start card
   int (*cardCompleted)();
   int (*cardFailed)();
-  int (*cardControl)();               // a fort taken by the player for the first time
-  int (*cardTitle)();                 // the mission title card
+  int (*cardControl)();  // a fort taken by the player for the first time
+  int (*cardTitle)();    // the mission title card
   // The victory and defeat conditions; capture 1 takes a still picture of
   // the battle first, 0 opens over the background buffer already filled.
   int (*requestDisp)(int capture);

@@ -18,7 +18,9 @@ constexpr size_t kChunk = 65536;
 
 // A zero byte (damage in a text file) counts as a blank, so a token never
 // holds one and a name read from a token is never cut short or empty.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\0'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\0';
+}
 
 }  // namespace
 
@@ -111,7 +113,8 @@ bool BattleTokenInt(std::string_view token, int* value) {
   char* end = nullptr;
   errno = 0;
   const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end != text + token.size() || v < -2147483647L - 1 || v > 2147483647L) return false;
+  if (errno != 0 || end != text + token.size() || v < -2147483647L - 1 || v > 2147483647L)
+    return false;
   *value = static_cast<int>(v);
   return true;
 }

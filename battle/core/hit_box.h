@@ -27,7 +27,7 @@ struct HitBox {
   int32_t contactX;  // this step's wall on x: 1 on +x, -1 on -x, 0 none
   int32_t contactY;  // -1 on the ground, 1 at the ceiling, 0 airborne; steers the next step
   int32_t contactZ;
-  uint8_t bounced;   // bounce mode: 1 when it bounced off ground or ceiling this step
+  uint8_t bounced;  // bounce mode: 1 when it bounced off ground or ceiling this step
 };
 
 void HitBoxInit(HitBox* box);

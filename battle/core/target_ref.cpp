@@ -1,8 +1,8 @@
 #include "battle/core/target_ref.h"
 
 #include "battle/forts/battle_object.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "shell/error_log.h"
 
@@ -58,24 +58,18 @@ int TargetCheckObject(const TargetRef* t, const char* name) {
 
 int TargetIsOn(const TargetRef* t) {
   switch (t->type) {
-    case TARGET_POINT:
-      return 1;
-    case TARGET_UNIT:
-      return TargetCheckUnit(t, "TargetIsOn") && UnitLive(t->unit) ? 1 : 0;
-    case TARGET_FORT:
-      return TargetCheckFort(t, "TargetIsOn") && FortLive(t->fort) ? 1 : 0;
-    case TARGET_OBJECT:
-      return TargetCheckObject(t, "TargetIsOn") && ObjectLive(t->object) ? 1 : 0;
-    default:
-      return 0;
+    case TARGET_POINT: return 1;
+    case TARGET_UNIT: return TargetCheckUnit(t, "TargetIsOn") && UnitLive(t->unit) ? 1 : 0;
+    case TARGET_FORT: return TargetCheckFort(t, "TargetIsOn") && FortLive(t->fort) ? 1 : 0;
+    case TARGET_OBJECT: return TargetCheckObject(t, "TargetIsOn") && ObjectLive(t->object) ? 1 : 0;
+    default: return 0;
   }
 }
 
 // The position of a target, or of the point its attacks start from.
 static Vec3 TargetPosition(const TargetRef* t, const char* name, bool attackStart) {
   switch (t->type) {
-    case TARGET_POINT:
-      return t->point;
+    case TARGET_POINT: return t->point;
     case TARGET_UNIT:
       if (!TargetCheckUnit(t, name) || !UnitLive(t->unit)) return kOrigin;
       return attackStart ? UnitMuzzlePos(&UnitData[t->unit]) : UnitData[t->unit].body.pos;
@@ -85,8 +79,7 @@ static Vec3 TargetPosition(const TargetRef* t, const char* name, bool attackStar
     case TARGET_OBJECT:
       if (!TargetCheckObject(t, name) || !ObjectLive(t->object)) return kOrigin;
       return ObjectTable[t->object].pos;
-    default:
-      return kOrigin;
+    default: return kOrigin;
   }
 }
 
@@ -102,8 +95,7 @@ float TargetGetDir(const TargetRef* t) {
     case TARGET_OBJECT:
       if (!TargetCheckObject(t, "TargetGetDir") || !ObjectLive(t->object)) return 0.0f;
       return ObjectTable[t->object].dir;
-    default:
-      return 0.0f;  // points, forts and nothing have no facing here
+    default: return 0.0f;  // points, forts and nothing have no facing here
   }
 }
 

@@ -5,22 +5,21 @@
 
 #include "archive/archive_key.h"
 #include "archive/archive_layer.h"
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
-#include "battle/driver/battle_frame.h"
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
+#include "battle/driver/battle_main.h"
 #include "battle/forts/fort.h"
-#include "battle/mission/battle_sound.h"
-#include "battle/terrain/block_map.h"
 #include "battle/infantry/infantry.h"
-#include "battle/terrain/map_file.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/terrain/block_map.h"
+#include "battle/terrain/map_file.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_file.h"
 #include "battle/units/unit_order.h"
-#include "battle/core/battle_hooks.h"
 #include "model/model_handle.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -42,7 +41,7 @@ constexpr int kMapSize = 39;  // highest column index of the map built in code
 constexpr uint16_t kLayer[3] = {0, 6, 5};
 
 struct Spawn {
-  int type;     // UnitStatus row
+  int type;  // UnitStatus row
   int side;
   int column, depth;
   int squads[2];  // InfantryStatus rows, -1 none
@@ -51,13 +50,14 @@ struct Spawn {
 
 // The player's side in the south-west, the enemy's in the north-east.
 const Spawn kSpawns[] = {
-    {0, 1, 15, 17, {0, 2}, 1}, {1, 1, 17, 15, {0, -1}, 2}, {2, 1, 14, 14, {2, 3}, 3}, {5, 1, 17, 17, {0, 1}, 4},
-    {3, 2, 22, 23, {4, 4}, 5}, {4, 2, 24, 24, {4, -1}, 6}, {7, 2, 23, 21, {5, -1}, 7}, {9, 2, 25, 22, {4, 8}, 8},
+    {0, 1, 15, 17, {0, 2}, 1},  {1, 1, 17, 15, {0, -1}, 2}, {2, 1, 14, 14, {2, 3}, 3},
+    {5, 1, 17, 17, {0, 1}, 4},  {3, 2, 22, 23, {4, 4}, 5},  {4, 2, 24, 24, {4, -1}, 6},
+    {7, 2, 23, 21, {5, -1}, 7}, {9, 2, 25, 22, {4, 8}, 8},
 };
 
-int gCalm;            // frames since one side was last wiped out
-int gControlKey;      // O held when last looked at
-bool gControlAsked;   // O pressed since the demo's last turn
+int gCalm;                 // frames since one side was last wiped out
+int gControlKey;           // O held when last looked at
+bool gControlAsked;        // O pressed since the demo's last turn
 void (*gMiniMapUpdate)();  // the hook the demo's watch stands in front of
 
 Vec3 Ground(int column, int depth) {
@@ -109,7 +109,8 @@ void SidesSpawn() {
       if (r >= 0) InfantrySet(u, r);
     UnitHpInit(u);
     // Each side marches on the other's ground.
-    const Vec3 goal = s.side == 1 ? Ground(s.column + 14, s.depth + 14) : Ground(s.column - 14, s.depth - 14);
+    const Vec3 goal =
+        s.side == 1 ? Ground(s.column + 14, s.depth + 14) : Ground(s.column - 14, s.depth - 14);
     UnitOrderAddMove(u, goal.x, goal.y, goal.z);
   }
 }
@@ -215,7 +216,8 @@ void BattleDemoWorldMake() {
 }
 
 int BattleDemoControlUnit() {
-  if (PointedThing.kind == POINTED_UNIT && PointedThing.unit >= 0 && PointedThing.unit < UNIT_COUNT) {
+  if (PointedThing.kind == POINTED_UNIT && PointedThing.unit >= 0 &&
+      PointedThing.unit < UNIT_COUNT) {
     const UnitDataRecord& u = UnitData[PointedThing.unit];
     if (u.state > 0 && u.state != UNIT_DESTROYED && u.side == 1 && u.hp > 0) return u.index;
   }

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_main.h"
-#include "battle/core/battle_state.h"
 #include "battle/effects/effect.h"
 #include "battle/effects/effect_presets.h"
 #include "battle/units/unit.h"
@@ -24,9 +24,9 @@
 namespace {
 
 constexpr float kPi = 3.141592f;
-constexpr int kCells = 10;        // the floor: 10 x 10 cells of 200
+constexpr int kCells = 10;  // the floor: 10 x 10 cells of 200
 constexpr float kCell = 200.0f;
-constexpr int kUnit = 0;           // the unit the orbits circle
+constexpr int kUnit = 0;  // the unit the orbits circle
 
 // --- the small map -------------------------------------------------------------------
 
@@ -43,7 +43,8 @@ void Quad(std::vector<Vertex3D>* out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, unsigned i
 }
 
 unsigned int Shade(int r, int g, int b, float k) {
-  return ColorToVertex(static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k), 255);
+  return ColorToVertex(static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k),
+                       255);
 }
 
 // A checkered floor at height 0 and three block columns, unlit.
@@ -62,7 +63,8 @@ void MapDraw() {
       int i, k, rows;
     } columns[] = {{2, 7, 2}, {7, 2, 1}, {8, 8, 3}};
     for (const Column& c : columns) {
-      const float x0 = c.i * kCell, x1 = x0 + kCell, z0 = c.k * kCell, z1 = z0 + kCell, h = 100.0f * c.rows;
+      const float x0 = c.i * kCell, x1 = x0 + kCell, z0 = c.k * kCell, z1 = z0 + kCell,
+                  h = 100.0f * c.rows;
       Quad(&tris, {x0, h, z0}, {x0, h, z1}, {x1, h, z1}, {x1, h, z0}, Shade(150, 140, 120, 1.0f));
       Quad(&tris, {x0, 0, z0}, {x0, h, z0}, {x1, h, z0}, {x1, 0, z0}, Shade(150, 140, 120, 0.75f));
       Quad(&tris, {x1, 0, z1}, {x1, h, z1}, {x0, h, z1}, {x0, 0, z1}, Shade(150, 140, 120, 0.6f));
@@ -99,7 +101,8 @@ void CameraPlace(int frame) {
 
 // What starts on frame f: every family of effects on a schedule of its own.
 void StartEffects(int f) {
-  const ColorF green{0.3f, 1, 0.5f, 1}, blue{0.4f, 0.6f, 1, 1}, gold{1, 0.8f, 0.3f, 1}, grey{0.6f, 0.6f, 0.6f, 1};
+  const ColorF green{0.3f, 1, 0.5f, 1}, blue{0.4f, 0.6f, 1, 1}, gold{1, 0.8f, 0.3f, 1},
+      grey{0.6f, 0.6f, 0.6f, 1};
   if (f % 90 == 0) EffectExplosion(500, 100, 600);
   if (f % 120 == 30) EffectExplosionLarge(1450, 120, 650);
   if (f % 180 == 60) EffectExplosionHuge(1000, 150, 1450);
@@ -174,16 +177,19 @@ void EffectDemoFrame(int frame) {
   // The unit: a cone with a shadow under it.
   const Vec3 u = unit.body.pos;
   LightingSet(1);
-  ConeDraw3D(Vec3{u.x, u.y + 70, u.z}, Vec3{u.x, u.y - 55, u.z}, 50, 12, ColorToVertex(200, 80, 60, 255),
-             ColorToVertex(40, 40, 40, 255), 1);
+  ConeDraw3D(Vec3{u.x, u.y + 70, u.z}, Vec3{u.x, u.y - 55, u.z}, 50, 12,
+             ColorToVertex(200, 80, 60, 255), ColorToVertex(40, 40, 40, 255), 1);
   ShadowDraw(u.x, u.y - 55, u.z, 1.2f);
   EffectDrawAll();
   DrawSetBlend(0, 255);
   char line[96];
-  std::snprintf(line, sizeof line, "effect-demo (Esc ends)   rows live %d of %d", LiveRows(), EFFECT_COUNT);
+  std::snprintf(line, sizeof line, "effect-demo (Esc ends)   rows live %d of %d", LiveRows(),
+                EFFECT_COUNT);
   const unsigned int white = ColorToScreen(255, 255, 255), black = ColorToScreen(0, 0, 0);
   TextDraw(10, 10, line, white, black);
-  TextDraw(10, 30, "explosions with rays, smoke, dust, flashes, sparks, rings, debris, beams, orbits", white, black);
+  TextDraw(10, 30,
+           "explosions with rays, smoke, dust, flashes, sparks, rings, debris, beams, orbits",
+           white, black);
 }
 
 int EffectDemoScreen() {

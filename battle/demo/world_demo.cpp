@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/mission/battle_clock.h"
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
+#include "battle/core/target_ref.h"
+#include "battle/driver/battle_main.h"
+#include "battle/mission/battle_clock.h"
 #include "battle/terrain/block_map.h"
 #include "battle/terrain/block_map_draw.h"
-#include "battle/core/target_ref.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_draw.h"
 #include "battle/units/unit_order.h"
@@ -68,11 +68,15 @@ struct DemoFolder {
 // list, each face with its own outward normal.
 void AddBox(Mv1FrameDesc& frame, Mv1MeshDesc& mesh, Vec3 c, Vec3 h) {
   static const float kFaces[6][4][3] = {
-      {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},     {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}},
-      {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},     {{-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}},
-      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},     {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
+      {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},
+      {{-1, -1, 1}, {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}},
+      {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}},
+      {{-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}, {1, -1, 1}},
+      {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}},
+      {{1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}},
   };
-  static const float kNormals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  static const float kNormals[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                       {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
   if (mesh.lists.empty()) mesh.lists.emplace_back();
   Mv1TriangleListDesc& list = mesh.lists[0];
   for (int f = 0; f < 6; f++) {
@@ -81,8 +85,8 @@ void AddBox(Mv1FrameDesc& frame, Mv1MeshDesc& mesh, Vec3 c, Vec3 h) {
     const int first = static_cast<int>(list.vertices.size());
     for (int k = 0; k < 4; k++) {
       const int position = static_cast<int>(frame.positions.size());
-      frame.positions.push_back(
-          Vec3{c.x + kFaces[f][k][0] * h.x, c.y + kFaces[f][k][1] * h.y, c.z + kFaces[f][k][2] * h.z});
+      frame.positions.push_back(Vec3{c.x + kFaces[f][k][0] * h.x, c.y + kFaces[f][k][1] * h.y,
+                                     c.z + kFaces[f][k][2] * h.z});
       const int vertex = static_cast<int>(mesh.vertices.size());
       mesh.vertices.push_back(Mv1MeshVertexDesc{position, normal, 0xFFFFFFFF, 0, false, {}});
       list.vertices.push_back(vertex);
@@ -130,14 +134,15 @@ Mv1ModelDesc DemoTank(ColorF hull, ColorF turret) {
   top.material = 1;
   body.cullMode = top.cullMode = 1;
   Mv1FrameDesc& root = model.frames[0];
-  AddBox(root, body, Vec3{0, 68, 0}, Vec3{36, 16, 44});          // hull
+  AddBox(root, body, Vec3{0, 68, 0}, Vec3{36, 16, 44});  // hull
   for (float side : {-1.0f, 1.0f}) {
     AddBox(root, body, Vec3{side * 27, 32, 2}, Vec3{9, 26, 12});  // leg
     AddBox(root, body, Vec3{side * 27, 5, -6}, Vec3{13, 5, 22});  // foot
   }
   Mv1FrameDesc& upper = model.frames[1];
-  AddBox(upper, top, Vec3{0, 12, 6}, Vec3{25, 12, 26});           // turret
-  for (float side : {-1.0f, 1.0f}) AddBox(upper, top, Vec3{side * 12, 14, -42}, Vec3{3.5f, 3.5f, 36});  // gun
+  AddBox(upper, top, Vec3{0, 12, 6}, Vec3{25, 12, 26});  // turret
+  for (float side : {-1.0f, 1.0f})
+    AddBox(upper, top, Vec3{side * 12, 14, -42}, Vec3{3.5f, 3.5f, 36});  // gun
   model.meshes.push_back(body);
   model.meshes.push_back(top);
   return model;
@@ -158,11 +163,15 @@ int DigitPicture(int n) {
   static const uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
   const uint8_t s = n >= 0 && n <= 9 ? kSegments[n] : 0;
   return Picture(32, 32, [s, n](int x, int y) {
-    const bool a = (s & 1) && y >= 3 && y < 7 && x >= 9 && x < 23, d = (s & 8) && y >= 25 && y < 29 && x >= 9 && x < 23;
+    const bool a = (s & 1) && y >= 3 && y < 7 && x >= 9 && x < 23,
+               d = (s & 8) && y >= 25 && y < 29 && x >= 9 && x < 23;
     const bool g = (s & 64) && y >= 14 && y < 18 && x >= 9 && x < 23;
-    const bool b = (s & 2) && x >= 20 && x < 24 && y >= 4 && y < 16, c = (s & 4) && x >= 20 && x < 24 && y >= 16 && y < 28;
-    const bool f = (s & 32) && x >= 8 && x < 12 && y >= 4 && y < 16, e = (s & 16) && x >= 8 && x < 12 && y >= 16 && y < 28;
-    const bool mark = n == 17 && std::abs(x - y) < 3 && x > 8 && x < 24;  // the squad piece: a cross
+    const bool b = (s & 2) && x >= 20 && x < 24 && y >= 4 && y < 16,
+               c = (s & 4) && x >= 20 && x < 24 && y >= 16 && y < 28;
+    const bool f = (s & 32) && x >= 8 && x < 12 && y >= 4 && y < 16,
+               e = (s & 16) && x >= 8 && x < 12 && y >= 16 && y < 28;
+    const bool mark =
+        n == 17 && std::abs(x - y) < 3 && x > 8 && x < 24;  // the squad piece: a cross
     const bool mark2 = n == 17 && std::abs(x + y - 32) < 3 && x > 8 && x < 24;
     return a || b || c || d || e || f || g || mark || mark2 ? 0xFFFFFFFFu : 0u;
   });
@@ -185,7 +194,8 @@ int PilotPicture(int n) {
     if (x < 2 || y < 2 || x > 61 || y > 61) return 0xFF303840u;
     if (dx * dx + dy * dy < 380 && y < 22) return hair[n % 4];
     if (dx * dx * 5 / 4 + dy * dy < 420) {
-      if ((std::abs(dx + 8) < 3 || std::abs(dx - 8) < 3) && std::abs(dy + 2) < 3) return 0xFF202020u;
+      if ((std::abs(dx + 8) < 3 || std::abs(dx - 8) < 3) && std::abs(dy + 2) < 3)
+        return 0xFF202020u;
       if (std::abs(dx) < 7 && std::abs(dy - 12) < 2) return 0xFF903030u;
       return 0xFFF0C8A0u;
     }
@@ -224,7 +234,8 @@ void ImagesLoad(DemoImages* images) {
   images->Keep(BattleDispImages[44] = Picture(40, 14, [](int x, int y) {
                  if (x == 0 || y == 0 || x == 39 || y == 13) return 0xFF101010u;
                  // "A" in a yellow plate.
-                 const bool stroke = (y >= 3 && y <= 10) && (std::abs(2 * (x - 20) ) == 10 - y || (y == 7 && x >= 17 && x <= 23));
+                 const bool stroke = (y >= 3 && y <= 10) && (std::abs(2 * (x - 20)) == 10 - y ||
+                                                             (y == 7 && x >= 17 && x <= 23));
                  return stroke ? 0xFF101010u : 0xFFF0D020u;
                }));
 }
@@ -241,7 +252,8 @@ void NightLight() {
   TimeDispLoad();
   for (int w = 0; w < 3; w++) {
     for (int h = 0; h < WEATHER_HOURS; h++) {
-      const float colours[5][3] = {{0.42f, 0.45f, 0.6f}, {0.3f, 0.3f, 0.38f}, {0.1f, 0.1f, 0.12f}, {5, 8, 30}, {30, 40, 80}};
+      const float colours[5][3] = {
+          {0.42f, 0.45f, 0.6f}, {0.3f, 0.3f, 0.38f}, {0.1f, 0.1f, 0.12f}, {5, 8, 30}, {30, 40, 80}};
       for (int c = 0; c < 5; c++)
         for (int k = 0; k < 3; k++) BattleClock.weatherTable[5 * w + c][h][k] = colours[c][k];
     }
@@ -250,23 +262,20 @@ void NightLight() {
 }
 
 struct DemoUnit {
-  int row;       // unit type
+  int row;  // unit type
   int side, slot;
   int column, depth;
   float yaw;
-  float hp;      // share of the maximum
+  float hp;  // share of the maximum
   int morale;
   int credit, medal;
   int face;
 };
 
 const DemoUnit kUnits[] = {
-    {0, 1, 1, 10, 9, 0.3f, 1.0f, 100, 0, 0, 0},
-    {0, 1, 2, 13, 11, 0.9f, 0.22f, 45, 0, 0, 0},
-    {2, 1, 3, 8, 13, -0.4f, 0.7f, 70, 0, 0, 0},
-    {0, 1, 4, 12, 14, 0.1f, 0.55f, 20, 0, 0, 0},
-    {1, 2, 0, 16, 16, 3.5f, 0.6f, 0, 300, 2, 0},
-    {1, 2, 0, 14, 18, 3.0f, 0.9f, 0, 500, 1, 1},
+    {0, 1, 1, 10, 9, 0.3f, 1.0f, 100, 0, 0, 0},  {0, 1, 2, 13, 11, 0.9f, 0.22f, 45, 0, 0, 0},
+    {2, 1, 3, 8, 13, -0.4f, 0.7f, 70, 0, 0, 0},  {0, 1, 4, 12, 14, 0.1f, 0.55f, 20, 0, 0, 0},
+    {1, 2, 0, 16, 16, 3.5f, 0.6f, 0, 300, 2, 0}, {1, 2, 0, 14, 18, 3.0f, 0.9f, 0, 500, 1, 1},
     {1, 2, 0, 25, 24, 2.6f, 1.0f, 0, 800, 3, 0},  // in the fog
     {1, 3, 0, 6, 17, 1.7f, 0.8f, 0, 0, 0, 0},
 };
@@ -296,10 +305,13 @@ Vec3 Ground(int column, int depth) {
 }
 
 bool UnitsMake(const DemoFolder& folder) {
-  const std::string tanks[2] = {Mv1Write(DemoTank(ColorF{0.45f, 0.55f, 0.72f, 1}, ColorF{0.35f, 0.45f, 0.6f, 1})),
-                                Mv1Write(DemoTank(ColorF{0.7f, 0.3f, 0.25f, 1}, ColorF{0.55f, 0.22f, 0.2f, 1}))};
+  const std::string tanks[2] = {
+      Mv1Write(DemoTank(ColorF{0.45f, 0.55f, 0.72f, 1}, ColorF{0.35f, 0.45f, 0.6f, 1})),
+      Mv1Write(DemoTank(ColorF{0.7f, 0.3f, 0.25f, 1}, ColorF{0.55f, 0.22f, 0.2f, 1}))};
   for (int m = 0; m < 2; m++) {
-    if (tanks[m].empty() || !folder.Write("battle/vehicle/000" + std::to_string(m) + "/000" + std::to_string(m) + ".mv1", tanks[m])) {
+    if (tanks[m].empty() || !folder.Write("battle/vehicle/000" + std::to_string(m) + "/000" +
+                                              std::to_string(m) + ".mv1",
+                                          tanks[m])) {
       return false;
     }
   }
@@ -332,7 +344,8 @@ bool UnitsMake(const DemoFolder& folder) {
   // Orders: the first walks a route of three moves, the second attacks the
   // nearest enemy, the third works on its own.
   UnitDataRecord& walker = *gUnits[0];
-  for (const auto& p : {Ground(12, 5), Ground(16, 6), Ground(17, 10)}) UnitOrderAddMove(&walker, p.x, p.y, p.z);
+  for (const auto& p : {Ground(12, 5), Ground(16, 6), Ground(17, 10)})
+    UnitOrderAddMove(&walker, p.x, p.y, p.z);
   TargetRef enemy{};
   TargetSetUnit(&enemy, gUnits[4]->index);
   UnitOrderAddAttack(gUnits[1], enemy);
@@ -353,7 +366,8 @@ void MapMake(DemoImages* images) {
   for (int i = 0; i <= kMapSize; i++)
     for (int j = 0; j < MAP_SIZE_Y; j++)
       for (int k = 0; k <= kMapSize; k++)
-        if (BlockMap.shape[i][j][k] != SHAPE_EMPTY) BlockMap.stnum[i][j][k] = static_cast<uint16_t>(j % 3);
+        if (BlockMap.shape[i][j][k] != SHAPE_EMPTY)
+          BlockMap.stnum[i][j][k] = static_cast<uint16_t>(j % 3);
   for (int h : SampleBlocksMake()) images->Keep(h);
   for (int z = 0; z <= kMapSize; z++) {
     BlockMap.keepout[kRiver][z] = BlockMap.keepout[kRiver + 1][z] = 1;
@@ -396,7 +410,8 @@ void Step(int frame) {
 void Draw(int frame) {
   SkyDraw();
   // The battle camera at zoom 4, circling the units.
-  const float yaw = 0.4f + frame * 0.003f, pitch = -0.6283184f - 4 * 0.01f * 3.141592f, dist = 4 * 200.0f + 500;
+  const float yaw = 0.4f + frame * 0.003f, pitch = -0.6283184f - 4 * 0.01f * 3.141592f,
+              dist = 4 * 200.0f + 500;
   const Vec3 look{12.0f * 200, 0, 13.5f * 200};
   Vec3 v;
   AngleToVector(&v, yaw, pitch, dist);

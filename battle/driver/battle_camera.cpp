@@ -62,8 +62,8 @@ void CameraSlotView(CameraSlot* slot) {
   AngleToVector(&back, slot->yaw, slot->pitch, slot->dist);
   slot->eye = Vec3{slot->lookAt.x - back.x, slot->lookAt.y - back.y, slot->lookAt.z - back.z};
   const Vec3 shake = CameraShakeOffset(slot);
-  CameraSetView(slot->eye.x + shake.x, slot->eye.y + shake.y, slot->eye.z + shake.z, -slot->pitch, slot->yaw,
-                slot->roll);
+  CameraSetView(slot->eye.x + shake.x, slot->eye.y + shake.y, slot->eye.z + shake.z, -slot->pitch,
+                slot->yaw, slot->roll);
 }
 
 int WorldPosOnScreen(float x, float y, float z, float marginX, float marginY) {
@@ -75,7 +75,8 @@ int WorldPosOnScreen(float x, float y, float z, float marginX, float marginY) {
   const float eyeZ = x * view.m[0][2] + y * view.m[1][2] + z * view.m[2][2] + view.m[3][2];
   if (eyeZ <= 0.0f) return 1;
   if (s.z > 1.001f) return 0;
-  return (-marginX < s.x && s.x < 800.0f + marginX && -marginY < s.y && s.y < 600.0f + marginY) ? 1 : 0;
+  return (-marginX < s.x && s.x < 800.0f + marginX && -marginY < s.y && s.y < 600.0f + marginY) ? 1
+                                                                                                : 0;
 }
 
 int CameraSlotGlideTo(CameraSlot* slot, float x, float y, float z) {

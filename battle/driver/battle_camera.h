@@ -9,15 +9,15 @@
 constexpr int CAMERA_SLOTS = 3;
 
 struct CameraSlot {
-  Vec3 eye;           // derived each frame: lookAt - AngleToVector(yaw, pitch, dist)
+  Vec3 eye;  // derived each frame: lookAt - AngleToVector(yaw, pitch, dist)
   Vec3 lookAt;
   Vec3 wantLookAt;
-  float yaw;          // about the vertical axis
-  float pitch;        // negative looks down (the kit's view angle is its negation)
-  float roll;         // eased back toward 0
-  float dist;         // eye to lookAt
+  float yaw;    // about the vertical axis
+  float pitch;  // negative looks down (the kit's view angle is its negation)
+  float roll;   // eased back toward 0
+  float dist;   // eye to lookAt
   float wantYaw, wantPitch;
-  float wantRoll;     // where the scenes ease roll to; the player's camera keeps 0
+  float wantRoll;  // where the scenes ease roll to; the player's camera keeps 0
   float wantDist;
   int32_t shakeSide;  // frames of sideways shake left, also its strength
   int32_t shakeVert;  // frames of vertical shake left, also its strength
@@ -25,10 +25,10 @@ struct CameraSlot {
 
 // The player's steering of the battle camera.
 struct CameraControlRecord {
-  int32_t slot;                   // the active CameraSlot; always 0 in battle
-  Vec3 lookAt;                    // y ignored in the free view (the ground is taken)
-  float turn;                     // view direction about the vertical axis, -pi..pi
-  int32_t zoom;                   // 0 nearest and flattest .. 10 farthest and steepest; 5 at set-up
+  int32_t slot;  // the active CameraSlot; always 0 in battle
+  Vec3 lookAt;   // y ignored in the free view (the ground is taken)
+  float turn;    // view direction about the vertical axis, -pi..pi
+  int32_t zoom;  // 0 nearest and flattest .. 10 farthest and steepest; 5 at set-up
   uint8_t moveForward, moveBack, moveLeft, moveRight;  // held this frame
 };
 

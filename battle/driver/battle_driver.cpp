@@ -6,19 +6,19 @@
 #include <cstdio>
 
 #include "battle/attacks/attack.h"
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
-#include "battle/driver/battle_frame.h"
 #include "battle/core/battle_hooks.h"
-#include "battle/driver/battle_main.h"
-#include "battle/forts/battle_object.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
+#include "battle/driver/battle_main.h"
 #include "battle/effects/effect.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/mission/mission_event.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "platform/graphics.h"
 #include "platform/kit.h"
@@ -179,7 +179,8 @@ void BattleServeRequests() {
   if (Take(PendingCommand.range)) BattleHooks.range(PendingCommand.range.index);
   if (Take(PendingCommand.status)) BattleHooks.status(PendingCommand.status.index);
   if (Take(PendingCommand.fortCommand)) BattleHooks.fortCommand(PendingCommand.fortCommand.index);
-  if (Take(PendingCommand.buildSite)) TargetScreen(PendingCommand.buildSite.index, BattleHooks.targetBuild);
+  if (Take(PendingCommand.buildSite))
+    TargetScreen(PendingCommand.buildSite.index, BattleHooks.targetBuild);
   if (Take(PendingCommand.map)) BattleHooks.map();
   if (Take(PendingCommand.overallCommand)) BattleHooks.overallCommand();
 }
@@ -291,11 +292,8 @@ int BattleMain() {
       BattleHooks.blackOut();
       break;
     case BATTLE_TITLE:
-    case BATTLE_RETRY:
-      BattleHooks.blackOut();
-      break;
-    default:
-      break;
+    case BATTLE_RETRY: BattleHooks.blackOut(); break;
+    default: break;
   }
   StopBgm();
   BattleTearDown();

@@ -5,19 +5,19 @@
 #include "battle/driver/battle_frame.h"
 
 #include "battle/attacks/attack.h"
+#include "battle/core/battle_hooks.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_markers.h"
+#include "battle/effects/effect.h"
+#include "battle/forts/battle_object.h"
+#include "battle/forts/fort.h"
 #include "battle/mission/battle_clock.h"
 #include "battle/mission/battle_fog.h"
-#include "battle/core/battle_hooks.h"
-#include "battle/driver/battle_markers.h"
-#include "battle/forts/battle_object.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map_draw.h"
-#include "battle/effects/effect.h"
-#include "battle/forts/fort.h"
 #include "battle/mission/mission_event.h"
-#include "battle/specials/operation_btn.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/specials/operation_btn.h"
+#include "battle/terrain/block_map_draw.h"
 #include "battle/units/unit_control.h"
 #include "battle/units/unit_draw.h"
 #include "battle/units/unit_state.h"
@@ -172,9 +172,7 @@ void BattleCursorDisp() {
         return;
       }
       break;
-    case MODE_CAMERA_DRAG:
-      CursorImage(10);
-      return;
+    case MODE_CAMERA_DRAG: CursorImage(10); return;
     case MODE_TARGET:
     case MODE_SPECIAL_TARGET:
     case MODE_BUILD_SITE:
@@ -184,8 +182,7 @@ void BattleCursorDisp() {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   CursorByKind(mode);
 }
@@ -214,7 +211,8 @@ int FrameSkipCheck() {
   // whole frames. The wait goes through the game's clock, which under a
   // replay is virtual and moves only by what is waited.
   for (;;) {
-    const int64_t left = kFrameUs - (TimeMicroseconds() - FramePacing.frameStart + FramePacing.debt);
+    const int64_t left =
+        kFrameUs - (TimeMicroseconds() - FramePacing.frameStart + FramePacing.debt);
     if (left < 0) break;
     TimeWait(left >= 2000 ? static_cast<int>(left / 1000) : 1);
   }

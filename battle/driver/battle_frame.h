@@ -15,8 +15,8 @@ enum BattlePass : int {
   PASS_OBJECT,
   PASS_EFFECT,
   PASS_ATTACK,
-  PASS_TICKS,             // the battle ticks
-  PASS_EVENTS,            // the event tests
+  PASS_TICKS,   // the battle ticks
+  PASS_EVENTS,  // the event tests
   PASS_COUNT,
 };
 
@@ -79,5 +79,6 @@ void SlowMotionWait();
 // the closing value of MessageStep when the window closed. A screen that must
 // take a press before the world sees it passes beforeUpdate, run after the
 // input step and before BattleUpdate.
-int BattleViewLoop(int mode, const std::function<bool()>& step, const std::function<void()>& draw = nullptr,
+int BattleViewLoop(int mode, const std::function<bool()>& step,
+                   const std::function<void()>& draw = nullptr,
                    const std::function<void()>& beforeUpdate = nullptr);

@@ -7,13 +7,13 @@
 #include <cstdlib>
 
 #include "battle/core/battle_panels.h"
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
-#include "battle/driver/battle_frame.h"
-#include "battle/forts/battle_object.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
 #include "battle/effects/effect.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
+#include "battle/mission/battle_clock.h"
 #include "battle/mission/mission_event.h"
 #include "battle/units/unit.h"
 #include "model/model.h"
@@ -53,9 +53,10 @@ void DarkenScreen() {
 // The row number and id of a thing, where its position is on screen.
 void LabelAt(const Vec3& p, const char* format, int row, const char* id) {
   const Vec3 s = WorldToScreen(p.x, p.y, p.z);
-  if (!(s.z > 0.0f && s.z < 1.0f && s.x > 0.0f && s.x < 800.0f && s.y > 0.0f && s.y < 600.0f)) return;
-  TextDrawFontFormat(static_cast<int>(s.x), static_cast<int>(s.y), ColorToScreen(255, 255, 255), GameConfig.fontSmall,
-                     format, row, id);
+  if (!(s.z > 0.0f && s.z < 1.0f && s.x > 0.0f && s.x < 800.0f && s.y > 0.0f && s.y < 600.0f))
+    return;
+  TextDrawFontFormat(static_cast<int>(s.x), static_cast<int>(s.y), ColorToScreen(255, 255, 255),
+                     GameConfig.fontSmall, format, row, id);
 }
 
 void PrintEventValues(const char (*strings)[EVENT_STRING_SIZE], const int32_t* values) {
@@ -175,8 +176,8 @@ void RangeCircleDisp(float x, float y, float z, float radius, int index) {
   PixelDraw(0, 0, white);
   EllipseDraw(static_cast<int>(s.x), static_cast<int>(s.y), rx, ry, colour, 0);
   PixelDraw(0, 0, white);
-  EllipseDraw(static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(rx * k), static_cast<int>(ry * k),
-              colour, 0);
+  EllipseDraw(static_cast<int>(s.x), static_cast<int>(s.y), static_cast<int>(rx * k),
+              static_cast<int>(ry * k), colour, 0);
   PixelDraw(0, 0, white);
 }
 
@@ -215,7 +216,8 @@ void BattleDebugDisp() {
     DrawSetBlend(0, 255);
     const unsigned int colour =
         FramePacing.debt < 16666 ? ColorToScreen(0, 255, 0) : ColorToScreen(255, 0, 0);
-    GaugeDispBarMulti(static_cast<float>(FramePacing.lastFrameTime), 16666.0f, 20.0f, 20.0f, 200.0f, 20.0f, colour);
+    GaugeDispBarMulti(static_cast<float>(FramePacing.lastFrameTime), 16666.0f, 20.0f, 20.0f, 200.0f,
+                      20.0f, colour);
   }
   char keys[256];
   KeyboardGetState(keys);
@@ -244,7 +246,8 @@ void BattleDebugDisp() {
   }
   if (flag[8]) {
     DarkenScreen();
-    ScreenLogPrint("%d %d %d", SpecialStatus[9].hasVoice, SpecialStatus[10].hasVoice, SpecialStatus[11].hasVoice);
+    ScreenLogPrint("%d %d %d", SpecialStatus[9].hasVoice, SpecialStatus[10].hasVoice,
+                   SpecialStatus[11].hasVoice);
   }
   if (keys[87])
     for (UnitDataRecord& u : UnitData)

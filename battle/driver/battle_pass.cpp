@@ -1,8 +1,8 @@
 // What runs in which battle mode: the one table of the freeze rules. Every
 // world pass asks BattlePassRepeat how many times it runs this frame.
 
-#include "battle/driver/battle_frame.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_frame.h"
 #include "shell/config.h"
 
 namespace {
@@ -23,13 +23,20 @@ enum Group { FREE, COMMAND, OPERATION, CUT_IN, MODAL, STILL, GROUPS };
 
 Group GroupOf(int mode) {
   switch (mode) {
-    case MODE_COMMAND: case MODE_TARGET: case MODE_SPECIAL_TARGET: case MODE_BUILD_SITE:
-    case MODE_STATUS: case MODE_ORGANIZE: case MODE_FORT_COMMAND: case 11: case 12:
-      return COMMAND;
+    case MODE_COMMAND:
+    case MODE_TARGET:
+    case MODE_SPECIAL_TARGET:
+    case MODE_BUILD_SITE:
+    case MODE_STATUS:
+    case MODE_ORGANIZE:
+    case MODE_FORT_COMMAND:
+    case 11:
+    case 12: return COMMAND;
     case MODE_OPERATION: return OPERATION;
     case MODE_CUT_IN: return CUT_IN;
     case MODE_MODAL: return MODAL;
-    case MODE_EDITOR: case MODE_SCENE: return STILL;
+    case MODE_EDITOR:
+    case MODE_SCENE: return STILL;
     default: return FREE;
   }
 }

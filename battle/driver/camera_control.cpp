@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/forts/fort.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "shell/input_action.h"
 #include "shell/math_util.h"
@@ -21,7 +21,8 @@ constexpr float kTurnStep = 0.03141592f;
 constexpr float kCloseUpPitch = -0.31415921f;
 
 bool KeyMoveMode(int mode) {
-  return mode == MODE_FREE || mode == MODE_TARGET || mode == MODE_SPECIAL_TARGET || mode == MODE_BUILD_SITE;
+  return mode == MODE_FREE || mode == MODE_TARGET || mode == MODE_SPECIAL_TARGET ||
+         mode == MODE_BUILD_SITE;
 }
 
 bool InsideMap(const Vec3& p) {
@@ -33,7 +34,8 @@ bool InsideMap(const Vec3& p) {
 void MoveLookAt(float yaw, float length) {
   Vec3 step;
   AngleToVector(&step, yaw, 0.0f, length);
-  Vec3 candidate{CameraControl.lookAt.x + step.x, CameraControl.lookAt.y + step.y, CameraControl.lookAt.z + step.z};
+  Vec3 candidate{CameraControl.lookAt.x + step.x, CameraControl.lookAt.y + step.y,
+                 CameraControl.lookAt.z + step.z};
   if (InsideMap(candidate)) CameraControl.lookAt = candidate;
 }
 
@@ -57,7 +59,8 @@ void StartDrags(int mode) {
     } else if (InputState(ACTION_CANCEL) >= 1) {
       BattleCameraTurn(0);
     }
-  } else if (mode == MODE_TARGET || mode == MODE_SPECIAL_TARGET || mode == MODE_BUILD_SITE || mode == 12) {
+  } else if (mode == MODE_TARGET || mode == MODE_SPECIAL_TARGET || mode == MODE_BUILD_SITE ||
+             mode == 12) {
     if (InputState(ACTION_MODIFIER) == 0) return;
     if (InputState(ACTION_DECIDE) >= 1) {
       BattleCameraPan(1);
@@ -158,8 +161,8 @@ void CameraUpdate() {
     const int mx = MouseState.x, my = MouseState.y;
     if (mx < 120 || mx > 680 || my < 90 || my > 510) {
       float a, pitch, length;
-      VectorToAngle(0.0f, 0.0f, 0.0f, static_cast<float>(mx - 400), 0.0f, static_cast<float>(300 - my), &a, &pitch,
-                    &length);
+      VectorToAngle(0.0f, 0.0f, 0.0f, static_cast<float>(mx - 400), 0.0f,
+                    static_cast<float>(300 - my), &a, &pitch, &length);
       MoveLookAt(slot->yaw + a, (length - 200.0f) * 0.6f);
     }
   }
@@ -179,7 +182,9 @@ void CameraUpdate() {
 
 void CameraShakeSide(int strength) { ShakeRaise(&CameraActive()->shakeSide, strength); }
 void CameraShakeVertical(int strength) { ShakeRaise(&CameraActive()->shakeVert, strength); }
-void CameraShakeSideAt(int strength, float x, float y, float z) { CameraShakeSide(ShakeAt(strength, x, y, z)); }
+void CameraShakeSideAt(int strength, float x, float y, float z) {
+  CameraShakeSide(ShakeAt(strength, x, y, z));
+}
 void CameraShakeVerticalAt(int strength, float x, float y, float z) {
   CameraShakeVertical(ShakeAt(strength, x, y, z));
 }

@@ -2,9 +2,9 @@
 // ground, the cancel button held turns and zooms, each in its own
 // battle-view loop until the button is let go.
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_frame.h"
-#include "battle/core/battle_state.h"
 #include "shell/input_action.h"
 #include "shell/math_util.h"
 

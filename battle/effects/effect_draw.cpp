@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "battle/driver/battle_camera.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
+#include "battle/terrain/block_map.h"
 #include "model/model.h"
 #include "platform/draw3d.h"
 #include "platform/graphics.h"
@@ -53,8 +53,12 @@ constexpr int kTypeRows = static_cast<int>(sizeof kTypes / sizeof kTypes[0]);
 constexpr ColorF kBlack{0, 0, 0, 1};
 constexpr ColorF kWhite{1, 1, 1, 1};
 
-int ImageOf(int index) { return index >= 0 && index < EFFECT_IMAGES ? EffectBase.images[index] : -1; }
-int ModelOf(int index) { return index >= 0 && index < EFFECT_MODELS ? EffectBase.models[index] : -1; }
+int ImageOf(int index) {
+  return index >= 0 && index < EFFECT_IMAGES ? EffectBase.images[index] : -1;
+}
+int ModelOf(int index) {
+  return index >= 0 && index < EFFECT_MODELS ? EffectBase.models[index] : -1;
+}
 
 // The orientation class's rotations, applied after the scale.
 Matrix Orientation(const EffectLook& look, Vec3 rot) {
@@ -63,18 +67,23 @@ Matrix Orientation(const EffectLook& look, Vec3 rot) {
   const float camPitch = camera != nullptr ? camera->pitch : 0.0f;
   switch (look.orientation) {
     case EFFECT_UPRIGHT:
-      return MatrixMultiply(MatrixMultiply(MatrixRotateZ(rot.z), MatrixRotateX(0)), MatrixRotateY(camYaw));
+      return MatrixMultiply(MatrixMultiply(MatrixRotateZ(rot.z), MatrixRotateX(0)),
+                            MatrixRotateY(camYaw));
     case EFFECT_OWN_ROTATION:
-      return MatrixMultiply(MatrixMultiply(MatrixRotateZ(rot.z), MatrixRotateX(-rot.x)), MatrixRotateY(rot.y));
+      return MatrixMultiply(MatrixMultiply(MatrixRotateZ(rot.z), MatrixRotateX(-rot.x)),
+                            MatrixRotateY(rot.y));
     case EFFECT_DIRECTED:
       return MatrixMultiply(
-          MatrixMultiply(MatrixMultiply(MatrixRotateX(1.570796f), MatrixRotateZ(rot.z)), MatrixRotateY(rot.y)),
+          MatrixMultiply(MatrixMultiply(MatrixRotateX(1.570796f), MatrixRotateZ(rot.z)),
+                         MatrixRotateY(rot.y)),
           MatrixRotateX(rot.x));
     case EFFECT_DEBRIS:
-      return MatrixMultiply(MatrixMultiply(MatrixRotateZ(3.141592f), MatrixRotateX(1.570796f - rot.x)),
-                            MatrixRotateY(rot.y));
+      return MatrixMultiply(
+          MatrixMultiply(MatrixRotateZ(3.141592f), MatrixRotateX(1.570796f - rot.x)),
+          MatrixRotateY(rot.y));
     default:
-      return MatrixMultiply(MatrixMultiply(MatrixRotateZ(rot.z), MatrixRotateX(-camPitch)), MatrixRotateY(camYaw));
+      return MatrixMultiply(MatrixMultiply(MatrixRotateZ(rot.z), MatrixRotateX(-camPitch)),
+                            MatrixRotateY(camYaw));
   }
 }
 
@@ -87,7 +96,8 @@ Matrix PlaceOf(const EffectDataRecord& e, const EffectLook& look) {
   return MatrixMultiply(m, MatrixTranslate(e.pos.x, e.pos.y, e.pos.z));
 }
 
-void SetMaterial(int model, int index, int blend, int param, ColorF emissive, ColorF specular, const ColorF* diffuse) {
+void SetMaterial(int model, int index, int blend, int param, ColorF emissive, ColorF specular,
+                 const ColorF* diffuse) {
   ModelMaterialSetBlendMode(model, index, blend);
   ModelMaterialSetBlendParam(model, index, param);
   ModelMaterialSetEmissive(model, index, emissive);
@@ -108,7 +118,8 @@ int PrepareModel(const EffectDataRecord& e, const EffectLook& look) {
   ModelTextureSetGraph(model, 0, ImageOf(look.image), 1);
   if (modelIndex == 2 || modelIndex == 3) {
     SetMaterial(model, 0, look.blend, param, e.color, e.color2, &kBlack);
-    SetMaterial(model, 1, look.blend, static_cast<int>(static_cast<float>(param) * 0.6f), e.color, e.color2, &kBlack);
+    SetMaterial(model, 1, look.blend, static_cast<int>(static_cast<float>(param) * 0.6f), e.color,
+                e.color2, &kBlack);
   } else if (modelIndex == 4 || modelIndex == 5) {
     // Lit pieces: material 0 keeps its own diffuse colour.
     SetMaterial(model, 0, look.blend, param, e.color, kWhite, nullptr);
@@ -222,15 +233,19 @@ void EffectDrawAll() {
   if (!lastWasRay) LightingSet(1);
 }
 
-void ShadowDraw(float x, float y, float z, float size) { ShadowDrawColor(x, y, z, size, 1, 255, kBlack); }
+void ShadowDraw(float x, float y, float z, float size) {
+  ShadowDrawColor(x, y, z, size, 1, 255, kBlack);
+}
 
-void ShadowDrawColor(float x, float y, float z, float size, int blendMode, int blendParam, ColorF colour) {
+void ShadowDrawColor(float x, float y, float z, float size, int blendMode, int blendParam,
+                     ColorF colour) {
   LightingSet(1);
   const float ground = BlockGroundHeight(x, y, z);
   const float h = AbsValue(y - ground);
   // Higher points cast smaller and fainter shadows.
   const float s = ClampValue(0.01f, size - h * 0.0005f, 5.0f);
-  const int a = static_cast<int>(ClampValue(0, static_cast<float>(blendParam) - h * 0.1f, static_cast<float>(blendParam)));
+  const int a = static_cast<int>(
+      ClampValue(0, static_cast<float>(blendParam) - h * 0.1f, static_cast<float>(blendParam)));
   const int model = EffectBase.models[0];
   if (model == -1) return;
   ModelMaterialSetBlendMode(model, 0, blendMode);
@@ -245,7 +260,8 @@ void ShadowDrawColor(float x, float y, float z, float size, int blendMode, int b
   ModelSetDepthTest(model, 1);
   ModelSetDepthWrite(model, 0);
   static const Matrix kFlat = MatrixRotateX(1.570796f);  // the board laid on the ground
-  ModelSetMatrix(model, MatrixMultiply(MatrixMultiply(MatrixScale(s, s, s), kFlat), MatrixTranslate(x, ground + 6, z)));
+  ModelSetMatrix(model, MatrixMultiply(MatrixMultiply(MatrixScale(s, s, s), kFlat),
+                                       MatrixTranslate(x, ground + 6, z)));
   // A battle draws a shadow under every tank and squad: they are kept and
   // drawn together at the next batch flush (the unit and sign draws flush
   // once they are done), so hundreds of shadows cost one device draw.

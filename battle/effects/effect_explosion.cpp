@@ -18,7 +18,7 @@ enum PuffKind { SMOKE = 1, FIRE = 2 };
 
 struct PuffSet {
   PuffKind kind;
-  int count;     // 1: a puff at the centre; 3 or 5: a ring
+  int count;  // 1: a puff at the centre; 3 or 5: a ring
   int life;
   float radius;  // ring offset R
   float speed;   // ring speed V

@@ -4,8 +4,8 @@
 
 #include "battle/effects/effect_presets.h"
 
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "platform/random.h"
 #include "shell/math_util.h"
@@ -45,8 +45,8 @@ Vec3 SpinOnOneAxis(float range) {
 
 // The four smokes of type 101 turned along a line: they stop growing as
 // they end (growth change = -growth / life).
-void LineSmoke(float x, float y, float z, float yaw, float pitch, int life, float speed, float behind, float scale,
-               float growth, float fadeIn, float fadeOut) {
+void LineSmoke(float x, float y, float z, float yaw, float pitch, int life, float speed,
+               float behind, float scale, float growth, float fadeIn, float fadeOut) {
   const Vec3 v = AV(yaw, pitch, speed);
   EffectDataRecord t = Template(101, life, x - behind * v.x, y - behind * v.y, z - behind * v.z);
   t.vel = v;
@@ -73,8 +73,8 @@ void Puff(EffectDataRecord* t, float growth) {
   t->fadeIn = 5;
 }
 
-void MuzzleFlash(float x, float y, float z, float yaw, float pitch, int life, float scale, float growth,
-                 float fadeIn, float fadeOut) {
+void MuzzleFlash(float x, float y, float z, float yaw, float pitch, int life, float scale,
+                 float growth, float fadeIn, float fadeOut) {
   EffectDataRecord t = Template(402, life, x, y, z);
   t.scale = All(scale);
   t.scaleVel = Vec3{growth, growth, 0};
@@ -87,7 +87,8 @@ void MuzzleFlash(float x, float y, float z, float yaw, float pitch, int life, fl
   EffectSet(&t);
 }
 
-void Streak(float x, float y, float z, float angle, int life, Vec3 scale, float growth, float fadeOut) {
+void Streak(float x, float y, float z, float angle, int life, Vec3 scale, float growth,
+            float fadeOut) {
   EffectDataRecord t = Template(1301, life, x, y, z);
   t.scale = scale;
   t.scaleVel = Vec3{growth, growth, 0};
@@ -116,7 +117,8 @@ Vec3 ThrowVelocity(float speed) {
   return Plus(AV(yaw, pitch, speed), Vec3{0, 10 + RS(3), 0});
 }
 
-void Debris(float x, float y, float z, ColorF colour, int life, float speed, Vec3 scale, float fadeOut) {
+void Debris(float x, float y, float z, ColorF colour, int life, float speed, Vec3 scale,
+            float fadeOut) {
   EffectDataRecord t = Template(301, life, x, y, z);
   const float yaw = RS(kPi);
   const float pitch = 0.785398f + RS(0.6283184f);
@@ -274,7 +276,9 @@ void EffectCannonBlast(float x, float y, float z, float yaw, float pitch) {
 
 // --- streaks and beams ----------------------------------------------------------------
 
-void EffectStreak(float x, float y, float z, float angle) { Streak(x, y, z, angle, 20, Vec3{0.3f, 1, 1}, 0.02f, 10); }
+void EffectStreak(float x, float y, float z, float angle) {
+  Streak(x, y, z, angle, 20, Vec3{0.3f, 1, 1}, 0.02f, 10);
+}
 
 void EffectStreakLong(float x, float y, float z, float angle) {
   Streak(x, y, z, angle, 40, Vec3{0.6f, 3, 1}, 0.04f, 20);
@@ -328,15 +332,23 @@ void EffectDebrisLarge(float x, float y, float z, ColorF colour) {
   Debris(x, y, z, colour, 80, 20, Vec3{0.1f, 0.4f, 1}, 40);
 }
 
-void EffectFragment(float x, float y, float z, ColorF colour) { Fragment(x, y, z, colour, 15, 0.1f, 20); }
+void EffectFragment(float x, float y, float z, ColorF colour) {
+  Fragment(x, y, z, colour, 15, 0.1f, 20);
+}
 
-void EffectFragmentLarge(float x, float y, float z, ColorF colour) { Fragment(x, y, z, colour, 20, 0.2f, 30); }
+void EffectFragmentLarge(float x, float y, float z, ColorF colour) {
+  Fragment(x, y, z, colour, 20, 0.2f, 30);
+}
 
 // --- rings and sparkles -----------------------------------------------------------------
 
-void EffectWarpRing(float x, float y, float z, ColorF colour) { WarpRing(x, y, z, colour, 25, 0.1f, 20); }
+void EffectWarpRing(float x, float y, float z, ColorF colour) {
+  WarpRing(x, y, z, colour, 25, 0.1f, 20);
+}
 
-void EffectWarpRingLarge(float x, float y, float z, ColorF colour) { WarpRing(x, y, z, colour, 80, 0.18f, 60); }
+void EffectWarpRingLarge(float x, float y, float z, ColorF colour) {
+  WarpRing(x, y, z, colour, 80, 0.18f, 60);
+}
 
 void EffectRepair(float x, float y, float z, ColorF colour) {
   EffectDataRecord t = Template(601, 60, x, y, z);

@@ -43,11 +43,23 @@ void EffectExplosionHuge(float x, float y, float z);
 void EffectRay(float x, float y, float z, int unit, float size, ColorF colour);
 
 // The names the rest of the battle also uses for some of these.
-inline void EffectSmokeTrail(float x, float y, float z, float yaw, float pitch) { EffectMuzzleSmoke(x, y, z, yaw, pitch); }
-inline void EffectFlame(float x, float y, float z, float yaw, float pitch) { EffectSpark(x, y, z, yaw, pitch); }
-inline void EffectRingLarge(float x, float y, float z, ColorF colour) { EffectWarpRingLarge(x, y, z, colour); }
+inline void EffectSmokeTrail(float x, float y, float z, float yaw, float pitch) {
+  EffectMuzzleSmoke(x, y, z, yaw, pitch);
+}
+inline void EffectFlame(float x, float y, float z, float yaw, float pitch) {
+  EffectSpark(x, y, z, yaw, pitch);
+}
+inline void EffectRingLarge(float x, float y, float z, ColorF colour) {
+  EffectWarpRingLarge(x, y, z, colour);
+}
 inline void EffectUnitAura(int unit, ColorF colour) { EffectOrbitLarge(unit, colour); }
-inline void EffectSparkSmall(float x, float y, float z, float angle) { EffectStreak(x, y, z, angle); }
-inline void EffectSparkMedium(float x, float y, float z, float angle) { EffectStreakLong(x, y, z, angle); }
-inline void EffectSparkLarge(float x, float y, float z, float angle) { EffectStreakHuge(x, y, z, angle); }
+inline void EffectSparkSmall(float x, float y, float z, float angle) {
+  EffectStreak(x, y, z, angle);
+}
+inline void EffectSparkMedium(float x, float y, float z, float angle) {
+  EffectStreakLong(x, y, z, angle);
+}
+inline void EffectSparkLarge(float x, float y, float z, float angle) {
+  EffectStreakHuge(x, y, z, angle);
+}
 inline void EffectBeamGround(float x, float y, float z) { EffectBeam(x, y, z); }

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "battle/driver/battle_frame.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "model/model.h"
 #include "platform/graphics.h"
@@ -131,7 +131,8 @@ int EffectSet(const EffectDataRecord* t) {
   e.lifeTotal = e.life;
   e.alphaMax = e.alpha;
   if (e.fadeIn > 0) e.alpha = 0;
-  if (e.fadeIn + e.fadeOut > static_cast<float>(e.life)) e.life = WholePart(e.fadeIn + e.fadeOut + 5);
+  if (e.fadeIn + e.fadeOut > static_cast<float>(e.life))
+    e.life = WholePart(e.fadeIn + e.fadeOut + 5);
   return EffectCursor;
 }
 

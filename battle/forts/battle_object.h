@@ -19,27 +19,27 @@ enum : int {
 };
 
 struct ObjectRecord {
-  int32_t model;          // own model instance, -1 none
-  int32_t index;          // the row's own number, kept by every clear
-  int32_t type;           // ObjectStatus row 0..255
-  int32_t side;           // 1 own, 2 enemy, 3 neutral; 0 until the creator sets it
+  int32_t model;  // own model instance, -1 none
+  int32_t index;  // the row's own number, kept by every clear
+  int32_t type;   // ObjectStatus row 0..255
+  int32_t side;   // 1 own, 2 enemy, 3 neutral; 0 until the creator sets it
   char id[OBJECT_NAME_SIZE];
   Vec3 pos;
   Vec3 scale;
   Vec3 offset;
-  Vec3 half;              // box for hit tests and picking; y also places the label
-  int32_t state;          // OBJECT_*
-  float dir;              // yaw, radians
-  uint8_t active;         // 1 built and working; 0 a site or under repair
-  int32_t timer;          // steps left while burning down
-  int32_t fireState;      // 5701 while it holds a target
-  int32_t fireCounter;    // 0..180 firing cycle, -1 before the first target
-  TargetRef target;       // not cleared
+  Vec3 half;            // box for hit tests and picking; y also places the label
+  int32_t state;        // OBJECT_*
+  float dir;            // yaw, radians
+  uint8_t active;       // 1 built and working; 0 a site or under repair
+  int32_t timer;        // steps left while burning down
+  int32_t fireState;    // 5701 while it holds a target
+  int32_t fireCounter;  // 0..180 firing cycle, -1 before the first target
+  TargetRef target;     // not cleared
   float hp;
-  float hpMax;            // 0 or less: indestructible and never hit
+  float hpMax;  // 0 or less: indestructible and never hit
   float buildProgress;
   float buildTime;
-  int32_t supplyTicks;    // steps since the last repair pass
+  int32_t supplyTicks;  // steps since the last repair pass
   int32_t hitFlash;
   int32_t repairGlow;
   // 1 for a site a unit began (ObjectBuildStart), which has its durability

@@ -10,19 +10,19 @@
 struct AtkDataRecord;
 
 constexpr int FORT_COUNT = 11;
-constexpr int FORT_MODEL_COUNT = 256;   // battle\fort\NNNN\NNNN.mv1
+constexpr int FORT_MODEL_COUNT = 256;  // battle\fort\NNNN\NNNN.mv1
 constexpr int FORT_DOCKS = 4;
 constexpr int FORT_ROUTES = 10;
 constexpr int FORT_ROUTE_NODES = 10;
 constexpr int FORT_NAME_SIZE = 32;
 
 struct FortRecord {
-  int32_t model;                     // own model instance, -1 none
-  int32_t index;                     // the row's own number, kept by every clear
-  int32_t modelNumber;               // FortBaseModel slot 0..255
-  int32_t side;                      // 1 own, 2 enemy, 3 neutral
-  char name[FORT_NAME_SIZE];         // display name
-  char id[FORT_NAME_SIZE];           // events and tutorials find the fort by it
+  int32_t model;              // own model instance, -1 none
+  int32_t index;              // the row's own number, kept by every clear
+  int32_t modelNumber;        // FortBaseModel slot 0..255
+  int32_t side;               // 1 own, 2 enemy, 3 neutral
+  char name[FORT_NAME_SIZE];  // display name
+  char id[FORT_NAME_SIZE];    // events and tutorials find the fort by it
   Vec3 pos;
   float dir;                         // yaw, radians
   int32_t inUse;                     // 1 while the row is a fort of the map
@@ -36,16 +36,16 @@ struct FortRecord {
   float reinforceSpeed;              // progress per step of a non-own fort's docks
   float hp;                          // durability
   float hpMax;
-  int32_t supplyTicks;               // steps since the last supply pass
-  int32_t supplyLevel;               // 0..3, kept for the map file and the editor
-  int32_t hitFlash;                  // frames of the flashing bar after a hit
-  int32_t repairGlow;                // frames of the green glow after a repair
-  int32_t captureFunds;              // paid to the player on capture
+  int32_t supplyTicks;   // steps since the last supply pass
+  int32_t supplyLevel;   // 0..3, kept for the map file and the editor
+  int32_t hitFlash;      // frames of the flashing bar after a hit
+  int32_t repairGlow;    // frames of the green glow after a repair
+  int32_t captureFunds;  // paid to the player on capture
   int32_t captureSoldiers;
   int32_t captureMedals;
-  uint8_t capturedOnce;              // 1 after the player's first capture
-  int32_t routeLast[FORT_ROUTES];    // last node index per route, -1 empty
-  int32_t routeFort[FORT_ROUTES];    // the fort each route leads to
+  uint8_t capturedOnce;            // 1 after the player's first capture
+  int32_t routeLast[FORT_ROUTES];  // last node index per route, -1 empty
+  int32_t routeFort[FORT_ROUTES];  // the fort each route leads to
   Vec3 routeNodes[FORT_ROUTES][FORT_ROUTE_NODES];
 };
 

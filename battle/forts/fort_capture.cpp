@@ -3,12 +3,12 @@
 // rewards, and repair by the units of its side.
 
 #include "battle/attacks/attack.h"
-#include "battle/mission/battle_clock.h"
 #include "battle/core/battle_hooks.h"
-#include "battle/mission/battle_sound.h"
+#include "battle/core/target_ref.h"
 #include "battle/effects/effect_presets.h"
 #include "battle/forts/fort.h"
-#include "battle/core/target_ref.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_values.h"
 #include "shell/math_util.h"

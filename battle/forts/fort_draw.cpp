@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/forts/fort.h"
 #include "model/model.h"
 #include "platform/draw3d.h"
@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr int kLabelImage = 37;         // BattleDispImages: the label's plate
-constexpr int kFundsLetter = 9;         // SystemGraph letters
+constexpr int kLabelImage = 37;  // BattleDispImages: the label's plate
+constexpr int kFundsLetter = 9;  // SystemGraph letters
 constexpr int kMedalLetter = 10;
-constexpr int kSoldierPiece = 17;       // SystemGraph number pieces
-constexpr int kMedalIconsShown = 40;    // enough to pass the screen's edge
+constexpr int kSoldierPiece = 17;     // SystemGraph number pieces
+constexpr int kMedalIconsShown = 40;  // enough to pass the screen's edge
 
 int DispImage(int n) { return n >= 0 && n < BATTLE_DISP_IMAGES ? BattleDispImages[n] : -1; }
 
@@ -74,7 +74,8 @@ void FortLabelDrawOne(const FortRecord& f) {
   const int x = sx - 20, y = sy, fill = static_cast<int>(40.0f * share);
   BoxDraw(x, y, x + fill, y + 4, SideColour(f.side), 1);
   BoxDraw(x + fill, y, x + 40, y + 4, ColorToScreen(0, 0, 0), 1);
-  if (f.hitFlash > 0 && f.hitFlash % 8 < 4) BoxDraw(x, y, x + 40, y + 4, ColorToScreen(255, 255, 255), 1);
+  if (f.hitFlash > 0 && f.hitFlash % 8 < 4)
+    BoxDraw(x, y, x + 40, y + 4, ColorToScreen(255, 255, 255), 1);
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ void FortDraw() {
     if (f.inUse <= 0 || !WorldPosOnScreen(f.pos.x, f.pos.y, f.pos.z, 500.0f, 500.0f)) continue;
     LightingSet(1);
     if (f.repairGlow >= 1) {
-      ModelSetEmissiveScale(f.model, ColorF{0.0f, static_cast<float>(f.repairGlow) * 0.01f, 0.0f, 1.0f});
+      ModelSetEmissiveScale(f.model,
+                            ColorF{0.0f, static_cast<float>(f.repairGlow) * 0.01f, 0.0f, 1.0f});
       f.repairGlow--;
     } else {
       ModelSetEmissiveScale(f.model, ColorF{0.0f, 0.0f, 0.0f, 1.0f});

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "model/model.h"
 #include "shell/error_log.h"
 #include "shell/math_util.h"
@@ -16,8 +16,8 @@ int32_t FortBaseModel[FORT_MODEL_COUNT];
 namespace {
 
 constexpr float kDefaultHp = 1000.0f;
-constexpr int kAreaRange = 6;        // columns on each axis
-constexpr int kSupplyInterval = 180; // steps
+constexpr int kAreaRange = 6;         // columns on each axis
+constexpr int kSupplyInterval = 180;  // steps
 
 // The map column of a world coordinate: x 0.005, clamped to the map's
 // highest index (a value that is not a number takes the highest), cut.

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_frame.h"
-#include "battle/mission/battle_sound.h"
-#include "battle/core/battle_state.h"
 #include "battle/effects/effect_presets.h"
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_order.h"
 #include "battle/units/unit_timer.h"
@@ -138,7 +138,9 @@ void EquipFoeUnit(const FortRecord* fort, UnitDataRecord* unit, int type) {
   unit->aiType = 0;
 }
 
-bool Finite(float x, float y, float z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+bool Finite(float x, float y, float z) {
+  return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+}
 
 // One turn of a scene loop; true when a frame was presented.
 bool SceneTurn(bool cameraStep, const Vec3& p, bool* arrived) {

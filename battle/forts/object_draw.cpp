@@ -1,9 +1,9 @@
 // Objects on screen: the models (black while a site, green after a repair)
 // of the objects the player may see, and their durability or build bars.
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/forts/battle_object.h"
-#include "battle/core/battle_state.h"
 #include "battle/terrain/block_map.h"
 #include "model/model.h"
 #include "platform/draw3d.h"
@@ -45,7 +45,8 @@ void ObjectDrawOne(ObjectRecord& o) {
   if (!OnScreen(o)) return;
   LightingSet(1);
   if (o.repairGlow >= 1) {
-    ModelSetEmissiveScale(o.model, ColorF{0.0f, static_cast<float>(o.repairGlow) * 0.01f, 0.0f, 1.0f});
+    ModelSetEmissiveScale(o.model,
+                          ColorF{0.0f, static_cast<float>(o.repairGlow) * 0.01f, 0.0f, 1.0f});
     ModelSetDiffuseScale(o.model, kWhite);
     ModelSetAmbientScale(o.model, kBlack);
     o.repairGlow--;

@@ -6,11 +6,11 @@
 
 #include "battle/attacks/attack.h"
 #include "battle/driver/battle_frame.h"
+#include "battle/effects/effect_presets.h"
 #include "battle/forts/battle_object.h"
+#include "battle/forts/fort.h"
 #include "battle/mission/battle_sound.h"
 #include "battle/terrain/block_map.h"
-#include "battle/effects/effect_presets.h"
-#include "battle/forts/fort.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_timer.h"
 #include "battle/units/unit_values.h"
@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kBurnSteps = 180;
 constexpr int kBurnBlastEvery = 20;
-constexpr int kFireCycle = 180;      // counter 0..180: 181 steps a cycle
+constexpr int kFireCycle = 180;  // counter 0..180: 181 steps a cycle
 constexpr int kAimState = 5701;
 constexpr int kRepairInterval = 180;
 constexpr int kHitFlashFrames = 3;
@@ -92,14 +92,16 @@ void Aim(ObjectRecord* object, const ObjectStatusRecord& status) {
   object->fireCounter = WrapNext(object->fireCounter, kFireCycle);
   const int c = object->fireCounter;
   // A machine gun fires five shots 8 steps apart, a cannon one, at the start of each cycle.
-  const bool fire = status.weaponKind == WEAPON_CANNON ? (c / 10 < 1 && c % 10 == 0) : (c / 8 < 5 && c % 8 == 0);
+  const bool fire =
+      status.weaponKind == WEAPON_CANNON ? (c / 10 < 1 && c % 10 == 0) : (c / 8 < 5 && c % 8 == 0);
   if (fire) ObjectFire(object);
 }
 
 }  // namespace
 
 int ObjectReachContains(const ObjectRecord* object, int reach, float x, float z) {
-  const int ox = ColumnOf(object->pos.x, BlockMap.maxX), oz = ColumnOf(object->pos.z, BlockMap.maxZ);
+  const int ox = ColumnOf(object->pos.x, BlockMap.maxX),
+            oz = ColumnOf(object->pos.z, BlockMap.maxZ);
   const int ux = ColumnOf(x, BlockMap.maxX), uz = ColumnOf(z, BlockMap.maxZ);
   return std::abs(ox - ux) <= reach && std::abs(oz - uz) <= reach ? 1 : 0;
 }
@@ -118,7 +120,8 @@ int ObjectTargetSearch(ObjectRecord* object) {
     if (search.Nearer(f.pos)) TargetSetFort(&object->target, f.index);
   }
   for (const ObjectRecord& o : ObjectTable) {
-    if (&o == object || o.state <= 0 || !o.active || !Hostile(side, o.side) || !(o.hpMax > 0.0f)) continue;
+    if (&o == object || o.state <= 0 || !o.active || !Hostile(side, o.side) || !(o.hpMax > 0.0f))
+      continue;
     if (search.Nearer(o.pos)) TargetSetObject(&object->target, o.index);
   }
   return object->target.type != TARGET_NONE ? 1 : 0;

@@ -54,8 +54,8 @@ int InfantrySet(UnitDataRecord* unit, int row) {
     }
   }
   if (slot < 0) {
-    ErrorReportFormat("InfantrySet 歩兵をこれ以上追加できない unit;%d id;%.*s", unit->index, UNIT_ID_SIZE,
-                      unit->id);
+    ErrorReportFormat("InfantrySet 歩兵をこれ以上追加できない unit;%d id;%.*s", unit->index,
+                      UNIT_ID_SIZE, unit->id);
     return -1;
   }
   InfantryData* squad = &unit->infantry[slot];

@@ -43,7 +43,8 @@ void DrawShadow(const InfantryData* squad) {
 // The instance's fade, glow and placement for this draw.
 void PrepareModel(InfantryData* squad) {
   const int model = squad->model;
-  if (squad->state == SQUAD_DEAD) ModelSetOpacity(model, Approach(ModelGetOpacity(model), 0.0f, 0.02f));
+  if (squad->state == SQUAD_DEAD)
+    ModelSetOpacity(model, Approach(ModelGetOpacity(model), 0.0f, 0.02f));
   ColorF glow{0, 0, 0, 1};
   if (squad->repairGlow > 0) {
     glow = ColorF{0, static_cast<float>(squad->repairGlow) * 0.01f, 0, 1};
@@ -70,14 +71,10 @@ int ScreenInt(float v) { return static_cast<int>(ClampValue(-100000.0f, v, 10000
 
 unsigned int SideColour(int side) {
   switch (side) {
-    case 1:
-      return ColorToScreen(0, 255, 255);
-    case 2:
-      return ColorToScreen(255, 0, 160);
-    case 3:
-      return ColorToScreen(160, 255, 0);
-    default:
-      return ColorToScreen(255, 255, 255);
+    case 1: return ColorToScreen(0, 255, 255);
+    case 2: return ColorToScreen(255, 0, 160);
+    case 3: return ColorToScreen(160, 255, 0);
+    default: return ColorToScreen(255, 255, 255);
   }
 }
 

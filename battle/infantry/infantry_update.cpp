@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "battle/mission/battle_sound.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect_presets.h"
 #include "battle/infantry/infantry.h"
+#include "battle/mission/battle_sound.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_values.h"
 #include "model/model.h"
@@ -18,9 +18,9 @@ namespace {
 
 constexpr float kPi = 3.141592f;
 constexpr float kStationDistance = 300.0f;
-constexpr int kFireTime = 180;     // updates a burst lasts
-constexpr int kLieTime = 120;      // updates a fallen squad lies before it goes
-constexpr int kClimbTime = 300;    // updates a climb may take
+constexpr int kFireTime = 180;   // updates a burst lasts
+constexpr int kLieTime = 120;    // updates a fallen squad lies before it goes
+constexpr int kClimbTime = 300;  // updates a climb may take
 constexpr float kClimbReach = 30.0f;
 constexpr float kClimbRise = 2.0f;
 constexpr float kFallJump = 10.0f;
@@ -131,23 +131,16 @@ void MoveState(InfantryData* squad, float d) {
     case SQUAD_RUN:
       if (d < 200.0f) squad->state = SQUAD_WALK;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void BodyStep(InfantryData* squad, float speed) {
   HitBox& b = squad->body;
   switch (squad->state) {
-    case SQUAD_WALK:
-      HitBoxSetWalk(&b, speed, squad->facing);
-      break;
-    case SQUAD_RUN:
-      HitBoxSetWalk(&b, 3.0f * speed, squad->facing);
-      break;
-    default:
-      HitBoxStopXZ(&b);
-      break;
+    case SQUAD_WALK: HitBoxSetWalk(&b, speed, squad->facing); break;
+    case SQUAD_RUN: HitBoxSetWalk(&b, 3.0f * speed, squad->facing); break;
+    default: HitBoxStopXZ(&b); break;
   }
   if (squad->state == SQUAD_CLIMB) {
     b.vel.y = kClimbRise;
@@ -167,17 +160,13 @@ void AnimationStep(InfantryData* squad) {
   float speed = 1.0f, loop = 0.0f;
   switch (squad->state) {
     case SQUAD_WALK:
-    case SQUAD_RUN:
-      name = "walk";
-      break;
+    case SQUAD_RUN: name = "walk"; break;
     case SQUAD_FALL:
     case SQUAD_DEAD:
       name = "down";
       speed = 0.0f;
       break;
-    case SQUAD_CLIMB:
-      name = "climb";
-      break;
+    case SQUAD_CLIMB: name = "climb"; break;
     case SQUAD_FIRE:
       // The aim is held: the time eases to the raised pose and stays.
       name = "fire";
@@ -185,16 +174,16 @@ void AnimationStep(InfantryData* squad) {
       speed = 0.1f;
       loop = 59.0f;
       break;
-    default:
-      break;
+    default: break;
   }
   // Most steps keep the animation as it is: then there is nothing to set
   // (the name is not looked up again).
   const AnimState& cur = squad->anim;
   const char* playing = cur.anim >= 0 ? ModelAnimName(squad->model, cur.anim) : nullptr;
-  const bool same = playing && std::strcmp(playing, name) == 0 && cur.ease == ease && cur.speed == speed &&
-                    cur.loopTime == loop && cur.blendSpeed == kBlendSpeed;
-  if (!same) MASetName(squad->model, &squad->anim, &squad->animPrev, name, ease, speed, loop, kBlendSpeed);
+  const bool same = playing && std::strcmp(playing, name) == 0 && cur.ease == ease &&
+                    cur.speed == speed && cur.loopTime == loop && cur.blendSpeed == kBlendSpeed;
+  if (!same)
+    MASetName(squad->model, &squad->anim, &squad->animPrev, name, ease, speed, loop, kBlendSpeed);
   MAUpdate(squad->model, &squad->anim, &squad->animPrev);
 }
 
@@ -218,7 +207,8 @@ void InfantryUpdate(InfantryData* squad) {
   ClimbStep(squad);
   MoveState(squad, d);
   if (d >= kTeleport) {
-    b.pos = Vec3{station.x, BlockGroundHeight(station.x, station.y, station.z) + b.half.y, station.z};
+    b.pos =
+        Vec3{station.x, BlockGroundHeight(station.x, station.y, station.z) + b.half.y, station.z};
   }
 
   if (squad->state == SQUAD_WALK || squad->state == SQUAD_RUN) {

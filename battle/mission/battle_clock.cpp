@@ -7,9 +7,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_markers.h"
 #include "battle/mission/battle_sound.h"
-#include "battle/core/battle_state.h"
 #include "shell/bgm_sound.h"
 #include "shell/config.h"
 #include "shell/error_log.h"
@@ -113,7 +113,8 @@ int LimitStage() {
 
 bool InputWaitStill() {
   const int m = BattleState.mode;
-  return GameConfig.inputWait && ((m >= MODE_COMMAND && m <= MODE_BUILD_SITE) || (m >= 7 && m <= 12));
+  return GameConfig.inputWait &&
+         ((m >= MODE_COMMAND && m <= MODE_BUILD_SITE) || (m >= 7 && m <= 12));
 }
 
 void DrawDigits(int x, int y) {
@@ -248,8 +249,10 @@ void WeatherColourNow(int column, double rgb[3]) {
 
 void SunAngleNow(float* yaw, float* pitch) {
   const HourBlend b = HourBlendNow();
-  *yaw = static_cast<float>(Blend(BattleClock.sunYaw[b.hour], BattleClock.sunYaw[b.next], b.fraction));
-  *pitch = static_cast<float>(Blend(BattleClock.sunPitch[b.hour], BattleClock.sunPitch[b.next], b.fraction));
+  *yaw =
+      static_cast<float>(Blend(BattleClock.sunYaw[b.hour], BattleClock.sunYaw[b.next], b.fraction));
+  *pitch = static_cast<float>(
+      Blend(BattleClock.sunPitch[b.hour], BattleClock.sunPitch[b.next], b.fraction));
 }
 
 int HourCheck(int hour, const char* name) {
@@ -299,15 +302,16 @@ void TimeDispInit() {
 
 void TimeDispSet(int hours, int minutes) {
   BattleClock.shown = 1;
-  BattleClock.now = BattleClock.start = ClockWrapMinutes(static_cast<int64_t>(hours) * 60 + minutes);
+  BattleClock.now = BattleClock.start =
+      ClockWrapMinutes(static_cast<int64_t>(hours) * 60 + minutes);
 }
 
 void TimeDispUpdate() {
   BattleClock.now = ClockMinutesAt(BattleClock.start, BattleState.ticks);
   if (!BattleClock.shown) return;
   const int m = BattleState.mode;
-  if (m == MODE_CAMERA_DRAG || m == MODE_COMMAND || (m >= MODE_OPERATION && m <= MODE_FORT_COMMAND) ||
-      (m >= MODE_MAP && m <= MODE_SCENE)) {
+  if (m == MODE_CAMERA_DRAG || m == MODE_COMMAND ||
+      (m >= MODE_OPERATION && m <= MODE_FORT_COMMAND) || (m >= MODE_MAP && m <= MODE_SCENE)) {
     BattleClock.hoveredSpeed = -1;
     return;
   }
@@ -341,11 +345,13 @@ void TimeDispDraw() {
     BattleClock.x = kHudHidden;
     return;
   }
-  if (m == MODE_OPERATION || m == MODE_STATUS || m == MODE_ORGANIZE || m == MODE_FORT_COMMAND || m == MODE_CUT_IN) {
+  if (m == MODE_OPERATION || m == MODE_STATUS || m == MODE_ORGANIZE || m == MODE_FORT_COMMAND ||
+      m == MODE_CUT_IN) {
     if (BattleClock.x > kHudHidden) return;
     BattleClock.x += kHudSlide;
   } else {
-    BattleClock.x = static_cast<int>(Approach(static_cast<float>(BattleClock.x), kHudShownX, kHudSlide));
+    BattleClock.x =
+        static_cast<int>(Approach(static_cast<float>(BattleClock.x), kHudShownX, kHudSlide));
   }
   const int x = BattleClock.x, y = BattleClock.y;
   DrawSetBlend(BLEND_NONE, 255);

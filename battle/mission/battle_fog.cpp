@@ -5,11 +5,11 @@
 
 #include "battle/mission/battle_fog.h"
 
-#include "battle/mission/battle_clock.h"
-#include "battle/forts/battle_object.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_values.h"
 #include "shell/battle_tables.h"
@@ -22,8 +22,12 @@ constexpr int kDusk = 1080;         // so does 18:00
 // A radius beyond the map's size covers it all; data may ask for any value.
 constexpr int kLongestRadius = MAP_SIZE_X + MAP_SIZE_Z;
 
-int UsedMaxX() { return BlockMap.maxX < 0 ? 0 : BlockMap.maxX >= MAP_SIZE_X ? MAP_SIZE_X - 1 : BlockMap.maxX; }
-int UsedMaxZ() { return BlockMap.maxZ < 0 ? 0 : BlockMap.maxZ >= MAP_SIZE_Z ? MAP_SIZE_Z - 1 : BlockMap.maxZ; }
+int UsedMaxX() {
+  return BlockMap.maxX < 0 ? 0 : BlockMap.maxX >= MAP_SIZE_X ? MAP_SIZE_X - 1 : BlockMap.maxX;
+}
+int UsedMaxZ() {
+  return BlockMap.maxZ < 0 ? 0 : BlockMap.maxZ >= MAP_SIZE_Z ? MAP_SIZE_Z - 1 : BlockMap.maxZ;
+}
 
 // A radius in columns from a value of the tables, cut toward zero; a value
 // that is not a number sees nothing.

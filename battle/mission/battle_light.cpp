@@ -1,8 +1,8 @@
 // The light and the sky by the time of day and the weather.
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/mission/battle_clock.h"
-#include "battle/core/battle_state.h"
 #include "platform/draw3d.h"
 #include "platform/graphics.h"
 #include "shell/math_util.h"
@@ -16,7 +16,8 @@ constexpr int kSkyBandHeight = 10;
 int Column(int first) { return first + 5 * WeatherTableRow(); }
 
 ColorF Colour(const double rgb[3]) {
-  return ColorF{static_cast<float>(rgb[0]), static_cast<float>(rgb[1]), static_cast<float>(rgb[2]), 1.0f};
+  return ColorF{static_cast<float>(rgb[0]), static_cast<float>(rgb[1]), static_cast<float>(rgb[2]),
+                1.0f};
 }
 
 // A sky component from the file, whatever it holds, as a byte.

@@ -24,10 +24,10 @@ struct SeFile {
 };
 
 constexpr SeFile kSeFiles[] = {
-    {1, "bomb.wav"},   {2, "bomb2.wav"}, {3, "bomb3.wav"}, {4, "bomb4.wav"},  {5, "bomb5.wav"},
-    {11, "coin.wav"},  {12, "coin2.wav"}, {21, "guard.wav"}, {31, "gun.wav"},  {32, "gun2.wav"},
-    {33, "gun3.wav"},  {41, "heal.wav"}, {51, "hit.wav"},   {52, "hit2.wav"},  {53, "hit3.wav"},
-    {61, "jump.wav"},  {71, "land.wav"}, {81, "laser.wav"}, {91, "swing.wav"}, {101, "walk.wav"},
+    {1, "bomb.wav"},   {2, "bomb2.wav"},  {3, "bomb3.wav"},  {4, "bomb4.wav"},  {5, "bomb5.wav"},
+    {11, "coin.wav"},  {12, "coin2.wav"}, {21, "guard.wav"}, {31, "gun.wav"},   {32, "gun2.wav"},
+    {33, "gun3.wav"},  {41, "heal.wav"},  {51, "hit.wav"},   {52, "hit2.wav"},  {53, "hit3.wav"},
+    {61, "jump.wav"},  {71, "land.wav"},  {81, "laser.wav"}, {91, "swing.wav"}, {101, "walk.wav"},
     {111, "warp.wav"},
 };
 

@@ -1,10 +1,10 @@
 // Rain and snow: 101 drops that fall around the camera and are thrown up
 // again one by one as they pass below the ground.
 
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/effects/effect.h"
+#include "battle/mission/battle_clock.h"
 #include "model/model.h"
 #include "platform/random.h"
 #include "shell/math_util.h"

@@ -9,15 +9,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
-#include "battle/driver/battle_frame.h"
 #include "battle/core/battle_hooks.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
 #include "battle/effects/effect_presets.h"
-#include "battle/terrain/map_file.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/mission/mission_event.h"
+#include "battle/terrain/map_file.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_file.h"
 #include "platform/sjis.h"
@@ -75,12 +75,8 @@ void EventAct(int n) {
   const int32_t* v = e.actValues;
   const char* s0 = e.actStrings[0];
   switch (e.action) {
-    case ACT_VICTORY:
-      BattleState.result = 1;
-      break;
-    case ACT_DEFEAT:
-      BattleState.result = 2;
-      break;
+    case ACT_VICTORY: BattleState.result = 1; break;
+    case ACT_DEFEAT: BattleState.result = 2; break;
     case ACT_SCENARIO:
       if (s0[0]) BattleHooks.scenario(s0);
       break;
@@ -95,23 +91,17 @@ void EventAct(int n) {
         UnitLoad(s0);
       }
       break;
-    case ACT_UNITS_CLEAR:
-      UnitDeleteAll();
-      break;
+    case ACT_UNITS_CLEAR: UnitDeleteAll(); break;
     case ACT_BGM_PLAY:
       // An unset name must not stop the music that plays.
       if (s0[0]) PlayBgmLoop(s0);
       break;
-    case ACT_BGM_STOP:
-      StopBgm();
-      break;
-    case ACT_CLOCK:
-      TimeDispSet(v[0], v[1]);
-      break;
+    case ACT_BGM_STOP: StopBgm(); break;
+    case ACT_CLOCK: TimeDispSet(v[0], v[1]); break;
     case ACT_TIME_LIMIT:
-      BattleState.timeLimit =
-          ClampInt(static_cast<int64_t>(v[0]) * kTicksPerHour + static_cast<int64_t>(v[1]) * kTicksPerMinute, 0,
-                   INT_MAX);
+      BattleState.timeLimit = ClampInt(
+          static_cast<int64_t>(v[0]) * kTicksPerHour + static_cast<int64_t>(v[1]) * kTicksPerMinute,
+          0, INT_MAX);
       break;
     case ACT_WEATHER:
       if (v[0] >= WEATHER_CLEAR && v[0] <= WEATHER_SNOW) BattleClock.weather = v[0];
@@ -125,42 +115,18 @@ void EventAct(int n) {
       for (UnitDataRecord& u : UnitData)
         if (UnitNamed(u, s0)) u.aiType = v[0];
       break;
-    case ACT_RETREAT:
-      Retreat(s0);
-      break;
-    case ACT_UNIT_CHANGE:
-      EventUnitChange(s0, e.actStrings[1], v[0]);
-      break;
-    case ACT_EVENT_ON:
-      SwitchEvents(v, 1);
-      break;
-    case ACT_EVENT_OFF:
-      SwitchEvents(v, 0);
-      break;
-    case ACT_REQUEST_ON:
-      SwitchRequests(v, 1);
-      break;
-    case ACT_REQUEST_OFF:
-      SwitchRequests(v, 0);
-      break;
-    case ACT_REQUEST_SHOW:
-      BattleHooks.requestDisp(1);
-      break;
-    case ACT_CARD_START:
-      BattleHooks.cardStart();
-      break;
-    case ACT_CARD_COMPLETED:
-      BattleHooks.cardCompleted();
-      break;
-    case ACT_CARD_FAILED:
-      BattleHooks.cardFailed();
-      break;
-    case ACT_BLACK_IN:
-      BattleHooks.blackIn();
-      break;
-    case ACT_BLACK_OUT:
-      BattleHooks.blackOut();
-      break;
+    case ACT_RETREAT: Retreat(s0); break;
+    case ACT_UNIT_CHANGE: EventUnitChange(s0, e.actStrings[1], v[0]); break;
+    case ACT_EVENT_ON: SwitchEvents(v, 1); break;
+    case ACT_EVENT_OFF: SwitchEvents(v, 0); break;
+    case ACT_REQUEST_ON: SwitchRequests(v, 1); break;
+    case ACT_REQUEST_OFF: SwitchRequests(v, 0); break;
+    case ACT_REQUEST_SHOW: BattleHooks.requestDisp(1); break;
+    case ACT_CARD_START: BattleHooks.cardStart(); break;
+    case ACT_CARD_COMPLETED: BattleHooks.cardCompleted(); break;
+    case ACT_CARD_FAILED: BattleHooks.cardFailed(); break;
+    case ACT_BLACK_IN: BattleHooks.blackIn(); break;
+    case ACT_BLACK_OUT: BattleHooks.blackOut(); break;
     default:
       // 0, 50 (the title card belongs to the progress loop), -1 and
       // unknown codes do nothing.

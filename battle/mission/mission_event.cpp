@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle/mission/battle_clock.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/forts/battle_object.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "shell/error_log.h"
 #include "shell/game_state.h"
@@ -37,24 +37,54 @@ struct Word {
 };
 
 constexpr Word kConditions[] = {
-    {"なし", COND_NONE},           {"開始前", COND_BEFORE_START},     {"勝利後", COND_AFTER_VICTORY},
-    {"敗北後", COND_AFTER_DEFEAT}, {"イベント", COND_EVENT},          {"イベントAND", COND_EVENT_AND},
-    {"イベントOR", COND_EVENT_OR}, {"所属範囲進入", COND_SIDE_ENTER}, {"所属全滅", COND_SIDE_WIPED},
-    {"所属全制圧", COND_SIDE_ALL_FORTS}, {"ユニット撃破", COND_UNIT_DOWN}, {"ユニット進入", COND_UNIT_ENTER},
-    {"拠点制圧", COND_FORT_SIDE},  {"拠点索敵", COND_FORT_SEEN},      {"オブジェクト破壊", COND_OBJECT_DOWN},
-    {"時刻指定", COND_TIME},       {"タイムアップ", COND_TIME_UP},    {"選択肢", COND_CHOICE},
+    {"なし", COND_NONE},
+    {"開始前", COND_BEFORE_START},
+    {"勝利後", COND_AFTER_VICTORY},
+    {"敗北後", COND_AFTER_DEFEAT},
+    {"イベント", COND_EVENT},
+    {"イベントAND", COND_EVENT_AND},
+    {"イベントOR", COND_EVENT_OR},
+    {"所属範囲進入", COND_SIDE_ENTER},
+    {"所属全滅", COND_SIDE_WIPED},
+    {"所属全制圧", COND_SIDE_ALL_FORTS},
+    {"ユニット撃破", COND_UNIT_DOWN},
+    {"ユニット進入", COND_UNIT_ENTER},
+    {"拠点制圧", COND_FORT_SIDE},
+    {"拠点索敵", COND_FORT_SEEN},
+    {"オブジェクト破壊", COND_OBJECT_DOWN},
+    {"時刻指定", COND_TIME},
+    {"タイムアップ", COND_TIME_UP},
+    {"選択肢", COND_CHOICE},
 };
 
 constexpr Word kActions[] = {
-    {"なし", ACT_NONE},           {"勝利", ACT_VICTORY},          {"敗北", ACT_DEFEAT},
-    {"シナリオ", ACT_SCENARIO},   {"マップ", ACT_MAP},            {"ユニット", ACT_UNITS},
-    {"ユニット全消去", ACT_UNITS_CLEAR}, {"BGM再生", ACT_BGM_PLAY}, {"BGM停止", ACT_BGM_STOP},
-    {"現在時刻", ACT_CLOCK},      {"制限時間", ACT_TIME_LIMIT},   {"天候", ACT_WEATHER},
-    {"士気増減", ACT_MORALE},     {"行動変化", ACT_BEHAVIOUR},    {"撤退", ACT_RETREAT},
-    {"ユニット変更", ACT_UNIT_CHANGE}, {"イベントオン", ACT_EVENT_ON}, {"イベントオフ", ACT_EVENT_OFF},
-    {"条件オン", ACT_REQUEST_ON}, {"条件オフ", ACT_REQUEST_OFF},  {"条件確認", ACT_REQUEST_SHOW},
-    {"作戦タイトル", ACT_CARD_TITLE}, {"作戦開始", ACT_CARD_START}, {"作戦完了", ACT_CARD_COMPLETED},
-    {"作戦失敗", ACT_CARD_FAILED}, {"ブラックイン", ACT_BLACK_IN}, {"ブラックアウト", ACT_BLACK_OUT},
+    {"なし", ACT_NONE},
+    {"勝利", ACT_VICTORY},
+    {"敗北", ACT_DEFEAT},
+    {"シナリオ", ACT_SCENARIO},
+    {"マップ", ACT_MAP},
+    {"ユニット", ACT_UNITS},
+    {"ユニット全消去", ACT_UNITS_CLEAR},
+    {"BGM再生", ACT_BGM_PLAY},
+    {"BGM停止", ACT_BGM_STOP},
+    {"現在時刻", ACT_CLOCK},
+    {"制限時間", ACT_TIME_LIMIT},
+    {"天候", ACT_WEATHER},
+    {"士気増減", ACT_MORALE},
+    {"行動変化", ACT_BEHAVIOUR},
+    {"撤退", ACT_RETREAT},
+    {"ユニット変更", ACT_UNIT_CHANGE},
+    {"イベントオン", ACT_EVENT_ON},
+    {"イベントオフ", ACT_EVENT_OFF},
+    {"条件オン", ACT_REQUEST_ON},
+    {"条件オフ", ACT_REQUEST_OFF},
+    {"条件確認", ACT_REQUEST_SHOW},
+    {"作戦タイトル", ACT_CARD_TITLE},
+    {"作戦開始", ACT_CARD_START},
+    {"作戦完了", ACT_CARD_COMPLETED},
+    {"作戦失敗", ACT_CARD_FAILED},
+    {"ブラックイン", ACT_BLACK_IN},
+    {"ブラックアウト", ACT_BLACK_OUT},
 };
 
 constexpr Word kSides[] = {{"自軍", 1}, {"敵軍", 2}, {"中立", 3}};
@@ -133,9 +163,7 @@ void ConditionCell(EventRecord& e, int k, const FileScanRecord& r) {
       if (k == 0) v[0] = Number(r);
       break;
     case COND_EVENT_AND:
-    case COND_EVENT_OR:
-      v[k] = Number(r);
-      break;
+    case COND_EVENT_OR: v[k] = Number(r); break;
     case COND_SIDE_ENTER:
     case COND_UNIT_ENTER:
       if (k == 0 && e.condition == COND_SIDE_ENTER) v[0] = EventKeyword(e, r, kSides);
@@ -160,8 +188,7 @@ void ConditionCell(EventRecord& e, int k, const FileScanRecord& r) {
     case COND_CHOICE:
       if (k <= 1) v[k] = Number(r);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -208,11 +235,8 @@ void ActionCell(EventRecord& e, int k, const FileScanRecord& r) {
     case ACT_EVENT_ON:
     case ACT_EVENT_OFF:
     case ACT_REQUEST_ON:
-    case ACT_REQUEST_OFF:
-      v[k] = Number(r);
-      break;
-    default:
-      break;
+    case ACT_REQUEST_OFF: v[k] = Number(r); break;
+    default: break;
   }
 }
 
@@ -233,9 +257,11 @@ bool RowCell(const FileScanRecord& r, int& row, int (*check)(int, const char*), 
 }
 
 template <typename Thing>
-const Thing* FirstMatch(const Thing* table, int count, const char* name, bool (*live)(const Thing&)) {
+const Thing* FirstMatch(const Thing* table, int count, const char* name,
+                        bool (*live)(const Thing&)) {
   for (int i = 0; i < count; i++) {
-    if (live(table[i]) && EventNameMatch(table[i].id, static_cast<int>(sizeof table[i].id), name)) return &table[i];
+    if (live(table[i]) && EventNameMatch(table[i].id, static_cast<int>(sizeof table[i].id), name))
+      return &table[i];
   }
   return nullptr;
 }
@@ -264,10 +290,8 @@ bool Deferred(int action) {
     case ACT_REQUEST_SHOW:
     case ACT_CARD_START:
     case ACT_CARD_COMPLETED:
-    case ACT_CARD_FAILED:
-      return true;
-    default:
-      return false;
+    case ACT_CARD_FAILED: return true;
+    default: return false;
   }
 }
 
@@ -321,7 +345,8 @@ void EventStringScan(FileScanRecord& r, int& row) {
     e.on = Empty(r) ? 0 : static_cast<uint8_t>(TableFlag(r));
   } else if (column == 2 || column == 7) {
     int code = -1;
-    const bool known = column == 2 ? Lookup(r.cell, kConditions, &code) : Lookup(r.cell, kActions, &code);
+    const bool known =
+        column == 2 ? Lookup(r.cell, kConditions, &code) : Lookup(r.cell, kActions, &code);
     if (!Empty(r) && !known) FileScanError(r);
     (column == 2 ? e.condition : e.action) = code;
   } else if (column >= 3 && column <= 6) {
@@ -337,9 +362,7 @@ void RequestStringScan(FileScanRecord& r, int& row) {
   if (!RowCell(r, row, RequestNumberCheck, "RequestStringScan")) return;
   RequestRecord& q = RequestTable[row];
   switch (r.cellColumn) {
-    case 1:
-      q.on = Empty(r) ? 0 : static_cast<uint8_t>(TableFlag(r));
-      break;
+    case 1: q.on = Empty(r) ? 0 : static_cast<uint8_t>(TableFlag(r)); break;
     case 2:
       if (std::strcmp(r.cell, "勝利条件") == 0) q.kind = 0;
       if (std::strcmp(r.cell, "敗北条件") == 0) q.kind = 1;
@@ -348,8 +371,7 @@ void RequestStringScan(FileScanRecord& r, int& row) {
       q.text.maxWidth = kRequestWidth;
       StringSet(q.text, r.cell);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -395,8 +417,7 @@ int EventConditionTest(const EventRecord* event) {
   const int32_t* v = event->condValues;
   const char* name = event->condStrings[0];
   switch (event->condition) {
-    case COND_EVENT:
-      return FiredEvent(v[0]) ? 1 : 0;
+    case COND_EVENT: return FiredEvent(v[0]) ? 1 : 0;
     case COND_EVENT_AND:
       for (int i = 0; i < EVENT_VALUES; i++)
         if (EventNumber(v[i]) && !FiredEvent(v[i])) return 0;
@@ -420,27 +441,21 @@ int EventConditionTest(const EventRecord* event) {
       for (const FortRecord& f : FortTable)
         if (f.inUse != 0 && f.side != v[0]) return 0;
       return 1;
-    case COND_UNIT_DOWN:
-      return EventUnitDead(name) == 1 ? 1 : 0;
+    case COND_UNIT_DOWN: return EventUnitDead(name) == 1 ? 1 : 0;
     case COND_UNIT_ENTER:
       for (const UnitDataRecord& u : UnitData)
         if (u.state > 0 && EventNameMatch(u.id, UNIT_ID_SIZE, name) && InRectangle(u, v)) return 1;
       return 0;
-    case COND_FORT_SIDE:
-      return Side(v[0]) && EventFortSide(name) == v[0] ? 1 : 0;
-    case COND_FORT_SEEN:
-      return EventFortSeen(name) == 1 ? 1 : 0;
-    case COND_OBJECT_DOWN:
-      return EventObjectBroken(name) == 1 ? 1 : 0;
-    case COND_TIME:
-      return static_cast<int64_t>(v[0]) * 60 + v[1] == BattleClock.now ? 1 : 0;
+    case COND_FORT_SIDE: return Side(v[0]) && EventFortSide(name) == v[0] ? 1 : 0;
+    case COND_FORT_SEEN: return EventFortSeen(name) == 1 ? 1 : 0;
+    case COND_OBJECT_DOWN: return EventObjectBroken(name) == 1 ? 1 : 0;
+    case COND_TIME: return static_cast<int64_t>(v[0]) * 60 + v[1] == BattleClock.now ? 1 : 0;
     case COND_TIME_UP:
       return BattleState.timeLimit >= 1 && BattleState.ticks >= BattleState.timeLimit ? 1 : 0;
     case COND_CHOICE:
       if (v[0] < 0 || v[0] >= GAME_CHOICE_COUNT) return 0;
       return GameState.choice[v[0]] == v[1] ? 1 : 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -69,17 +69,17 @@ enum : int {
 };
 
 struct EventRecord {
-  int32_t number;                                        // 0..255, its row
-  uint8_t on;                                            // switches itself off when it acts
+  int32_t number;  // 0..255, its row
+  uint8_t on;      // switches itself off when it acts
   int32_t fired;
-  int32_t condition;                                     // COND_*, -1 none read
+  int32_t condition;  // COND_*, -1 none read
   char condStrings[EVENT_STRINGS][EVENT_STRING_SIZE];
-  int32_t condValues[EVENT_VALUES];                      // -1 unset
-  int32_t action;                                        // ACT_*, -1 none read
+  int32_t condValues[EVENT_VALUES];  // -1 unset
+  int32_t action;                    // ACT_*, -1 none read
   char actStrings[EVENT_STRINGS][EVENT_STRING_SIZE];
   int32_t actValues[EVENT_VALUES];
-  int32_t delay;                                         // frames the condition must still hold
-  uint8_t inert;                                         // a side or weather of no list: never true, never acts
+  int32_t delay;  // frames the condition must still hold
+  uint8_t inert;  // a side or weather of no list: never true, never acts
 };
 
 struct RequestRecord {

@@ -6,15 +6,14 @@
 
 #include "battle/mission/pointed_thing.h"
 
-
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
 #include "battle/core/battle_hooks.h"
-#include "battle/forts/battle_object.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/effects/effect.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "model/model.h"
 #include "shell/bgm_sound.h"
@@ -69,7 +68,9 @@ int FindUnit(const Vec3& p, float reachY, const int* column) {
   for (int u = 0; u < UNIT_COUNT; u++) {
     const UnitDataRecord& unit = UnitData[u];
     if (unit.state <= 0 || !Near(unit.body.pos, unit.body.half, p, reachY)) continue;
-    if (unit.side != 1 && !(column ? VisibleColumn(column[0], column[1]) : VisibleAt(unit.body.pos))) continue;
+    if (unit.side != 1 &&
+        !(column ? VisibleColumn(column[0], column[1]) : VisibleAt(unit.body.pos)))
+      continue;
     return u;
   }
   return -1;
@@ -81,7 +82,8 @@ int FindObject(const Vec3& p, float reachY, const int* column, const Switches& o
     if (object.state <= 0 || object.active != 1) continue;
     if (!on.bareObjects && !(object.hpMax >= 1.0f)) continue;
     if (!Near(object.pos, object.half, p, reachY)) continue;
-    if (object.side != 1 && !(column ? VisibleColumn(column[0], column[1]) : VisibleAt(object.pos))) continue;
+    if (object.side != 1 && !(column ? VisibleColumn(column[0], column[1]) : VisibleAt(object.pos)))
+      continue;
     return o;
   }
   return -1;
@@ -289,11 +291,8 @@ void PointedUpdate() {
       if (mode == MODE_BUILD_SITE) on.units = on.forts = on.objects = false;
       break;
     case MODE_ORGANIZE:
-    case MODE_MAP:
-      break;
-    default:
-      pt.kind = POINTED_NOTHING;
-      return;
+    case MODE_MAP: break;
+    default: pt.kind = POINTED_NOTHING; return;
   }
   const float mx = static_cast<float>(MouseState.x), my = static_cast<float>(MouseState.y);
   const Vec3 p0 = ScreenToWorld(mx, my, 0.0f);
@@ -328,13 +327,10 @@ void PointedDraw() {
       break;
     }
     case POINTED_UNIT:
-    case POINTED_OBJECT:
-      RingDraw(at, close ? 1.5f : 2.0f, spin, v);
-      break;
+    case POINTED_OBJECT: RingDraw(at, close ? 1.5f : 2.0f, spin, v); break;
     case POINTED_FORT:
       RingDraw(Vec3{at.x, at.y + 100.0f, at.z}, close ? 3.0f : 5.0f, spin, v);
       break;
-    default:
-      break;
+    default: break;
   }
 }

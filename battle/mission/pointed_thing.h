@@ -15,12 +15,12 @@ enum : int {
 };
 
 struct PointedThingRecord {
-  int32_t kind;    // POINTED_*
-  int32_t unit;    // the last unit pointed at (kept when the kind changes)
+  int32_t kind;  // POINTED_*
+  int32_t unit;  // the last unit pointed at (kept when the kind changes)
   int32_t fort;
   int32_t object;
-  int32_t side;    // of the thing pointed at
-  Vec3 marker;     // where its sign is drawn (eased toward the mouse on the ground)
+  int32_t side;                 // of the thing pointed at
+  Vec3 marker;                  // where its sign is drawn (eased toward the mouse on the ground)
   int32_t cellX, cellY, cellZ;  // the block cell under the mouse
 };
 

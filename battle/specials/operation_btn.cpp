@@ -55,16 +55,13 @@ bool AnyHovered() {
 bool OwnRule(int i) {
   const int action = kButtons[i].action;
   switch (i) {
-    case OP_TURN_LEFT:
-      return InputState(action) > 0 || MouseState.x < kTurnLeftBelow;
-    case OP_TURN_RIGHT:
-      return InputState(action) > 0 || MouseState.x > kTurnRightAbove;
+    case OP_TURN_LEFT: return InputState(action) > 0 || MouseState.x < kTurnLeftBelow;
+    case OP_TURN_RIGHT: return InputState(action) > 0 || MouseState.x > kTurnRightAbove;
     case OP_FIRE:
     case OP_MELEE:
       // A fresh press away from every button is a shot or a blow.
       return InputState(action) == 1 && !AnyHovered();
-    default:
-      return InputState(action) > 0;
+    default: return InputState(action) > 0;
   }
 }
 
@@ -89,7 +86,8 @@ void LabelsOf(const UnitDataRecord* u) {
   if (row < 0 || row >= UNIT_STATUS_COUNT) return;
   const UnitStatusRecord& type = UnitStatus[row];
   bool melee = false;
-  for (int n : type.specials) melee = melee || (n >= 0 && n < SPECIAL_STATUS_COUNT && SpecialStatus[n].attackType == 0);
+  for (int n : type.specials)
+    melee = melee || (n >= 0 && n < SPECIAL_STATUS_COUNT && SpecialStatus[n].attackType == 0);
   Relabel(OperationBtn[OP_MELEE], u->meleeCooldown != 0 || !melee ? "@s006@ck格闘" : "@s006格闘");
   for (int k = 0; k < kSpecialSlots; k++) {
     const int n = type.specials[k];
@@ -97,8 +95,8 @@ void LabelsOf(const UnitDataRecord* u) {
     if (n < 0 || n >= SPECIAL_STATUS_COUNT) {
       std::snprintf(text, sizeof text, "@ck特殊武装なし");
     } else {
-      std::snprintf(text, sizeof text, "%s%s%s", SpecialUsable(u, n) == 1 ? "" : "@ck", kSpecialKeys[k],
-                    SpecialStatus[n].name);
+      std::snprintf(text, sizeof text, "%s%s%s", SpecialUsable(u, n) == 1 ? "" : "@ck",
+                    kSpecialKeys[k], SpecialStatus[n].name);
     }
     Relabel(OperationBtn[OP_SPECIAL_1 + k], text);
   }
@@ -129,7 +127,8 @@ void OperationBtnUpdate() {
   const int mx = MouseState.x, my = MouseState.y;
   for (int i = 0; i < OPERATION_BUTTONS; i++) {
     OperationBtnRecord& b = OperationBtn[i];
-    b.hovered = b.cx - b.halfW < mx && mx < b.cx + b.halfW && b.cy - b.halfH < my && my < b.cy + b.halfH;
+    b.hovered =
+        b.cx - b.halfW < mx && mx < b.cx + b.halfW && b.cy - b.halfH < my && my < b.cy + b.halfH;
     bool clicked = false;
     if (b.hovered && InputState(ACTION_DECIDE) >= 1) {
       InputConsume(ACTION_DECIDE);
@@ -142,7 +141,8 @@ void OperationBtnUpdate() {
 void OperationBtnDraw() {
   const bool shown = BattleState.mode == MODE_OPERATION;
   bool out = shown;
-  for (const OperationBtnRecord& b : OperationBtn) out = out || b.cx != b.startX || b.cy != b.startY;
+  for (const OperationBtnRecord& b : OperationBtn)
+    out = out || b.cx != b.startX || b.cy != b.startY;
   // Labels only while a button is on screen.
   if (const UnitDataRecord* u = out ? ControlledUnit() : nullptr) LabelsOf(u);
   const unsigned white = ColorToScreen(255, 255, 255);

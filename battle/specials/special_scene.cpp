@@ -8,14 +8,14 @@
 #include <cstring>
 
 #include "battle/core/anim_slot.h"
+#include "battle/core/battle_state.h"
+#include "battle/core/target_ref.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_frame.h"
-#include "battle/mission/battle_sound.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/specials/special_scene_run.h"
-#include "battle/core/target_ref.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_draw.h"
 #include "platform/font.h"
@@ -30,12 +30,12 @@
 namespace {
 
 constexpr float kPi = 3.141592f;
-constexpr float kPosStep = 1.0f;       // the least step of the camera's point and distance
+constexpr float kPosStep = 1.0f;  // the least step of the camera's point and distance
 constexpr float kAngleStep = 0.0031416f;
 constexpr int kAfterFrames = 120;
 constexpr float kAfterPitch = -0.9424778f;
 constexpr float kAfterDist = 1500.0f;
-constexpr float kAfterPull = 10.0f;     // the pull-back's distance gained a frame
+constexpr float kAfterPull = 10.0f;  // the pull-back's distance gained a frame
 constexpr int kLineWidth = 600;
 // The scenes' low angles (up to 0.157 below the look-at, 400 away) would
 // put the eye of a walker under some 60 high at or under the ground: the
@@ -58,7 +58,9 @@ float YawTo(Vec3 from, Vec3 to, float keep) {
   return yaw;
 }
 
-void FaceYaw(UnitDataRecord* u, float yaw) { u->facing = u->moveYaw = u->upperYaw = u->lowerYaw = yaw; }
+void FaceYaw(UnitDataRecord* u, float yaw) {
+  u->facing = u->moveYaw = u->upperYaw = u->lowerYaw = yaw;
+}
 
 void SetBoth(CameraSlot* s, Vec3 at, float yaw, float pitch, float roll, float dist) {
   s->lookAt = s->wantLookAt = at;
@@ -69,8 +71,9 @@ void SetBoth(CameraSlot* s, Vec3 at, float yaw, float pitch, float roll, float d
 }
 
 constexpr SpecialSceneCalls kRealScenes = {
-    {SpecialSceneFight, SpecialSceneValcan, SpecialSceneCanon, SpecialSceneGrenade, SpecialSceneRifle,
-     SpecialSceneCluster, SpecialSceneThunder, SpecialSceneCombo, SpecialSceneShield},
+    {SpecialSceneFight, SpecialSceneValcan, SpecialSceneCanon, SpecialSceneGrenade,
+     SpecialSceneRifle, SpecialSceneCluster, SpecialSceneThunder, SpecialSceneCombo,
+     SpecialSceneShield},
     SpecialSceneAfter,
 };
 
@@ -85,8 +88,8 @@ void SpecialSceneCallsReset() { SpecialScenes = kRealScenes; }
 int SpecialCheckTargetUnit(const UnitDataRecord* unit) {
   const TargetRef& t = unit->specialTarget;
   if (TargetIsOn(&t) != 0 && t.type == TARGET_UNIT) return 1;
-  ErrorReportFormat("SpecialCheckTargetUnit 不正なターゲット t:%d un:%d ft:%d ob:%d", t.type, t.unit, t.fort,
-                    t.object);
+  ErrorReportFormat("SpecialCheckTargetUnit 不正なターゲット t:%d un:%d ft:%d ob:%d", t.type,
+                    t.unit, t.fort, t.object);
   return 0;
 }
 
@@ -110,7 +113,9 @@ void UnitPoseHold(UnitDataRecord* unit) {
   unit->body.vel = Vec3{0, 0, 0};
 }
 
-void UnitFacePoint(UnitDataRecord* unit, Vec3 point) { FaceYaw(unit, YawTo(unit->body.pos, point, unit->facing)); }
+void UnitFacePoint(UnitDataRecord* unit, Vec3 point) {
+  FaceYaw(unit, YawTo(unit->body.pos, point, unit->facing));
+}
 
 void UnitFaceEachOther(UnitDataRecord* a, UnitDataRecord* b) {
   const float yaw = YawTo(a->body.pos, b->body.pos, a->facing);
@@ -134,10 +139,12 @@ void SceneCameraStep(float rate) {
   if (!(lift > 0.0f)) return;
   s->eye.y += lift;
   const Vec3 shake = CameraShakeOffset(s);
-  CameraSetView(s->eye.x + shake.x, s->eye.y + shake.y, s->eye.z + shake.z, -s->pitch, s->yaw, s->roll);
+  CameraSetView(s->eye.x + shake.x, s->eye.y + shake.y, s->eye.z + shake.z, -s->pitch, s->yaw,
+                s->roll);
 }
 
-void SceneCameraAim(const UnitDataRecord* unit, float yawOffset, float pitch, float roll, float dist, float rate) {
+void SceneCameraAim(const UnitDataRecord* unit, float yawOffset, float pitch, float roll,
+                    float dist, float rate) {
   CameraSlot* s = CameraActive();
   s->wantLookAt = unit->body.pos;
   s->wantYaw = unit->facing + yawOffset;
@@ -147,12 +154,14 @@ void SceneCameraAim(const UnitDataRecord* unit, float yawOffset, float pitch, fl
   SceneCameraStep(rate);
 }
 
-void SceneCameraSnap(const UnitDataRecord* unit, float yawOffset, float pitch, float roll, float dist) {
+void SceneCameraSnap(const UnitDataRecord* unit, float yawOffset, float pitch, float roll,
+                     float dist) {
   SetBoth(CameraActive(), unit->body.pos, unit->facing + yawOffset, pitch, roll, dist);
   SceneCameraStep(0.1f);
 }
 
-void SceneCameraSnapPoint(float x, float y, float z, float yaw, float pitch, float roll, float dist) {
+void SceneCameraSnapPoint(float x, float y, float z, float yaw, float pitch, float roll,
+                          float dist) {
   SetBoth(CameraActive(), Vec3{x, y, z}, yaw, pitch, roll, dist);
   SceneCameraStep(0.1f);
 }
@@ -178,7 +187,8 @@ void SpecialSceneOverlayDisp(const UnitDataRecord* unit, RichString* line) {
   DrawSetBlend(BLEND_NONE, 255);
   const SpecialStatusRecord* w = WeaponOf(unit);
   if (w) {
-    const int width = TextWidthFont(w->name, static_cast<int>(std::strlen(w->name)), GameConfig.fontMain);
+    const int width =
+        TextWidthFont(w->name, static_cast<int>(std::strlen(w->name)), GameConfig.fontMain);
     TextDrawFont(400 - width / 2, 40, w->name, white, GameConfig.fontMain);
   }
   DrawSetBlend(BLEND_ALPHA, 120);
@@ -210,7 +220,9 @@ SceneCast::SceneCast(UnitDataRecord* unit, UnitDataRecord* target)
 
 SceneCast::~SceneCast() = default;
 
-bool SceneCast::Live() const { return unit_->state != UNIT_FREE && (!target_ || target_->state != UNIT_FREE); }
+bool SceneCast::Live() const {
+  return unit_->state != UNIT_FREE && (!target_ || target_->state != UNIT_FREE);
+}
 
 // The first press of a skip key shows the whole line, the next ends the scene.
 bool SceneCast::Skipped() {
@@ -265,9 +277,11 @@ int SceneVariant(const UnitDataRecord* unit) {
   return w ? w->variant : 0;
 }
 
-void SceneAnim(UnitDataRecord* unit, const char* name, int ease, float speed, float loopTime, float blendSpeed) {
+void SceneAnim(UnitDataRecord* unit, const char* name, int ease, float speed, float loopTime,
+               float blendSpeed) {
   if (unit->model == -1) return;
-  MASetName(unit->model, &unit->lowerAnim, &unit->lowerAnimPrev, name, ease, speed, loopTime, blendSpeed);
+  MASetName(unit->model, &unit->lowerAnim, &unit->lowerAnimPrev, name, ease, speed, loopTime,
+            blendSpeed);
 }
 
 Vec3 SceneJoint(const UnitDataRecord* unit, const char* joint) {
@@ -304,7 +318,8 @@ void ScenePutBefore(UnitDataRecord* unit, const UnitDataRecord* other, float dis
   unit->body.pos = Vec3{x, BlockGroundHeight(x, o.y, z) + unit->body.half.y, z};
 }
 
-void SceneCannonShots(const UnitDataRecord* unit, int variant, const char* muzzle, const char* breech) {
+void SceneCannonShots(const UnitDataRecord* unit, int variant, const char* muzzle,
+                      const char* breech) {
   struct Barrel {
     const char* muzzle;
     const char* breech;
@@ -344,7 +359,8 @@ void SpecialSceneAfter(UnitDataRecord* unit) {
       [&] {
         if (i >= kAfterFrames) return true;
         // A target gone meanwhile keeps the camera where it last was.
-        if (unit->state != UNIT_FREE && TargetIsOn(&unit->specialTarget) != 0) at = TargetGetPos(&unit->specialTarget);
+        if (unit->state != UNIT_FREE && TargetIsOn(&unit->specialTarget) != 0)
+          at = TargetGetPos(&unit->specialTarget);
         SceneCameraSnapPoint(at.x, at.y, at.z, CameraControl.turn, kAfterPitch, 0.0f,
                              kAfterDist + kAfterPull * static_cast<float>(i));
         i++;

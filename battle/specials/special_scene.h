@@ -24,9 +24,12 @@ void UnitPoseHold(UnitDataRecord* unit);
 void UnitFacePoint(UnitDataRecord* unit, Vec3 point);
 void UnitFaceEachOther(UnitDataRecord* a, UnitDataRecord* b);
 void SceneCameraStep(float rate);
-void SceneCameraAim(const UnitDataRecord* unit, float yawOffset, float pitch, float roll, float dist, float rate);
-void SceneCameraSnap(const UnitDataRecord* unit, float yawOffset, float pitch, float roll, float dist);
-void SceneCameraSnapPoint(float x, float y, float z, float yaw, float pitch, float roll, float dist);
+void SceneCameraAim(const UnitDataRecord* unit, float yawOffset, float pitch, float roll,
+                    float dist, float rate);
+void SceneCameraSnap(const UnitDataRecord* unit, float yawOffset, float pitch, float roll,
+                     float dist);
+void SceneCameraSnapPoint(float x, float y, float z, float yaw, float pitch, float roll,
+                          float dist);
 void SpecialLineSet(const UnitDataRecord* unit, RichString* line);
 void SpecialSceneOverlayDisp(const UnitDataRecord* unit, RichString* line);
 

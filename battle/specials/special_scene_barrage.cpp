@@ -3,8 +3,8 @@
 // over the struck ground, and the cut-in of a weapon without a shot (8).
 
 #include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/specials/special_scene.h"
 #include "battle/specials/special_scene_run.h"
 #include "battle/units/unit.h"
@@ -23,7 +23,8 @@ void ReadyPhase(UnitDataRecord* unit, const char* anim, int frame) {
 // Over the struck ground, pulled back from 800 by 10 a frame.
 void StrikeCamera(const UnitDataRecord* unit, int frame) {
   const Vec3 at = SceneTargetPos(unit);
-  SceneCameraSnapPoint(at.x, at.y, at.z, unit->facing, -0.0314159f, 0.0f, 800.0f + 10.0f * static_cast<float>(frame));
+  SceneCameraSnapPoint(at.x, at.y, at.z, unit->facing, -0.0314159f, 0.0f,
+                       800.0f + 10.0f * static_cast<float>(frame));
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // (attack type 1), the cannon (2), the grenade (3) and the rifle (4), whose
 // camera follows the shot to its target.
 
+#include "battle/core/target_ref.h"
 #include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/specials/special_scene.h"
 #include "battle/specials/special_scene_run.h"
-#include "battle/core/target_ref.h"
 #include "battle/units/unit.h"
 
 namespace {
@@ -44,8 +44,7 @@ void ValcanFire(const UnitDataRecord* u, int variant, int f) {
       if (f == 0) SEPlay(1);
       Flame(u, f % 2 == 0 ? "mainweapon_3_XP_Joint" : "mainweapon_3_XM_Joint");
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -85,8 +84,8 @@ void SpecialSceneValcan(UnitDataRecord* unit) {
       {180,
        [=](int frame) {
          // The camera circles the unit while it fires.
-         SceneCameraSnap(unit, static_cast<float>(frame) * 0.0015f * 3.141592f - 3.7699104f, 0.0942478f, 0.1570796f,
-                         400);
+         SceneCameraSnap(unit, static_cast<float>(frame) * 0.0015f * 3.141592f - 3.7699104f,
+                         0.0942478f, 0.1570796f, 400);
          ValcanFire(unit, variant, frame);
          return false;
        }},

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/specials/special_scene.h"
 #include "battle/specials/special_scene_run.h"
 #include "battle/units/unit.h"
@@ -60,7 +60,8 @@ void SpecialSceneFight(UnitDataRecord* unit) {
          SceneAnim(t, "stand", 0, 0.2f, 0, 0.1f);
          Vec3 step;
          AngleToVector(&step, unit->facing, 0.0f, kWalkStep);
-         unit->body.pos = Vec3{unit->body.pos.x + step.x, unit->body.pos.y + step.y, unit->body.pos.z + step.z};
+         unit->body.pos =
+             Vec3{unit->body.pos.x + step.x, unit->body.pos.y + step.y, unit->body.pos.z + step.z};
          // Measured on the ground, so a target far above or below is reached too.
          if (FlatDistance(unit, t) >= kStrikeDist && frame + 1 < kWalkCap) return false;
          ScenePutBefore(unit, t, kStrikeDist);

@@ -47,7 +47,8 @@ class SceneCast {
 // The firing weapon's sub-kind (0 for a number outside the table).
 int SceneVariant(const UnitDataRecord* unit);
 // The lower body's animation; nothing for a unit without a model.
-void SceneAnim(UnitDataRecord* unit, const char* name, int ease, float speed, float loopTime, float blendSpeed);
+void SceneAnim(UnitDataRecord* unit, const char* name, int ease, float speed, float loopTime,
+               float blendSpeed);
 // Where a joint of the unit's model is now (the body's position for a unit
 // without a model).
 Vec3 SceneJoint(const UnitDataRecord* unit, const char* joint);
@@ -61,7 +62,8 @@ void ScenePutBefore(UnitDataRecord* unit, const UnitDataRecord* other, float dis
 // barrel (its muzzle and breech joints), 1 the main weapon's right barrel,
 // 2 both main barrels, others none; a blast at each muzzle, a case from
 // each breech.
-void SceneCannonShots(const UnitDataRecord* unit, int variant, const char* muzzle, const char* breech);
+void SceneCannonShots(const UnitDataRecord* unit, int variant, const char* muzzle,
+                      const char* breech);
 // The special target's position, or the unit's when the target is not on.
 Vec3 SceneTargetPos(const UnitDataRecord* unit);
 // A point `spread` around `at` (a random vector), put `height` above the ground.

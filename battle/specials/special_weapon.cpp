@@ -8,17 +8,17 @@
 #include <cmath>
 
 #include "battle/attacks/attack.h"
+#include "battle/core/target_ref.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_markers.h"
-#include "battle/forts/battle_object.h"
-#include "battle/mission/battle_sound.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/specials/special_scene.h"
 #include "battle/specials/special_scene_run.h"
-#include "battle/core/target_ref.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_timer.h"
 #include "platform/sound.h"
@@ -282,10 +282,8 @@ int SpecialUsable(const UnitDataRecord* unit, int special) {
     case SPECIAL_TARGET_STRUCTURE:
       if (t.type != TARGET_FORT && t.type != TARGET_OBJECT) return 0;
       break;
-    case SPECIAL_TARGET_AREA:
-      break;
-    default:
-      return 0;
+    case SPECIAL_TARGET_AREA: break;
+    default: return 0;
   }
   const Vec3 from = unit->body.pos, to = TargetGetPos(&t);
   if (Distance(from, to) > r.range) return 0;
@@ -316,7 +314,8 @@ int UnitSpecial(UnitDataRecord* unit) {
       SoundPlay(voice, SOUND_PLAY_BACK);
     }
   }
-  if (r.attackType >= 0 && r.attackType < SPECIAL_SCENE_TYPES) SpecialScenes.scene[r.attackType](unit);
+  if (r.attackType >= 0 && r.attackType < SPECIAL_SCENE_TYPES)
+    SpecialScenes.scene[r.attackType](unit);
   // The scene ran frames of its own; a row that is gone takes nothing more.
   if (unit->state != UNIT_FREE) ApplyEffect(unit, r);
   if (voice != -1) SoundDelete(voice);

@@ -101,7 +101,8 @@ int BlockMapCheck() {
 }
 
 int BlockCellShape(int i, int j, int k) {
-  if (i < 0 || i >= MAP_SIZE_X || j < 0 || j >= MAP_SIZE_Y || k < 0 || k >= MAP_SIZE_Z) return SHAPE_EMPTY;
+  if (i < 0 || i >= MAP_SIZE_X || j < 0 || j >= MAP_SIZE_Y || k < 0 || k >= MAP_SIZE_Z)
+    return SHAPE_EMPTY;
   return Shape(i, j, k);
 }
 

@@ -14,7 +14,7 @@ constexpr int MAP_SIZE_Z = 129;
 constexpr float MAP_CELL_X = 200.0f;
 constexpr float MAP_CELL_Y = 100.0f;
 constexpr float MAP_CELL_Z = 200.0f;
-constexpr int BLOCK_IMAGES = 501;         // battle\block\NNNN.bmp, the numbers BlockStatus names
+constexpr int BLOCK_IMAGES = 501;  // battle\block\NNNN.bmp, the numbers BlockStatus names
 constexpr float BLOCK_NO_CEILING = 100000.0f;
 
 // Cell shapes.
@@ -29,15 +29,15 @@ enum : int {
 };
 
 struct BlockMapRecord {
-  int32_t images[BLOCK_IMAGES];                          // image handles, -1 not loaded
-  uint8_t shape[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];     // SHAPE_*
-  uint16_t stnum[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];    // BlockStatus row 0..500
-  uint8_t turn[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];      // texture turn 0..3, quarter turns
-  uint8_t highlight[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z]; // 0 none; the map editor's 3 and 4
-  uint8_t keepout[MAP_SIZE_X][MAP_SIZE_Z];               // 1: no unit walks into the column
-  uint8_t visible[MAP_SIZE_X][MAP_SIZE_Z];               // 1: seen by the player's side
-  uint8_t area[MAP_SIZE_X][MAP_SIZE_Z];                  // side controlling the column, 0 none
-  int32_t maxX, maxY, maxZ;                              // highest cell index in use on each axis
+  int32_t images[BLOCK_IMAGES];                           // image handles, -1 not loaded
+  uint8_t shape[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];      // SHAPE_*
+  uint16_t stnum[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];     // BlockStatus row 0..500
+  uint8_t turn[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];       // texture turn 0..3, quarter turns
+  uint8_t highlight[MAP_SIZE_X][MAP_SIZE_Y][MAP_SIZE_Z];  // 0 none; the map editor's 3 and 4
+  uint8_t keepout[MAP_SIZE_X][MAP_SIZE_Z];                // 1: no unit walks into the column
+  uint8_t visible[MAP_SIZE_X][MAP_SIZE_Z];                // 1: seen by the player's side
+  uint8_t area[MAP_SIZE_X][MAP_SIZE_Z];                   // side controlling the column, 0 none
+  int32_t maxX, maxY, maxZ;                               // highest cell index in use on each axis
 };
 
 extern BlockMapRecord BlockMap;
@@ -105,7 +105,8 @@ void BlockGroundCell(float x, float y, float z, int* i, int* j, int* k);
 int BlockLineOfSight(float x1, float y1, float z1, float x2, float y2, float z2);
 // The walk of BlockLineOfSight; live forts block it only when checkForts is 1
 // (a line toward a fort passes every fort).
-int BlockLineOfSightWalk(float x1, float y1, float z1, float x2, float y2, float z2, int checkForts);
+int BlockLineOfSightWalk(float x1, float y1, float z1, float x2, float y2, float z2,
+                         int checkForts);
 // A straight walk in flat 200-unit steps along the yaw between the points
 // (1 for equal points): 0 once a step leaves the map's columns (a point
 // between -200 and 0 still counts as column 0) or enters a keep-out column,

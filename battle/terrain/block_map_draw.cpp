@@ -10,8 +10,8 @@
 
 #include <cstdlib>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/terrain/block_map.h"
 #include "battle/terrain/block_map_draw.h"
 #include "battle/terrain/block_map_draw_build.h"
@@ -31,26 +31,64 @@ struct Corner {
 };
 
 struct CubeFace {
-  int dx, dy, dz;     // the neighbour whose emptiness shows the face
+  int dx, dy, dz;  // the neighbour whose emptiness shows the face
   Corner corner[4];
   Vec3 normal;
-  float uv[4][2];     // side faces; horizontal ones turn by the cell's turn
+  float uv[4][2];  // side faces; horizontal ones turn by the cell's turn
   uint16_t tris[6];
-  bool horizontal;    // top image, top colour, area rim, texture turn
+  bool horizontal;  // top image, top colour, area rim, texture turn
 };
 
 // In the order they are tested: top, bottom, +x, -x, +z, -z.
 const CubeFace kCubeFaces[6] = {
-    {0, 1, 0, {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}, {0, 1, 0}, {}, {0, 3, 2, 2, 1, 0}, true},
-    {0, -1, 0, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {0, -1, 0}, {}, {0, 1, 2, 2, 3, 0}, true},
-    {1, 0, 0, {{1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}}, {1, 0, 0}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
-     {0, 3, 2, 2, 1, 0}, false},
-    {-1, 0, 0, {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {-1, 0, 0}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
-     {0, 1, 2, 2, 3, 0}, false},
-    {0, 0, 1, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {0, 0, 1}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
-     {0, 1, 2, 2, 3, 0}, false},
-    {0, 0, -1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, -1}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
-     {0, 3, 2, 2, 1, 0}, false},
+    {0,
+     1,
+     0,
+     {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
+     {0, 1, 0},
+     {},
+     {0, 3, 2, 2, 1, 0},
+     true},
+    {0,
+     -1,
+     0,
+     {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+     {0, -1, 0},
+     {},
+     {0, 1, 2, 2, 3, 0},
+     true},
+    {1,
+     0,
+     0,
+     {{1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}},
+     {1, 0, 0},
+     {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+     {0, 3, 2, 2, 1, 0},
+     false},
+    {-1,
+     0,
+     0,
+     {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
+     {-1, 0, 0},
+     {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
+     {0, 1, 2, 2, 3, 0},
+     false},
+    {0,
+     0,
+     1,
+     {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+     {0, 0, 1},
+     {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
+     {0, 1, 2, 2, 3, 0},
+     false},
+    {0,
+     0,
+     -1,
+     {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+     {0, 0, -1},
+     {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+     {0, 3, 2, 2, 1, 0},
+     false},
 };
 
 // The x and z selectors of the horizontal corners c0..c3.
@@ -60,8 +98,14 @@ const uint8_t kCornerZ[4] = {0, 0, 1, 1};
 // The side selectors: a side of the cell and the profile of the slope
 // along it (high at the named end).
 enum : int {
-  SIDE_MX_HIGH_MZ, SIDE_PX_HIGH_MZ, SIDE_MZ_HIGH_MX, SIDE_PZ_HIGH_MX,
-  SIDE_MX_HIGH_PZ, SIDE_PX_HIGH_PZ, SIDE_MZ_HIGH_PX, SIDE_PZ_HIGH_PX,
+  SIDE_MX_HIGH_MZ,
+  SIDE_PX_HIGH_MZ,
+  SIDE_MZ_HIGH_MX,
+  SIDE_PZ_HIGH_MX,
+  SIDE_MX_HIGH_PZ,
+  SIDE_PX_HIGH_PZ,
+  SIDE_MZ_HIGH_PX,
+  SIDE_PZ_HIGH_PX,
 };
 
 struct PieceCorner {
@@ -75,58 +119,134 @@ struct SideSelector {
   Vec3 cubeNormal;
   PieceCorner wall[3];  // below the profile, facing out of it
   Vec3 wallNormal;
-  int noPiece[3];       // neighbour shapes beside which nothing is drawn
+  int noPiece[3];  // neighbour shapes beside which nothing is drawn
 };
 
 const SideSelector kSides[8] = {
     // -x, high at -z
-    {-1, 0, {{{0, 1, 0}, 0, 0}, {{0, 1, 1}, 1, 0}, {{0, 0, 1}, 1, 1}}, {1, 0, 0},
-     {{{0, 0, 0}, 1, 1}, {{0, 0, 1}, 0, 1}, {{0, 1, 0}, 1, 0}}, {-1, 0, 0}, {2, 9, 10}},
+    {-1,
+     0,
+     {{{0, 1, 0}, 0, 0}, {{0, 1, 1}, 1, 0}, {{0, 0, 1}, 1, 1}},
+     {1, 0, 0},
+     {{{0, 0, 0}, 1, 1}, {{0, 0, 1}, 0, 1}, {{0, 1, 0}, 1, 0}},
+     {-1, 0, 0},
+     {2, 9, 10}},
     // +x, high at -z
-    {1, 0, {{{1, 1, 1}, 0, 0}, {{1, 1, 0}, 1, 0}, {{1, 0, 1}, 0, 1}}, {-1, 0, 0},
-     {{{1, 0, 1}, 1, 1}, {{1, 0, 0}, 0, 1}, {{1, 1, 0}, 0, 0}}, {1, 0, 0}, {2, 6, 11}},
+    {1,
+     0,
+     {{{1, 1, 1}, 0, 0}, {{1, 1, 0}, 1, 0}, {{1, 0, 1}, 0, 1}},
+     {-1, 0, 0},
+     {{{1, 0, 1}, 1, 1}, {{1, 0, 0}, 0, 1}, {{1, 1, 0}, 0, 0}},
+     {1, 0, 0},
+     {2, 6, 11}},
     // -z, high at -x
-    {0, -1, {{{1, 1, 0}, 0, 0}, {{0, 1, 0}, 1, 0}, {{1, 0, 0}, 0, 1}}, {0, 0, 1},
-     {{{0, 0, 0}, 0, 1}, {{0, 1, 0}, 0, 0}, {{1, 0, 0}, 1, 1}}, {0, 0, -1}, {3, 7, 10}},
+    {0,
+     -1,
+     {{{1, 1, 0}, 0, 0}, {{0, 1, 0}, 1, 0}, {{1, 0, 0}, 0, 1}},
+     {0, 0, 1},
+     {{{0, 0, 0}, 0, 1}, {{0, 1, 0}, 0, 0}, {{1, 0, 0}, 1, 1}},
+     {0, 0, -1},
+     {3, 7, 10}},
     // +z, high at -x
-    {0, 1, {{{1, 1, 1}, 1, 0}, {{1, 0, 1}, 1, 1}, {{0, 1, 1}, 0, 0}}, {0, 0, -1},
-     {{{0, 0, 1}, 1, 1}, {{1, 0, 1}, 0, 1}, {{0, 1, 1}, 1, 0}}, {0, 0, 1}, {3, 6, 11}},
+    {0,
+     1,
+     {{{1, 1, 1}, 1, 0}, {{1, 0, 1}, 1, 1}, {{0, 1, 1}, 0, 0}},
+     {0, 0, -1},
+     {{{0, 0, 1}, 1, 1}, {{1, 0, 1}, 0, 1}, {{0, 1, 1}, 1, 0}},
+     {0, 0, 1},
+     {3, 6, 11}},
     // -x, high at +z
-    {-1, 0, {{{0, 1, 0}, 0, 0}, {{0, 1, 1}, 1, 0}, {{0, 0, 0}, 0, 1}}, {1, 0, 0},
-     {{{0, 0, 1}, 0, 1}, {{0, 1, 1}, 0, 0}, {{0, 0, 0}, 1, 1}}, {-1, 0, 0}, {4, 8, 11}},
+    {-1,
+     0,
+     {{{0, 1, 0}, 0, 0}, {{0, 1, 1}, 1, 0}, {{0, 0, 0}, 0, 1}},
+     {1, 0, 0},
+     {{{0, 0, 1}, 0, 1}, {{0, 1, 1}, 0, 0}, {{0, 0, 0}, 1, 1}},
+     {-1, 0, 0},
+     {4, 8, 11}},
     // +x, high at +z
-    {1, 0, {{{1, 1, 0}, 1, 0}, {{1, 0, 0}, 1, 1}, {{1, 1, 1}, 0, 0}}, {-1, 0, 0},
-     {{{1, 0, 1}, 1, 1}, {{1, 0, 0}, 0, 1}, {{1, 1, 1}, 1, 0}}, {1, 0, 0}, {4, 7, 12}},
+    {1,
+     0,
+     {{{1, 1, 0}, 1, 0}, {{1, 0, 0}, 1, 1}, {{1, 1, 1}, 0, 0}},
+     {-1, 0, 0},
+     {{{1, 0, 1}, 1, 1}, {{1, 0, 0}, 0, 1}, {{1, 1, 1}, 1, 0}},
+     {1, 0, 0},
+     {4, 7, 12}},
     // -z, high at +x
-    {0, -1, {{{0, 1, 0}, 1, 0}, {{0, 0, 0}, 1, 1}, {{1, 1, 0}, 0, 0}}, {0, 0, 1},
-     {{{1, 0, 0}, 1, 1}, {{0, 0, 0}, 0, 1}, {{1, 1, 0}, 1, 0}}, {0, 0, -1}, {5, 8, 11}},
+    {0,
+     -1,
+     {{{0, 1, 0}, 1, 0}, {{0, 0, 0}, 1, 1}, {{1, 1, 0}, 0, 0}},
+     {0, 0, 1},
+     {{{1, 0, 0}, 1, 1}, {{0, 0, 0}, 0, 1}, {{1, 1, 0}, 1, 0}},
+     {0, 0, -1},
+     {5, 8, 11}},
     // +z, high at +x
-    {0, 1, {{{0, 1, 1}, 0, 0}, {{1, 1, 1}, 1, 0}, {{0, 0, 1}, 0, 1}}, {0, 0, -1},
-     {{{1, 0, 1}, 0, 1}, {{1, 1, 1}, 0, 0}, {{0, 0, 1}, 1, 1}}, {0, 0, 1}, {5, 9, 10}},
+    {0,
+     1,
+     {{{0, 1, 1}, 0, 0}, {{1, 1, 1}, 1, 0}, {{0, 0, 1}, 0, 1}},
+     {0, 0, -1},
+     {{{1, 0, 1}, 0, 1}, {{1, 1, 1}, 0, 0}, {{0, 0, 1}, 1, 1}},
+     {0, 0, 1},
+     {5, 9, 10}},
 };
 
 struct SlopeFace {
-  uint8_t high[4];    // c0..c3 at the top of the cell (1) or its bottom (0)
+  uint8_t high[4];  // c0..c3 at the top of the cell (1) or its bottom (0)
   Vec3 normal[4];
-  bool splitC1C3;     // triangles 0-3-1, 1-3-2 (else 0-3-2, 2-1-0)
+  bool splitC1C3;  // triangles 0-3-1, 1-3-2 (else 0-3-2, 2-1-0)
   int sides[2];
 };
 
 // Shapes 2..13: the ramps rising toward -z, -x, +z, +x, the outer corners
 // high at one corner and the inner corners low at one.
 const SlopeFace kSlopes[12] = {
-    {{1, 1, 0, 0}, {{0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}}, false, {SIDE_MX_HIGH_MZ, SIDE_PX_HIGH_MZ}},
-    {{1, 0, 0, 1}, {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, false, {SIDE_MZ_HIGH_MX, SIDE_PZ_HIGH_MX}},
-    {{0, 0, 1, 1}, {{0, 1, -1}, {0, 1, -1}, {0, 1, -1}, {0, 1, -1}}, false, {SIDE_MX_HIGH_PZ, SIDE_PX_HIGH_PZ}},
-    {{0, 1, 1, 0}, {{-1, 1, 0}, {-1, 1, 0}, {-1, 1, 0}, {-1, 1, 0}}, false, {SIDE_MZ_HIGH_PX, SIDE_PZ_HIGH_PX}},
-    {{1, 0, 0, 0}, {{1, 1, 1}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}, false, {SIDE_MX_HIGH_MZ, SIDE_MZ_HIGH_MX}},
-    {{0, 0, 0, 1}, {{0, 1, -1}, {1, 1, -1}, {1, 1, 0}, {1, 1, -1}}, true, {SIDE_PZ_HIGH_MX, SIDE_MX_HIGH_PZ}},
-    {{0, 0, 1, 0}, {{-1, 1, -1}, {0, 1, -1}, {-1, 1, -1}, {-1, 1, 0}}, false, {SIDE_PX_HIGH_PZ, SIDE_PZ_HIGH_PX}},
-    {{0, 1, 0, 0}, {{-1, 1, 0}, {-1, 1, 1}, {0, 1, 1}, {-1, 1, 1}}, true, {SIDE_MZ_HIGH_PX, SIDE_PX_HIGH_MZ}},
-    {{1, 1, 0, 1}, {{0, 0.1f, 0}, {0, 1, 1}, {0, 0.1f, 0}, {1, 1, 0}}, false, {SIDE_PZ_HIGH_MX, SIDE_PX_HIGH_MZ}},
-    {{1, 0, 1, 1}, {{1, 1, 0}, {0, 0.1f, 0}, {0, 1, -1}, {0, 0.1f, 0}}, true, {SIDE_PX_HIGH_PZ, SIDE_MZ_HIGH_MX}},
-    {{0, 1, 1, 1}, {{0, 0.1f, 0}, {-1, 1, 0}, {0, 0.1f, 0}, {0, 1, -1}}, false, {SIDE_MZ_HIGH_PX, SIDE_MX_HIGH_PZ}},
-    {{1, 1, 1, 0}, {{0, 1, 1}, {0, 0.1f, 0}, {-1, 1, 0}, {0, 0.1f, 0}}, true, {SIDE_MX_HIGH_MZ, SIDE_PZ_HIGH_PX}},
+    {{1, 1, 0, 0},
+     {{0, 1, 1}, {0, 1, 1}, {0, 1, 1}, {0, 1, 1}},
+     false,
+     {SIDE_MX_HIGH_MZ, SIDE_PX_HIGH_MZ}},
+    {{1, 0, 0, 1},
+     {{1, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}},
+     false,
+     {SIDE_MZ_HIGH_MX, SIDE_PZ_HIGH_MX}},
+    {{0, 0, 1, 1},
+     {{0, 1, -1}, {0, 1, -1}, {0, 1, -1}, {0, 1, -1}},
+     false,
+     {SIDE_MX_HIGH_PZ, SIDE_PX_HIGH_PZ}},
+    {{0, 1, 1, 0},
+     {{-1, 1, 0}, {-1, 1, 0}, {-1, 1, 0}, {-1, 1, 0}},
+     false,
+     {SIDE_MZ_HIGH_PX, SIDE_PZ_HIGH_PX}},
+    {{1, 0, 0, 0},
+     {{1, 1, 1}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
+     false,
+     {SIDE_MX_HIGH_MZ, SIDE_MZ_HIGH_MX}},
+    {{0, 0, 0, 1},
+     {{0, 1, -1}, {1, 1, -1}, {1, 1, 0}, {1, 1, -1}},
+     true,
+     {SIDE_PZ_HIGH_MX, SIDE_MX_HIGH_PZ}},
+    {{0, 0, 1, 0},
+     {{-1, 1, -1}, {0, 1, -1}, {-1, 1, -1}, {-1, 1, 0}},
+     false,
+     {SIDE_PX_HIGH_PZ, SIDE_PZ_HIGH_PX}},
+    {{0, 1, 0, 0},
+     {{-1, 1, 0}, {-1, 1, 1}, {0, 1, 1}, {-1, 1, 1}},
+     true,
+     {SIDE_MZ_HIGH_PX, SIDE_PX_HIGH_MZ}},
+    {{1, 1, 0, 1},
+     {{0, 0.1f, 0}, {0, 1, 1}, {0, 0.1f, 0}, {1, 1, 0}},
+     false,
+     {SIDE_PZ_HIGH_MX, SIDE_PX_HIGH_MZ}},
+    {{1, 0, 1, 1},
+     {{1, 1, 0}, {0, 0.1f, 0}, {0, 1, -1}, {0, 0.1f, 0}},
+     true,
+     {SIDE_PX_HIGH_PZ, SIDE_MZ_HIGH_MX}},
+    {{0, 1, 1, 1},
+     {{0, 0.1f, 0}, {-1, 1, 0}, {0, 0.1f, 0}, {0, 1, -1}},
+     false,
+     {SIDE_MZ_HIGH_PX, SIDE_MX_HIGH_PZ}},
+    {{1, 1, 1, 0},
+     {{0, 1, 1}, {0, 0.1f, 0}, {-1, 1, 0}, {0, 0.1f, 0}},
+     true,
+     {SIDE_MX_HIGH_MZ, SIDE_PZ_HIGH_PX}},
 };
 
 const uint16_t kSplitC0C2[6] = {0, 3, 2, 2, 1, 0};
@@ -221,7 +341,8 @@ int MaxY() { return Clamp(BlockMap.maxY, MAP_SIZE_Y - 1); }
 int MaxZ() { return Clamp(BlockMap.maxZ, MAP_SIZE_Z - 1); }
 
 bool KeepOutBlinkMode(int mode) {
-  return mode == MODE_TARGET || mode == MODE_SPECIAL_TARGET || mode == MODE_BUILD_SITE || mode == MODE_EDITOR;
+  return mode == MODE_TARGET || mode == MODE_SPECIAL_TARGET || mode == MODE_BUILD_SITE ||
+         mode == MODE_EDITOR;
 }
 
 uint32_t FaceColorAt(int x, int y, int z, int mode, int frame) {
@@ -229,7 +350,7 @@ uint32_t FaceColorAt(int x, int y, int z, int mode, int frame) {
   if (h == 1) return Grey(100);
   if (h >= 2 && h <= 7) {
     const int p = std::abs(25 - PosMod(frame, 50)) * 5;
-    static const int kPulse[6][3] = {{255, -1, -1}, {-1, 255, -1}, {-1, -1, 255},
+    static const int kPulse[6][3] = {{255, -1, -1},  {-1, 255, -1},  {-1, -1, 255},
                                      {-1, 255, 255}, {255, -1, 255}, {255, 255, -1}};
     const int* c = kPulse[h - 2];
     return ColorToVertex(c[0] < 0 ? p : c[0], c[1] < 0 ? p : c[1], c[2] < 0 ? p : c[2], 255);
@@ -253,8 +374,17 @@ int CellPolygons(int x, int y, int z, uint32_t colour, BlockPolygon out[BLOCK_CE
   const int row = BlockMap.stnum[x][y][z];
   if (row >= BLOCK_STATUS_COUNT) return 0;
   const BlockStatusRecord& status = BlockStatus[row];
-  CellBuild b{x, y, z, colour, status.topColour, status.sideColour, BlockImageGet(status.topImage),
-              BlockImageGet(status.sideImage), BlockMap.turn[x][y][z] & 3, out, 0};
+  CellBuild b{x,
+              y,
+              z,
+              colour,
+              status.topColour,
+              status.sideColour,
+              BlockImageGet(status.topImage),
+              BlockImageGet(status.sideImage),
+              BlockMap.turn[x][y][z] & 3,
+              out,
+              0};
   if (shape == SHAPE_CUBE) {
     const int max[3] = {MaxX(), MaxY(), MaxZ()};
     for (const CubeFace& f : kCubeFaces) {
@@ -367,7 +497,8 @@ void BlockMapDraw() {
     for (int z = 0; z <= maxZ; z++) {
       for (int y = 0; y <= maxY; y++) {
         if (BlockMap.shape[x][y][z] == SHAPE_EMPTY) continue;
-        if (!WorldPosOnScreen((x + 0.5f) * MAP_CELL_X, (y + 0.5f) * MAP_CELL_Y, (z + 0.5f) * MAP_CELL_Z, 120, 120)) {
+        if (!WorldPosOnScreen((x + 0.5f) * MAP_CELL_X, (y + 0.5f) * MAP_CELL_Y,
+                              (z + 0.5f) * MAP_CELL_Z, 120, 120)) {
           continue;
         }
         BlockCellDraw(x, y, z);

@@ -52,10 +52,10 @@ void BlockAreaEdgeColor(int x, int z, Vertex3D face[4]);
 
 // What the buffered road holds and has done since the program started.
 struct BlockMapDrawInfo {
-  int groups;           // buffers drawn each frame (block images, keep-out ones apart)
+  int groups;  // buffers drawn each frame (block images, keep-out ones apart)
   int keepOutGroups;
-  int triangles;        // in the buffers (one blink colour counted)
-  int pulsingCells;     // built every frame
+  int triangles;     // in the buffers (one blink colour counted)
+  int pulsingCells;  // built every frame
   int64_t fullBuilds;
   int64_t columnUpdates;  // columns recoloured in place
 };

@@ -80,7 +80,7 @@ struct Batch {
   bool valid = false;
   std::unique_ptr<Seen> seen;
   std::vector<Group> groups;
-  std::vector<Lists> lists;    // beside groups: what a build makes
+  std::vector<Lists> lists;  // beside groups: what a build makes
   std::vector<Cell3> pulsing;
   int columnsZ = 1;
   int64_t fullBuilds = 0, columnUpdates = 0;
@@ -134,7 +134,8 @@ void SeenTake(Seen& s) {
 int GroupFind(int image, bool keepOut) {
   Batch& b = gBatch;
   const int n = static_cast<int>(b.groups.size());
-  if (b.lastGroup < n && b.groups[b.lastGroup].image == image && b.groups[b.lastGroup].keepOut == keepOut) {
+  if (b.lastGroup < n && b.groups[b.lastGroup].image == image &&
+      b.groups[b.lastGroup].keepOut == keepOut) {
     return b.lastGroup;
   }
   for (int i = 0; i < n; i++) {
@@ -172,7 +173,9 @@ bool ColumnBuild(int x, int z, int column, bool create) {
     if (BlockMap.shape[x][y][z] == SHAPE_EMPTY) continue;
     const int kind = CellColourKind(x, y, z);
     if (kind == CELL_PULSING) {
-      if (create) b.pulsing.push_back(Cell3{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z)});
+      if (create)
+        b.pulsing.push_back(
+            Cell3{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z)});
       continue;
     }
     const bool keepOut = kind == CELL_KEEP_OUT;
@@ -204,7 +207,8 @@ void Upload(Group& g, const Lists& l) {
   }
   if (g.buffer <= 0 || total == 0) return;
   VertexBufferUpdate(g.buffer, 0, l.steady.data(), g.count * kVertexBytes);
-  if (g.keepOut) VertexBufferUpdate(g.buffer, g.count * kVertexBytes, l.red.data(), g.count * kVertexBytes);
+  if (g.keepOut)
+    VertexBufferUpdate(g.buffer, g.count * kVertexBytes, l.red.data(), g.count * kVertexBytes);
 }
 
 void FullBuild() {
@@ -219,7 +223,8 @@ void FullBuild() {
   for (int x = 0; x <= maxX; x++) {
     for (int z = 0; z <= maxZ; z++) {
       const int column = x * b.columnsZ + z;
-      for (size_t g = 0; g < b.groups.size(); g++) b.groups[g].columnStart.push_back(static_cast<int>(b.lists[g].steady.size()));
+      for (size_t g = 0; g < b.groups.size(); g++)
+        b.groups[g].columnStart.push_back(static_cast<int>(b.lists[g].steady.size()));
       ColumnBuild(x, z, column, true);
     }
   }
@@ -261,9 +266,11 @@ bool ColumnRecolour(int x, int z) {
     const Group& group = b.groups[g];
     const int first = group.columnStart[column], n = group.columnStart[column + 1] - first;
     if (n == 0 || group.buffer <= 0) continue;
-    VertexBufferUpdate(group.buffer, first * kVertexBytes, b.lists[g].steady.data(), n * kVertexBytes);
+    VertexBufferUpdate(group.buffer, first * kVertexBytes, b.lists[g].steady.data(),
+                       n * kVertexBytes);
     if (group.keepOut) {
-      VertexBufferUpdate(group.buffer, (group.count + first) * kVertexBytes, b.lists[g].red.data(), n * kVertexBytes);
+      VertexBufferUpdate(group.buffer, (group.count + first) * kVertexBytes, b.lists[g].red.data(),
+                         n * kVertexBytes);
     }
   }
   b.columnUpdates++;
@@ -280,7 +287,8 @@ bool Recolour(Seen& s) {
   const int maxX = MaxX(), maxZ = MaxZ();
   b.dirty.assign(static_cast<size_t>(MAP_SIZE_X) * MAP_SIZE_Z, 0);
   auto mark = [&](int x, int z) {
-    if (x >= 0 && x <= maxX && z >= 0 && z <= maxZ) b.dirty[static_cast<size_t>(x) * MAP_SIZE_Z + z] = 1;
+    if (x >= 0 && x <= maxX && z >= 0 && z <= maxZ)
+      b.dirty[static_cast<size_t>(x) * MAP_SIZE_Z + z] = 1;
   };
   for (int x = 0; x <= maxX; x++) {
     for (int z = 0; z <= maxZ; z++) {

@@ -24,7 +24,9 @@ inline int PosMod(int v, int m) {
 // target, build site and the editor view.
 bool KeepOutBlinkMode(int mode);
 // Keep-out columns are red in the first 30 frames of every 40 while they blink.
-inline bool KeepOutBlinkOn(int mode, int frame) { return KeepOutBlinkMode(mode) && PosMod(frame, 40) < 30; }
+inline bool KeepOutBlinkOn(int mode, int frame) {
+  return KeepOutBlinkMode(mode) && PosMod(frame, 40) < 30;
+}
 
 uint32_t FaceColorAt(int x, int y, int z, int mode, int frame);
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <utility>
 
+#include "battle/forts/fort.h"
 #include "battle/terrain/block_map.h"
 #include "battle/terrain/block_map_cells.h"
-#include "battle/forts/fort.h"
 
 using namespace block_map_detail;
 
@@ -22,7 +22,9 @@ constexpr double kSightMargin = 400.0;
 // is under 200 steps): a guard against rounding, never reached.
 constexpr int64_t kBoxStepCap = 4096;
 
-bool Finite(float a, float b, float c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); }
+bool Finite(float a, float b, float c) {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
 
 // The whole steps of a distance, kept in a double: no cast of a huge or
 // infinite distance to an integer.
@@ -43,7 +45,8 @@ bool NearLiveFort(const Vec3& p) {
 bool StepsInSightBox(const Vec3& start, const Vec3& step, double n, double* first, double* last) {
   const double p[3] = {start.x, start.y, start.z};
   const double d[3] = {step.x, step.y, step.z};
-  const double hi[3] = {MAP_CELL_X * (MaxX() + 1.0) + kSightMargin, MAP_CELL_Y * (MaxY() + 1.0) + kSightMargin,
+  const double hi[3] = {MAP_CELL_X * (MaxX() + 1.0) + kSightMargin,
+                        MAP_CELL_Y * (MaxY() + 1.0) + kSightMargin,
                         MAP_CELL_Z * (MaxZ() + 1.0) + kSightMargin};
   double tA = 1.0, tB = n;
   for (int a = 0; a < 3; a++) {
@@ -69,7 +72,8 @@ int BlockLineOfSight(float x1, float y1, float z1, float x2, float y2, float z2)
   return BlockLineOfSightWalk(x1, y1, z1, x2, y2, z2, 1);
 }
 
-int BlockLineOfSightWalk(float x1, float y1, float z1, float x2, float y2, float z2, int checkForts) {
+int BlockLineOfSightWalk(float x1, float y1, float z1, float x2, float y2, float z2,
+                         int checkForts) {
   if (x1 == x2 && y1 == y2 && z1 == z2) return 1;
   float yaw, pitch, distance;
   VectorToAngle(x1, y1, z1, x2, y2, z2, &yaw, &pitch, &distance);
@@ -86,7 +90,8 @@ int BlockLineOfSightWalk(float x1, float y1, float z1, float x2, float y2, float
     p = Vec3{static_cast<float>(x1 + before * step.x), static_cast<float>(y1 + before * step.y),
              static_cast<float>(z1 + before * step.z)};
   }
-  const int64_t count = last - first + 1.0 < kBoxStepCap ? static_cast<int64_t>(last - first) + 1 : kBoxStepCap;
+  const int64_t count =
+      last - first + 1.0 < kBoxStepCap ? static_cast<int64_t>(last - first) + 1 : kBoxStepCap;
   for (int64_t s = 0; s < count; s++) {
     p.x += step.x;
     p.y += step.y;

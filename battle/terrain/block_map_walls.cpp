@@ -16,8 +16,12 @@ namespace {
 struct Line {
   bool alongX;
   int i, j, k;
-  int Shape(int q) const { return alongX ? block_map_detail::Shape(q, j, k) : block_map_detail::Shape(i, j, q); }
-  bool KeepOut(int q) const { return (alongX ? BlockMap.keepout[q][k] : BlockMap.keepout[i][q]) != 0; }
+  int Shape(int q) const {
+    return alongX ? block_map_detail::Shape(q, j, k) : block_map_detail::Shape(i, j, q);
+  }
+  bool KeepOut(int q) const {
+    return (alongX ? BlockMap.keepout[q][k] : BlockMap.keepout[i][q]) != 0;
+  }
 };
 
 Line LineOf(float x, float y, float z, bool alongX, int* start, int* max) {

@@ -17,7 +17,8 @@ Around AroundOf(const int* rows, int nx, int nz, int i, int k) {
     const int a = i + di, b = k + dk;
     return a < 0 || a >= nx || b < 0 || b >= nz ? h : rows[a * nz + b];
   };
-  return Around{h, at(-1, 0), at(1, 0), at(0, -1), at(0, 1), at(-1, -1), at(-1, 1), at(1, 1), at(1, -1)};
+  return Around{h,          at(-1, 0), at(1, 0), at(0, -1), at(0, 1),
+                at(-1, -1), at(-1, 1), at(1, 1), at(1, -1)};
 }
 
 // Whether the top cannot take one ramp or corner that meets all its

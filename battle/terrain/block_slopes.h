@@ -9,9 +9,18 @@
 // The slope shapes by where they rise (ramps) or where they are high or
 // low (corners), as the block map numbers them.
 enum BlockSlope : int {
-  SLOPE_RISE_MINUS_Z = 2, SLOPE_RISE_MINUS_X = 3, SLOPE_RISE_PLUS_Z = 4, SLOPE_RISE_PLUS_X = 5,
-  SLOPE_OUTER_HIGH_MX_MZ = 6, SLOPE_OUTER_HIGH_MX_PZ = 7, SLOPE_OUTER_HIGH_PX_PZ = 8, SLOPE_OUTER_HIGH_PX_MZ = 9,
-  SLOPE_INNER_LOW_PX_PZ = 10, SLOPE_INNER_LOW_PX_MZ = 11, SLOPE_INNER_LOW_MX_MZ = 12, SLOPE_INNER_LOW_MX_PZ = 13,
+  SLOPE_RISE_MINUS_Z = 2,
+  SLOPE_RISE_MINUS_X = 3,
+  SLOPE_RISE_PLUS_Z = 4,
+  SLOPE_RISE_PLUS_X = 5,
+  SLOPE_OUTER_HIGH_MX_MZ = 6,
+  SLOPE_OUTER_HIGH_MX_PZ = 7,
+  SLOPE_OUTER_HIGH_PX_PZ = 8,
+  SLOPE_OUTER_HIGH_PX_MZ = 9,
+  SLOPE_INNER_LOW_PX_PZ = 10,
+  SLOPE_INNER_LOW_PX_MZ = 11,
+  SLOPE_INNER_LOW_MX_MZ = 12,
+  SLOPE_INNER_LOW_MX_PZ = 13,
 };
 
 // Raises the columns below `top` rows that no slope can shape until every

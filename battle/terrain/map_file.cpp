@@ -14,11 +14,11 @@
 #include <string_view>
 
 #include "battle/attacks/attack.h"
+#include "battle/core/battle_text_file.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/forts/battle_object.h"
-#include "battle/core/battle_text_file.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "platform/draw3d.h"
 #include "shell/battle_tables.h"
@@ -60,8 +60,8 @@ void FortOut(std::string* out, int row, const FortRecord& f) {
   BattleLine(out, "fortdir %f", BattleFiniteOr0(f.dir));
   BattleLine(out, "forthpmax %.0f", BattleFiniteOr0(f.hpMax));
   BattleLine(out, "fortdock %d", f.lastDock);
-  BattleLine(out, "fortdockpos %f %f %f", BattleFiniteOr0(f.dockExit.x), BattleFiniteOr0(f.dockExit.y),
-             BattleFiniteOr0(f.dockExit.z));
+  BattleLine(out, "fortdockpos %f %f %f", BattleFiniteOr0(f.dockExit.x),
+             BattleFiniteOr0(f.dockExit.y), BattleFiniteOr0(f.dockExit.z));
   BattleLine(out, "fortrepair %d", f.supplyLevel);
   BattleLine(out, "fortcredit %d", f.captureFunds);
   BattleLine(out, "fortinfantry %d", f.captureSoldiers);
@@ -73,8 +73,8 @@ void FortOut(std::string* out, int row, const FortRecord& f) {
     BattleLine(out, "fortnodemax %d %d %d", r, last, f.routeFort[r]);
     for (int k = 0; k <= last; k++) {
       const Vec3& p = f.routeNodes[r][k];
-      BattleLine(out, "fortnodepos %d %d %.0f %.0f %.0f", r, k, BattleFiniteOr0(p.x), BattleFiniteOr0(p.y),
-                 BattleFiniteOr0(p.z));
+      BattleLine(out, "fortnodepos %d %d %.0f %.0f %.0f", r, k, BattleFiniteOr0(p.x),
+                 BattleFiniteOr0(p.y), BattleFiniteOr0(p.z));
     }
   }
   BattleLine(out, "fortenemy %d %d %d", f.reinforcements, f.reinforceType, f.reinforceLevel);
@@ -82,8 +82,8 @@ void FortOut(std::string* out, int row, const FortRecord& f) {
 }
 
 void ObjectOut(std::string* out, const ObjectRecord& o) {
-  BattleLine(out, "objectset %d %.0f %.0f %.0f", o.type, BattleFiniteOr0(o.pos.x), BattleFiniteOr0(o.pos.y),
-             BattleFiniteOr0(o.pos.z));
+  BattleLine(out, "objectset %d %.0f %.0f %.0f", o.type, BattleFiniteOr0(o.pos.x),
+             BattleFiniteOr0(o.pos.y), BattleFiniteOr0(o.pos.z));
   BattleLine(out, "objectid %s", BattleNameToken(o.id, sizeof o.id).c_str());
   BattleLine(out, "objectdir %f", BattleFiniteOr0(o.dir));
   BattleLine(out, "objectalign %d", o.side);
@@ -94,7 +94,8 @@ std::string MapText() {
   std::string out;
   const BlockMapRecord& m = BlockMap;
   BattleLine(&out, "blockmax %d %d %d", m.maxX, m.maxY, m.maxZ);
-  GridOut(&out, "block", "%02d", [&](int x, int y, int z) { return CellOut(m.shape[x][y][z], SHAPE_HIDDEN_B); });
+  GridOut(&out, "block", "%02d",
+          [&](int x, int y, int z) { return CellOut(m.shape[x][y][z], SHAPE_HIDDEN_B); });
   GridOut(&out, "stnum", "%03d",
           [&](int x, int y, int z) { return CellOut(m.stnum[x][y][z], BLOCK_STATUS_COUNT - 1); });
   GridOut(&out, "turn", "%d", [&](int x, int y, int z) { return CellOut(m.turn[x][y][z], 3); });
@@ -146,7 +147,9 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 
 // No row of a map is empty (it has one cell at least), so a line of blanks
 // only is no row.
-bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 // The number of a cell's characters, -1 when they are not all digits.
 int CellNumber(std::string_view cell) {
@@ -181,7 +184,8 @@ void GridIn(BattleTextReader& reader, MapDamage& damage, int rows, int width, in
         for (int x = 0; x < cells; x++) set(x, row, 0);
       return;
     }
-    if (line.size() < static_cast<size_t>(cells) * width) damage.Note(&damage.shortRow, reader.LineNumber());
+    if (line.size() < static_cast<size_t>(cells) * width)
+      damage.Note(&damage.shortRow, reader.LineNumber());
     for (int x = 0; x < cells; x++) {
       const size_t at = static_cast<size_t>(x) * width;
       int v = 0;
@@ -324,7 +328,8 @@ void BlockImagesLoad() {
   const BlockMapRecord& m = BlockMap;
   for (int x = 0; x <= m.maxX; x++)
     for (int y = 0; y <= m.maxY; y++)
-      for (int z = 0; z <= m.maxZ; z++) used[m.stnum[x][y][z] < BLOCK_STATUS_COUNT ? m.stnum[x][y][z] : 0] = true;
+      for (int z = 0; z <= m.maxZ; z++)
+        used[m.stnum[x][y][z] < BLOCK_STATUS_COUNT ? m.stnum[x][y][z] : 0] = true;
   bool tried[BLOCK_IMAGES] = {};
   auto load = [&](int image) {
     if (image < 0 || image >= BLOCK_IMAGES || tried[image]) return;
@@ -391,8 +396,8 @@ int BlockLoad(const char* path) {
     if (l.n == 0) continue;
     int x = 0, y = 0, z = 0;
     if (l.Is("blockmax")) {
-      if (l.Int(1, &x) && l.Int(2, &y) && l.Int(3, &z) && x >= 0 && x < MAP_SIZE_X && y >= 0 && y < MAP_SIZE_Y &&
-          z >= 0 && z < MAP_SIZE_Z) {
+      if (l.Int(1, &x) && l.Int(2, &y) && l.Int(3, &z) && x >= 0 && x < MAP_SIZE_X && y >= 0 &&
+          y < MAP_SIZE_Y && z >= 0 && z < MAP_SIZE_Z) {
         m.maxX = x;
         m.maxY = y;
         m.maxZ = z;
@@ -404,7 +409,8 @@ int BlockLoad(const char* path) {
       CellGridIn(reader, damage, 3, BLOCK_STATUS_COUNT - 1,
                  [&](int i, int j, int k, int v) { m.stnum[i][j][k] = static_cast<uint16_t>(v); });
     } else if (l.Is("turn")) {
-      CellGridIn(reader, damage, 1, 3, [&](int i, int j, int k, int v) { m.turn[i][j][k] = static_cast<uint8_t>(v); });
+      CellGridIn(reader, damage, 1, 3,
+                 [&](int i, int j, int k, int v) { m.turn[i][j][k] = static_cast<uint8_t>(v); });
     } else if (l.Is("keepout")) {
       GridIn(reader, damage, m.maxZ + 1, 1, 9,
              [&](int i, int k, int v) { m.keepout[i][k] = v != 0 ? 1 : 0; });

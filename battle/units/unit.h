@@ -16,8 +16,8 @@ constexpr int UNIT_SQUADS = 8;
 constexpr int UNIT_EFFECT_TIMERS = 16;
 constexpr int UNIT_ACTION_WORK = 10;
 constexpr int UNIT_ID_SIZE = 32;
-constexpr int UNIT_VEHICLE_MODELS = 256;   // battle\vehicle\NNNN\NNNN.mv1
-constexpr int UNIT_INFANTRY_MODELS = 65;   // battle\infantry\NNNN\NNNN.mv1
+constexpr int UNIT_VEHICLE_MODELS = 256;  // battle\vehicle\NNNN\NNNN.mv1
+constexpr int UNIT_INFANTRY_MODELS = 65;  // battle\infantry\NNNN\NNNN.mv1
 
 // Unit states.
 enum : int {
@@ -60,31 +60,31 @@ enum : int {
   ORDER_ORGANIZE = 4,  // meet an own unit and organize
   ORDER_SPECIAL = 5,
   ORDER_BUILD = 6,
-  ORDER_OBJECT = 7,    // work on an own object
+  ORDER_OBJECT = 7,  // work on an own object
   ORDER_WAIT = 8,
 };
 
 // Effect timers (frames), set by the special weapons.
 enum : int {
-  EFFECT_HP_UP = 0,        // maximum HP x 1.5
-  EFFECT_ATTACK_UP = 1,    // attack x 1.5
-  EFFECT_DEFENCE_UP = 2,   // defence x 1.5
-  EFFECT_DEFENCE_UP2 = 3,  // defence x 2
-  EFFECT_MOVE_UP = 4,      // move x 1.5
-  EFFECT_ATTACK_DOWN = 5,  // attack x 0.9
-  EFFECT_DEFENCE_DOWN = 6, // defence x 0.95
-  EFFECT_DEFENCE_DOWN2 = 7,// defence x 0.5
-  EFFECT_MOVE_DOWN = 8,    // move x 0.85
-  EFFECT_HP_LOSS = 9,      // loses 10 HP every 60 steps
-  EFFECT_STUN = 10,        // no state machine, no control, no AI, no commands
-  EFFECT_SIGHT_ALL = 11,   // sight 128
-  EFFECT_SHIELD = 12,      // shoots down enemy attacks within 600
-  EFFECT_SNIPE = 13,       // attack x 1.2, range and sight x 1.5
-  EFFECT_STEALTH = 14,     // move x 1.5, never targeted by the AI, stronger hits
+  EFFECT_HP_UP = 0,          // maximum HP x 1.5
+  EFFECT_ATTACK_UP = 1,      // attack x 1.5
+  EFFECT_DEFENCE_UP = 2,     // defence x 1.5
+  EFFECT_DEFENCE_UP2 = 3,    // defence x 2
+  EFFECT_MOVE_UP = 4,        // move x 1.5
+  EFFECT_ATTACK_DOWN = 5,    // attack x 0.9
+  EFFECT_DEFENCE_DOWN = 6,   // defence x 0.95
+  EFFECT_DEFENCE_DOWN2 = 7,  // defence x 0.5
+  EFFECT_MOVE_DOWN = 8,      // move x 0.85
+  EFFECT_HP_LOSS = 9,        // loses 10 HP every 60 steps
+  EFFECT_STUN = 10,          // no state machine, no control, no AI, no commands
+  EFFECT_SIGHT_ALL = 11,     // sight 128
+  EFFECT_SHIELD = 12,        // shoots down enemy attacks within 600
+  EFFECT_SNIPE = 13,         // attack x 1.2, range and sight x 1.5
+  EFFECT_STEALTH = 14,       // move x 1.5, never targeted by the AI, stronger hits
 };
 
 struct UnitOrder {
-  int32_t kind;      // ORDER_*
+  int32_t kind;  // ORDER_*
   TargetRef target;
 };
 
@@ -102,71 +102,71 @@ enum : int {
 
 // One infantry squad riding with a unit.
 struct InfantryData {
-  int32_t model;           // own model instance, -1 none
+  int32_t model;  // own model instance, -1 none
   AnimState anim, animPrev;
-  int32_t owner;           // unit row, set when the unit is cleared
-  int32_t slot;            // 0..7
-  int32_t statusRow;       // InfantryStatus row, -1 none
+  int32_t owner;      // unit row, set when the unit is cleared
+  int32_t slot;       // 0..7
+  int32_t statusRow;  // InfantryStatus row, -1 none
   Vec3 scale;
   Vec3 drawOffset;
-  float yaw;               // drawn direction
-  int32_t state;           // SQUAD_*
+  float yaw;      // drawn direction
+  int32_t state;  // SQUAD_*
   int32_t stateTimer;
   HitBox body;
-  float facing;            // wanted direction
+  float facing;  // wanted direction
   Vec3 muzzle;
   float hp, hpMax;
-  int32_t hitFlash;        // frames of the bar's white top line (3 on a hit)
-  int32_t repairGlow;      // frames of the green glow (100 on a repair)
+  int32_t hitFlash;    // frames of the bar's white top line (3 on a hit)
+  int32_t repairGlow;  // frames of the green glow (100 on a repair)
 };
 
 struct UnitDataRecord {
-  char id[UNIT_ID_SIZE];           // "un%04d"; events and unit files match it as a prefix
-  int32_t model;                   // own model instance, -1 none
+  char id[UNIT_ID_SIZE];  // "un%04d"; events and unit files match it as a prefix
+  int32_t model;          // own model instance, -1 none
   AnimState lowerAnim, lowerAnimPrev;
   AnimState upperAnim, upperAnimPrev;
-  int32_t index;                   // the row's own number, kept by every clear
-  int32_t statusRow;               // UnitStatus row
-  int32_t side;                    // 1 own, 2 enemy, 3 neutral
-  int32_t playerSlot;              // 0 none, else the player's unit number drawn over it
-  int32_t pilot;                   // voice character 1..13; below 1 never speaks
+  int32_t index;       // the row's own number, kept by every clear
+  int32_t statusRow;   // UnitStatus row
+  int32_t side;        // 1 own, 2 enemy, 3 neutral
+  int32_t playerSlot;  // 0 none, else the player's unit number drawn over it
+  int32_t pilot;       // voice character 1..13; below 1 never speaks
   Vec3 scale;
-  Vec3 drawOffset;                 // from the unit type
-  float upperYaw;                  // drawn, eased toward facing
-  float lowerYaw;                  // drawn, eased toward moveYaw
-  UnitOrder orders[UNIT_ORDERS];   // entry 0 is carried out
-  int32_t aiType;                  // 0..3
-  uint8_t autoMode;                // 1: an own unit whose orders the AI makes
-  int32_t state;                   // UNIT_*; 0 = the row is free
+  Vec3 drawOffset;                // from the unit type
+  float upperYaw;                 // drawn, eased toward facing
+  float lowerYaw;                 // drawn, eased toward moveYaw
+  UnitOrder orders[UNIT_ORDERS];  // entry 0 is carried out
+  int32_t aiType;                 // 0..3
+  uint8_t autoMode;               // 1: an own unit whose orders the AI makes
+  int32_t state;                  // UNIT_*; 0 = the row is free
   HitBox body;
-  float facing;                    // weapon direction
-  float moveYaw;                   // direction of travel
+  float facing;   // weapon direction
+  float moveYaw;  // direction of travel
   int32_t stateTimer;
-  int32_t stepFlag;                // footstep latch: 0 waiting, 1 due, 2 made
-  int32_t detourSide;              // 1 or -1
-  int32_t action;                  // ACTION_*
+  int32_t stepFlag;    // footstep latch: 0 waiting, 1 due, 2 made
+  int32_t detourSide;  // 1 or -1
+  int32_t action;      // ACTION_*
   int32_t actionTimer;
   TargetRef attackTarget;
-  TargetRef guardTarget;           // while repairing a fort: the enemy nearest to it
-  Vec3 muzzle[2];                  // right and left muzzle (world)
-  Vec3 muzzleBase[2];              // right and left weapon base (world)
-  int32_t fireToggle;              // alternate firing: 0 right next, 1 left
+  TargetRef guardTarget;  // while repairing a fort: the enemy nearest to it
+  Vec3 muzzle[2];         // right and left muzzle (world)
+  Vec3 muzzleBase[2];     // right and left weapon base (world)
+  int32_t fireToggle;     // alternate firing: 0 right next, 1 left
   int32_t meleeCooldown;
-  int32_t special;                 // SpecialStatus row ordered, -1 none
-  int32_t morale;                  // 0..100
+  int32_t special;  // SpecialStatus row ordered, -1 none
+  int32_t morale;   // 0..100
   int32_t moraleTimer;
   TargetRef specialTarget;
   InfantryData infantry[UNIT_SQUADS];
   int32_t fortRepairTimer, objectWorkTimer, infantryRepairTimer, healTimer;
-  int32_t buildType;               // ObjectStatus row to build
+  int32_t buildType;  // ObjectStatus row to build
   Vec3 buildPoint;
   float hp, hpMax;
-  int32_t hitFlash;                // frames of the HP bar's flash (60 on a hit)
-  int32_t repairGlow;              // frames of the green glow (100 on a repair)
-  int32_t mapMarker;               // frames the minimap marks the unit
-  uint8_t face;                    // 1: named unit, icon and bars like the player's
-  uint8_t spotted;                 // 1 once the fog pass has seen it
-  int32_t credit, medal;           // paid to the player when destroyed
+  int32_t hitFlash;       // frames of the HP bar's flash (60 on a hit)
+  int32_t repairGlow;     // frames of the green glow (100 on a repair)
+  int32_t mapMarker;      // frames the minimap marks the unit
+  uint8_t face;           // 1: named unit, icon and bars like the player's
+  uint8_t spotted;        // 1 once the fog pass has seen it
+  int32_t credit, medal;  // paid to the player when destroyed
   int32_t effectTimers[UNIT_EFFECT_TIMERS];
   int32_t actionWork[UNIT_ACTION_WORK];  // the scenario's unit actions
 };

@@ -63,7 +63,8 @@ AnimChoice Upper(const UnitDataRecord* u) {
     case ACTION_RELOAD: return {"mainweapon_u_reload", 0, 1.0f, 59.0f, 0.1f};
     case ACTION_FIRE:
     case ACTION_FIRE_AGAIN:
-      return {u->fireToggle == 0 ? "mainweapon_u_fire_1" : "mainweapon_u_fire_2", 1, 0.2f, 59.0f, 0.2f};
+      return {u->fireToggle == 0 ? "mainweapon_u_fire_1" : "mainweapon_u_fire_2", 1, 0.2f, 59.0f,
+              0.2f};
     default: return {"stop", 1, 0.1f, 59.0f, 0.1f};
   }
 }

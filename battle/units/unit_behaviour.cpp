@@ -8,11 +8,11 @@
 
 #include <cmath>
 
-#include "battle/forts/battle_object.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
 #include "battle/specials/special_weapon.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_order.h"
 #include "shell/battle_tables.h"
@@ -24,7 +24,9 @@ constexpr int kSearchPeriod = 101;  // frames between two searches of one unit
 constexpr float kReach = 2000.0f;   // half side of the square a unit looks into
 constexpr int kSpecialSlots = 3;
 
-int OwnFrame(const UnitDataRecord* unit) { return BattleState.frame % kSearchPeriod == unit->index; }
+int OwnFrame(const UnitDataRecord* unit) {
+  return BattleState.frame % kSearchPeriod == unit->index;
+}
 
 int Near(const Vec3& a, const Vec3& b) {
   return AbsValue(a.x - b.x) < kReach && AbsValue(a.z - b.z) < kReach;
@@ -77,7 +79,8 @@ int FortPasses(const UnitDataRecord* unit, int row, Candidate* out) {
 
 int ObjectPasses(const UnitDataRecord* unit, int row, Candidate* out) {
   const ObjectRecord& object = ObjectTable[row];
-  if (object.state < 1 || object.hp <= 0.0f || object.active != 1 || object.side == unit->side) return 0;
+  if (object.state < 1 || object.hp <= 0.0f || object.active != 1 || object.side == unit->side)
+    return 0;
   const Vec3 from = unit->body.pos;
   if (!Near(from, object.pos) || !Sees(from, object.pos)) return 0;
   TargetRef t{};
@@ -103,14 +106,10 @@ void ForEachEnemy(const UnitDataRecord* unit, int fullSight, Visit visit) {
 // that carried it is reported and dropped by the order check.
 int RowInTable(const TargetRef& t) {
   switch (t.type) {
-    case TARGET_UNIT:
-      return t.unit >= 0 && t.unit < UNIT_COUNT;
-    case TARGET_FORT:
-      return t.fort >= 0 && t.fort < FORT_COUNT;
-    case TARGET_OBJECT:
-      return t.object >= 0 && t.object < OBJECT_COUNT;
-    default:
-      return 1;
+    case TARGET_UNIT: return t.unit >= 0 && t.unit < UNIT_COUNT;
+    case TARGET_FORT: return t.fort >= 0 && t.fort < FORT_COUNT;
+    case TARGET_OBJECT: return t.object >= 0 && t.object < OBJECT_COUNT;
+    default: return 1;
   }
 }
 
@@ -155,15 +154,9 @@ int UnitAttackRetarget(UnitDataRecord* unit) {
     if (d < best) {
       best = d;
       switch (c.target.type) {
-        case TARGET_UNIT:
-          TargetSetUnit(slot, c.target.unit);
-          break;
-        case TARGET_FORT:
-          TargetSetFort(slot, c.target.fort);
-          break;
-        default:
-          TargetSetObject(slot, c.target.object);
-          break;
+        case TARGET_UNIT: TargetSetUnit(slot, c.target.unit); break;
+        case TARGET_FORT: TargetSetFort(slot, c.target.fort); break;
+        default: TargetSetObject(slot, c.target.object); break;
       }
       turned = 1;
     }
@@ -191,12 +184,10 @@ int UnitOrderStep(UnitDataRecord* unit) {
   switch (type) {
     case AI_ROAM:
       switch (unit->orders[0].kind) {
-        case ORDER_NONE:
-          return UnitIdleStep(unit);
+        case ORDER_NONE: return UnitIdleStep(unit);
         case ORDER_MOVE:
           return UnitSearchEnemy(unit);  // an enemy found stands in front of the move
-        case ORDER_ATTACK:
-          return UnitAttackRetarget(unit);
+        case ORDER_ATTACK: return UnitAttackRetarget(unit);
         case ORDER_WAIT:
           return UnitOrderDelete(unit, 0);  // a wait left over from an ambush ends at once
         default:
@@ -215,7 +206,6 @@ int UnitOrderStep(UnitDataRecord* unit) {
     case AI_INVADE:
       if (unit->orders[0].kind == ORDER_NONE) unit->aiType = AI_ROAM;
       return 0;
-    default:
-      return 0;  // fleeing units (and unknown types) make no orders
+    default: return 0;  // fleeing units (and unknown types) make no orders
   }
 }

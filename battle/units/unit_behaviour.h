@@ -5,10 +5,10 @@
 struct UnitDataRecord;
 
 enum : int {
-  AI_ROAM = 0,     // follows its queue, searches when idle or moving, retargets
-  AI_AMBUSH = 1,   // waits until an enemy comes into reach
-  AI_INVADE = 2,   // follows its queue without searching
-  AI_FLEE = 3,     // no specials, no search
+  AI_ROAM = 0,    // follows its queue, searches when idle or moving, retargets
+  AI_AMBUSH = 1,  // waits until an enemy comes into reach
+  AI_INVADE = 2,  // follows its queue without searching
+  AI_FLEE = 3,    // no specials, no search
 };
 
 int UnitOrderStep(UnitDataRecord* unit);

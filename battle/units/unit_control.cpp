@@ -7,13 +7,13 @@
 
 #include <cmath>
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/forts/battle_object.h"
-#include "battle/mission/battle_sound.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/specials/special_weapon.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_behaviour.h"
 #include "battle/units/unit_order.h"
@@ -47,7 +47,8 @@ float YawTo(Vec3 a, Vec3 b, float noDirection) {
 }
 
 bool Armed(int s) {
-  return s == UNIT_STAND || s == UNIT_WALK || s == UNIT_BACK || s == UNIT_DETOUR_A || s == UNIT_DETOUR_B;
+  return s == UNIT_STAND || s == UNIT_WALK || s == UNIT_BACK || s == UNIT_DETOUR_A ||
+         s == UNIT_DETOUR_B;
 }
 
 void Walk(UnitDataRecord* u) {
@@ -70,7 +71,8 @@ bool NearestEnemy(const UnitDataRecord* u, Vec3 from, float reach, TargetRef* ou
     return true;
   };
   for (const UnitDataRecord& v : UnitData) {
-    if (v.state <= 0 || v.hp <= 0.0f || v.side == u->side || v.effectTimers[EFFECT_STEALTH] > 0) continue;
+    if (v.state <= 0 || v.hp <= 0.0f || v.side == u->side || v.effectTimers[EFFECT_STEALTH] > 0)
+      continue;
     if (consider(v.body.pos)) {
       TargetClear(out);
       TargetSetUnit(out, v.index);
@@ -111,7 +113,8 @@ void ChooseTarget(UnitDataRecord* u, UnitParam* p) {
       break;
     }
     case ORDER_ATTACK:
-      if (TargetIsOn(&order.target) && Distance(u->body.pos, TargetGetPos(&order.target)) <= p->searchRadius) {
+      if (TargetIsOn(&order.target) &&
+          Distance(u->body.pos, TargetGetPos(&order.target)) <= p->searchRadius) {
         u->attackTarget = order.target;
       } else {
         TargetClear(&u->attackTarget);
@@ -134,9 +137,7 @@ void ChooseTarget(UnitDataRecord* u, UnitParam* p) {
       }
       break;
     }
-    default:
-      TargetClear(&u->attackTarget);
-      break;
+    default: TargetClear(&u->attackTarget); break;
   }
 }
 
@@ -185,8 +186,7 @@ void KeepDistance(UnitDataRecord* u, float d, const Bands& b) {
     case UNIT_JUMP_THRUST:
       if (d > b.stopBack && d < b.stop) u->state = UNIT_JUMP_AIR;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -232,8 +232,7 @@ void MoveOrder(UnitDataRecord* u, const UnitParam& p) {
         UnitOrderDelete(u, 0);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -368,32 +367,19 @@ void UnitAiUpdate(UnitDataRecord* u) {
     case ORDER_NONE:
       if (u->action > 0) u->facing = p.targetYaw;
       break;
-    case ORDER_MOVE:
-      MoveOrder(u, p);
-      break;
+    case ORDER_MOVE: MoveOrder(u, p); break;
     case ORDER_ATTACK:
       u->facing = p.orderYaw;
       UnitJumpCheck(u, &p);
       UnitSightDetourCheck(u, &p);
       KeepDistance(u, p.orderDist, AttackBands(r));
       break;
-    case ORDER_FORT:
-      FortOrder(u, p);
-      break;
-    case ORDER_ORGANIZE:
-      OrganizeOrder(u, p);
-      break;
-    case ORDER_SPECIAL:
-      SpecialOrder(u, p);
-      break;
-    case ORDER_BUILD:
-      BuildOrder(u, p);
-      break;
-    case ORDER_OBJECT:
-      ObjectOrder(u, p);
-      break;
-    default:
-      break;  // waiting
+    case ORDER_FORT: FortOrder(u, p); break;
+    case ORDER_ORGANIZE: OrganizeOrder(u, p); break;
+    case ORDER_SPECIAL: SpecialOrder(u, p); break;
+    case ORDER_BUILD: BuildOrder(u, p); break;
+    case ORDER_OBJECT: ObjectOrder(u, p); break;
+    default: break;  // waiting
   }
 }
 

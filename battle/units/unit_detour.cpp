@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "battle/terrain/block_map.h"
 #include "battle/core/target_ref.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_control.h"
 #include "battle/units/unit_state.h"
@@ -16,10 +16,12 @@
 namespace {
 
 constexpr float kPi = 3.141592f;
-constexpr int kTries = 10;      // points tried on each side, 18 degrees apart
+constexpr int kTries = 10;  // points tried on each side, 18 degrees apart
 constexpr float kMinJump = 100.0f;
 
-bool Walking(int s) { return s == UNIT_WALK || s == UNIT_BACK || s == UNIT_DETOUR_A || s == UNIT_DETOUR_B; }
+bool Walking(int s) {
+  return s == UNIT_WALK || s == UNIT_BACK || s == UNIT_DETOUR_A || s == UNIT_DETOUR_B;
+}
 
 Vec3 Ahead(const UnitDataRecord* u, float length) {
   Vec3 v;
@@ -35,7 +37,8 @@ void Detour(UnitDataRecord* u, const UnitParam* p, Vec3 goal, bool lift, Clear c
   if (s == UNIT_STAND || s == UNIT_WALK) {
     if (clear(u->body.pos)) return;
     float yaw, pitch, dist;
-    VectorToAngle(goal.x, goal.y, goal.z, u->body.pos.x, u->body.pos.y, u->body.pos.z, &yaw, &pitch, &dist);
+    VectorToAngle(goal.x, goal.y, goal.z, u->body.pos.x, u->body.pos.y, u->body.pos.z, &yaw, &pitch,
+                  &dist);
     const float dx = u->body.pos.x - goal.x, dz = u->body.pos.z - goal.z;
     const float radius = std::sqrt(dx * dx + dz * dz);
     for (int i = 0; i < kTries; i++) {

@@ -10,11 +10,11 @@
 
 #include <cmath>
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_markers.h"
-#include "battle/mission/battle_sound.h"
-#include "battle/core/battle_state.h"
 #include "battle/infantry/infantry.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_draw.h"
 #include "platform/draw3d.h"
@@ -116,7 +116,8 @@ void UnitDisp(UnitDataRecord* u) {
   if (!WorldPosOnScreen(p.x, p.y, p.z, 120, 120)) return;
   const Vec3 s = WorldToScreen(p.x, p.y + u->body.half.y + 60, p.z);
   // A point behind the eye has no place on the screen.
-  if (!(s.z >= 0.0f && s.z <= 1.001f) || !(std::fabs(s.x) < 1e6f) || !(std::fabs(s.y) < 1e6f)) return;
+  if (!(s.z >= 0.0f && s.z <= 1.001f) || !(std::fabs(s.x) < 1e6f) || !(std::fabs(s.y) < 1e6f))
+    return;
   const int x = static_cast<int>(s.x), y = static_cast<int>(s.y - 20);
   const UnitStatusRecord* type = TypeOf(u);
   const int legKind = type ? type->legKind : -1;
@@ -143,10 +144,12 @@ void UnitDisp(UnitDataRecord* u) {
   if (u->hpMax >= 1) {
     const int bx = x - 20;
     Bar(bx, y, BarFill(u->hp, u->hpMax), SideColour(u->side));
-    if (u->hitFlash > 0 && u->hitFlash % 8 < 4) BoxDraw(bx, y, bx + kBarLength, y + kBarHeight, ColorToScreen(255, 255, 255), 1);
+    if (u->hitFlash > 0 && u->hitFlash % 8 < 4)
+      BoxDraw(bx, y, bx + kBarLength, y + kBarHeight, ColorToScreen(255, 255, 255), 1);
   }
   if (type && type->specials[0] >= 0) {
-    const unsigned int colour = u->morale >= 100 ? static_cast<unsigned int>(PulseColor(0)) : ColorToScreen(255, 255, 0);
+    const unsigned int colour =
+        u->morale >= 100 ? static_cast<unsigned int>(PulseColor(0)) : ColorToScreen(255, 255, 0);
     Bar(x - 20, y + kBarHeight, BarFill(static_cast<float>(u->morale), 100.0f), colour);
   }
 }

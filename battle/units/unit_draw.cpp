@@ -8,15 +8,15 @@
 // UnitWeaponPointsUpdate gives a frame that is not drawn the same points a
 // drawn one would have.
 
+#include "battle/units/unit_draw.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_markers.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
 #include "battle/infantry/infantry.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
-#include "battle/units/unit_draw.h"
 #include "model/model.h"
 #include "shell/battle_tables.h"
 #include "shell/math_util.h"
@@ -93,7 +93,8 @@ void WeaponPointsRead(UnitDataRecord* u) {
 
 ColorF Glow(const UnitDataRecord* u) {
   if (u->repairGlow > 0) return ColorF{0, static_cast<float>(u->repairGlow) * 0.01f, 0, 1};
-  if (PointedThing.kind == POINTED_UNIT && PointedThing.unit == u->index && u->side >= 1 && u->side <= 3) {
+  if (PointedThing.kind == POINTED_UNIT && PointedThing.unit == u->index && u->side >= 1 &&
+      u->side <= 3) {
     ColorF c{};
     PulseColorF(&c, 8 + u->side);
     return c;

@@ -16,13 +16,13 @@
 #include <string>
 #include <string_view>
 
-#include "battle/driver/battle_camera.h"
-#include "battle/driver/battle_frame.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/core/battle_state.h"
 #include "battle/core/battle_text_file.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
 #include "battle/effects/effect_presets.h"
 #include "battle/infantry/infantry.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_order.h"
 #include "platform/draw3d.h"
@@ -56,7 +56,8 @@ std::string UnitText(const PlayerSlotRecord* slots) {
     BattleLine(&out, "medal %d", u.medal);
     // Every slot with a row, also one the editor filled without a squad.
     for (const InfantryData& squad : u.infantry) {
-      if (squad.statusRow >= 0 && squad.statusRow < INFANTRY_STATUS_COUNT) BattleLine(&out, "infantry %d", squad.statusRow);
+      if (squad.statusRow >= 0 && squad.statusRow < INFANTRY_STATUS_COUNT)
+        BattleLine(&out, "infantry %d", squad.statusRow);
     }
     BattleLine(&out, "aitype %d", u.aiType);
     BattleLine(&out, "face %d", u.face ? 1 : 0);
@@ -64,7 +65,8 @@ std::string UnitText(const PlayerSlotRecord* slots) {
     for (int k = 0; k < UNIT_ORDERS; k++) {
       if (u.orders[k].kind != ORDER_MOVE) continue;
       const Vec3& p = u.orders[k].target.point;
-      BattleLine(&out, "order %d %f %f %f", k, BattleFiniteOr0(p.x), BattleFiniteOr0(p.y), BattleFiniteOr0(p.z));
+      BattleLine(&out, "order %d %f %f %f", k, BattleFiniteOr0(p.x), BattleFiniteOr0(p.y),
+                 BattleFiniteOr0(p.z));
     }
   }
   if (slots) {
@@ -72,7 +74,8 @@ std::string UnitText(const PlayerSlotRecord* slots) {
       const PlayerSlotRecord& p = slots[s];
       if (p.member < 0 || p.member >= ROSTER_MEMBER_COUNT) continue;
       BattleLine(&out, "player %d %d", s, p.member);
-      BattleLine(&out, "ppos %f %f %f", BattleFiniteOr0(p.pos.x), BattleFiniteOr0(p.pos.y), BattleFiniteOr0(p.pos.z));
+      BattleLine(&out, "ppos %f %f %f", BattleFiniteOr0(p.pos.x), BattleFiniteOr0(p.pos.y),
+                 BattleFiniteOr0(p.pos.z));
       BattleLine(&out, "pdir %f", BattleFiniteOr0(p.dir));
     }
   }
@@ -109,7 +112,9 @@ bool PlayerIn(const Line& l, int* slot, int* member) {
          *member < ROSTER_MEMBER_COUNT;
 }
 
-void DirSet(UnitDataRecord* u, float dir) { u->facing = u->moveYaw = u->upperYaw = u->lowerYaw = dir; }
+void DirSet(UnitDataRecord* u, float dir) {
+  u->facing = u->moveYaw = u->upperYaw = u->lowerYaw = dir;
+}
 
 // The body where the file says, with no ground search; shots start from it
 // until the first draw reads the model's joints.
@@ -272,8 +277,9 @@ int PlacementsRead(BattleTextReader& reader, UnitPlacement* staged) {
       r.morale = GameState.morale[b];
       continue;
     }
-    static const char* const kRecordLines[] = {"id",   "align", "pos",    "ppos",     "dir",      "pdir",  "credit",
-                                               "medal", "aitype", "face", "automode", "infantry", "order"};
+    static const char* const kRecordLines[] = {"id",       "align",    "pos",   "ppos",   "dir",
+                                               "pdir",     "credit",   "medal", "aitype", "face",
+                                               "automode", "infantry", "order"};
     bool known = false;
     for (const char* k : kRecordLines) known = known || l.Is(k);
     if (!known || !UnitLoadActCheck(count)) continue;
@@ -297,9 +303,11 @@ int PlacementsRead(BattleTextReader& reader, UnitPlacement* staged) {
     } else if (l.Is("automode")) {
       if (l.Int(1, &a)) r.autoMode = a != 0 ? 1 : 0;
     } else if (l.Is("infantry")) {
-      if (InfantryIn(l, name, &a) && r.lastInfantry < UNIT_SQUADS - 1) r.infantry[++r.lastInfantry] = a;
+      if (InfantryIn(l, name, &a) && r.lastInfantry < UNIT_SQUADS - 1)
+        r.infantry[++r.lastInfantry] = a;
     } else if (l.Is("order")) {
-      if (l.Int(1, &a) && l.Floats(2, &p)) r.orders[r.lastOrder < UNIT_ORDERS - 1 ? ++r.lastOrder : r.lastOrder] = p;
+      if (l.Int(1, &a) && l.Floats(2, &p))
+        r.orders[r.lastOrder < UNIT_ORDERS - 1 ? ++r.lastOrder : r.lastOrder] = p;
     }
   }
   return count + 1 < UNIT_PLACEMENTS ? count + 1 : UNIT_PLACEMENTS;
@@ -321,7 +329,8 @@ UnitDataRecord* Place(const UnitPlacement& r) {
   u->aiType = r.aiType;
   u->face = r.face;
   u->autoMode = r.autoMode;
-  for (int i = 0; i <= r.lastOrder && i < UNIT_ORDERS; i++) UnitOrderAddMove(u, r.orders[i].x, r.orders[i].y, r.orders[i].z);
+  for (int i = 0; i <= r.lastOrder && i < UNIT_ORDERS; i++)
+    UnitOrderAddMove(u, r.orders[i].x, r.orders[i].y, r.orders[i].z);
   u->morale = r.morale;
   return u;
 }

@@ -7,31 +7,31 @@
 
 #include "platform/draw3d.h"
 
-constexpr int PLAYER_SLOTS = 11;       // 1..10 used
-constexpr int UNIT_PLACEMENTS = 20;    // units one entrance scene brings at most
+constexpr int PLAYER_SLOTS = 11;     // 1..10 used
+constexpr int UNIT_PLACEMENTS = 20;  // units one entrance scene brings at most
 
 struct PlayerSlotRecord {
-  int32_t member;   // roster member 0..15, -1 none
+  int32_t member;  // roster member 0..15, -1 none
   Vec3 pos;
   float dir;
 };
 
 struct UnitPlacement {
   int32_t playerSlot;
-  int32_t pilot;          // roster member, -1 none
-  int32_t unitType;       // UnitStatus row
+  int32_t pilot;     // roster member, -1 none
+  int32_t unitType;  // UnitStatus row
   char id[32];
   int32_t side;
   Vec3 pos;
   float dir;
   int32_t credit;
   int32_t medal;
-  int32_t lastInfantry;   // -1 none
-  int32_t infantry[8];    // InfantryStatus rows, -1 none
+  int32_t lastInfantry;  // -1 none
+  int32_t infantry[8];   // InfantryStatus rows, -1 none
   int32_t aiType;
   uint8_t face;
   uint8_t autoMode;
-  int32_t lastOrder;      // -1 none
+  int32_t lastOrder;  // -1 none
   Vec3 orders[16];
   int32_t morale;
 };

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
+#include "battle/core/target_ref.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/forts/battle_object.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/forts/fort.h"
-#include "battle/specials/operation_btn.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/mission/pointed_thing.h"
-#include "battle/core/target_ref.h"
+#include "battle/specials/operation_btn.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_control.h"
 #include "battle/units/unit_order.h"
@@ -33,7 +33,8 @@ constexpr int kMeleeCooldown = 800;
 int Held(int button) { return OperationBtn[button].pressed ? 1 : 0; }
 
 bool Steerable(int s) {
-  return s == UNIT_STAND || s == UNIT_WALK || (s >= UNIT_JUMP_CROUCH && s <= UNIT_JUMP_LAND) || s == UNIT_BACK;
+  return s == UNIT_STAND || s == UNIT_WALK || (s >= UNIT_JUMP_CROUCH && s <= UNIT_JUMP_LAND) ||
+         s == UNIT_BACK;
 }
 
 void Say(const UnitDataRecord* u, int voice) {
@@ -60,7 +61,8 @@ class AimSearch {
     if (!(AbsValue(AngleDiff(u_->facing, yaw)) < kAimCone)) return false;
     const Vec3 s = WorldToScreen(at.x, at.y, at.z);
     if (!(s.z >= 0.0f && s.z <= 1.0f)) return false;
-    const float m = AbsValue(s.x - static_cast<float>(MouseState.x)) + AbsValue(s.y - static_cast<float>(MouseState.y));
+    const float m = AbsValue(s.x - static_cast<float>(MouseState.x)) +
+                    AbsValue(s.y - static_cast<float>(MouseState.y));
     if (!(m < static_cast<float>(best_))) return false;
     best_ = static_cast<int>(m);
     found_ = true;
@@ -112,8 +114,8 @@ void Aim(UnitDataRecord* u, const UnitParam* p) {
     Point(POINTED_OBJECT, o.side, o.pos);
   }
   if (search.found()) return;
-  const Vec3 ground =
-      ScreenToWorld(static_cast<float>(MouseState.x), static_cast<float>(MouseState.y), kMouseDepth);
+  const Vec3 ground = ScreenToWorld(static_cast<float>(MouseState.x),
+                                    static_cast<float>(MouseState.y), kMouseDepth);
   TargetSetPos(&u->attackTarget, ground.x, ground.y, ground.z);
 }
 
@@ -133,8 +135,7 @@ void Fire(UnitDataRecord* u, const UnitParam* p) {
     case ACTION_FIRE:
       u->action = ACTION_FIRE_AGAIN;  // held fire: the next burst follows at once
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -206,9 +207,7 @@ void UnitManualUpdate(UnitDataRecord* u) {
     case UNIT_JUMP_CROUCH:
     case UNIT_JUMP_THRUST:
     case UNIT_JUMP_AIR:
-    case UNIT_JUMP_LAND:
-      u->facing = AngleNormalize(u->facing + turned);
-      break;
+    case UNIT_JUMP_LAND: u->facing = AngleNormalize(u->facing + turned); break;
     case UNIT_MELEE_READY:
     case UNIT_MELEE_STRIKE:
     case UNIT_MELEE_RECOVER:
@@ -222,7 +221,6 @@ void UnitManualUpdate(UnitDataRecord* u) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

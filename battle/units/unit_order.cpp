@@ -6,8 +6,8 @@
 #include "battle/units/unit_order.h"
 
 #include "battle/forts/battle_object.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "shell/error_log.h"
 #include "shell/math_util.h"
@@ -21,14 +21,10 @@ constexpr float kFortFallBack = 600.0f;  // how far short of a fallen fort the m
 // Points and empty targets have no row to be wrong.
 int TargetRowBad(const TargetRef* t) {
   switch (t->type) {
-    case TARGET_UNIT:
-      return t->unit < 0 || t->unit >= UNIT_COUNT;
-    case TARGET_FORT:
-      return t->fort < 0 || t->fort >= FORT_COUNT;
-    case TARGET_OBJECT:
-      return t->object < 0 || t->object >= OBJECT_COUNT;
-    default:
-      return 0;
+    case TARGET_UNIT: return t->unit < 0 || t->unit >= UNIT_COUNT;
+    case TARGET_FORT: return t->fort < 0 || t->fort >= FORT_COUNT;
+    case TARGET_OBJECT: return t->object < 0 || t->object >= OBJECT_COUNT;
+    default: return 0;
   }
 }
 
@@ -44,15 +40,9 @@ Vec3 LivePos(const TargetRef* t) {
 int ReportBadRow(const TargetRef* t) {
   if (!TargetRowBad(t)) return 0;
   switch (t->type) {
-    case TARGET_UNIT:
-      TargetCheckUnit(t, "UnitOrderCheck");
-      break;
-    case TARGET_FORT:
-      TargetCheckFort(t, "UnitOrderCheck");
-      break;
-    default:
-      TargetCheckObject(t, "UnitOrderCheck");
-      break;
+    case TARGET_UNIT: TargetCheckUnit(t, "UnitOrderCheck"); break;
+    case TARGET_FORT: TargetCheckFort(t, "UnitOrderCheck"); break;
+    default: TargetCheckObject(t, "UnitOrderCheck"); break;
   }
   return 1;
 }
@@ -112,8 +102,7 @@ int AttackDone(UnitDataRecord* unit, UnitOrder* order) {
       const ObjectRecord& object = ObjectTable[t->object];
       return object.hp <= 0.0f || object.active == 0 || object.side == unit->side;
     }
-    default:
-      return 0;  // a point stays a place to shoot at
+    default: return 0;  // a point stays a place to shoot at
   }
 }
 
@@ -131,13 +120,10 @@ int ObjectWorkDone(const UnitDataRecord* unit, const UnitOrder* order) {
 int OrderDone(UnitDataRecord* unit, UnitOrder* order) {
   switch (order->kind) {
     case ORDER_NONE:
-    case ORDER_WAIT:
-      return 0;
+    case ORDER_WAIT: return 0;
     case ORDER_MOVE:
-    case ORDER_BUILD:
-      return ReportBadRow(&order->target);
-    case ORDER_ATTACK:
-      return ReportBadRow(&order->target) || AttackDone(unit, order);
+    case ORDER_BUILD: return ReportBadRow(&order->target);
+    case ORDER_ATTACK: return ReportBadRow(&order->target) || AttackDone(unit, order);
     case ORDER_FORT: {
       const TargetRef* t = &order->target;
       if (ReportBadRow(t) || TargetIsOn(t) != 1) return 1;
@@ -155,8 +141,7 @@ int OrderDone(UnitDataRecord* unit, UnitOrder* order) {
         return 1;
       }
       return 0;
-    case ORDER_OBJECT:
-      return ReportBadRow(&order->target) || ObjectWorkDone(unit, order);
+    case ORDER_OBJECT: return ReportBadRow(&order->target) || ObjectWorkDone(unit, order);
     default:
       // No code makes such a kind; one written from outside would hold the
       // unit still for ever.
@@ -202,19 +187,15 @@ Vec3 UnitOrderGetPos(const UnitDataRecord* unit, int slot) {
   const UnitOrder& order = unit->orders[slot];
   switch (order.kind) {
     case ORDER_NONE:
-    case ORDER_WAIT:
-      return unit->body.pos;
-    case ORDER_SPECIAL:
-      return LivePos(&unit->specialTarget);
+    case ORDER_WAIT: return unit->body.pos;
+    case ORDER_SPECIAL: return LivePos(&unit->specialTarget);
     case ORDER_MOVE:
     case ORDER_ATTACK:
     case ORDER_FORT:
     case ORDER_ORGANIZE:
     case ORDER_BUILD:
-    case ORDER_OBJECT:
-      return LivePos(&order.target);
-    default:
-      return kOrigin;
+    case ORDER_OBJECT: return LivePos(&order.target);
+    default: return kOrigin;
   }
 }
 

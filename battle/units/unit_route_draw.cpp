@@ -2,8 +2,8 @@
 // through each order's point, coloured by the order's kind, and a ring
 // where the last move ends; a special-weapon order shows only its aim.
 
-#include "battle/driver/battle_markers.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_markers.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_draw.h"
 #include "battle/units/unit_order.h"
@@ -65,6 +65,7 @@ void UnitRouteDrawAll() {
   const int mode = BattleState.mode;
   if (mode == MODE_OPERATION || mode == MODE_CUT_IN || mode == MODE_MODAL) return;
   for (UnitDataRecord& u : UnitData) {
-    if (mode == MODE_EDITOR || (u.state != UNIT_FREE && u.side == 1 && u.autoMode == 0)) UnitRouteDraw(&u);
+    if (mode == MODE_EDITOR || (u.state != UNIT_FREE && u.side == 1 && u.autoMode == 0))
+      UnitRouteDraw(&u);
   }
 }

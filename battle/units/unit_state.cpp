@@ -10,15 +10,15 @@
 
 #include <cmath>
 
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
-#include "battle/driver/battle_frame.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_frame.h"
 #include "battle/effects/effect_presets.h"
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
+#include "battle/mission/battle_clock.h"
+#include "battle/mission/battle_sound.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_order.h"
 #include "battle/units/unit_values.h"
@@ -42,7 +42,9 @@ constexpr float kLungeSpeed = 6.0f;
 // so that any number of stacked units part different ways.
 constexpr float kGoldenAngle = 2.3999632f;
 
-bool Walking(int s) { return s == UNIT_WALK || s == UNIT_BACK || s == UNIT_DETOUR_A || s == UNIT_DETOUR_B; }
+bool Walking(int s) {
+  return s == UNIT_WALK || s == UNIT_BACK || s == UNIT_DETOUR_A || s == UNIT_DETOUR_B;
+}
 
 bool SceneMode() { return BattleState.mode == MODE_CUT_IN || BattleState.mode == MODE_MODAL; }
 
@@ -51,7 +53,8 @@ int TowardZero(int v) { return v > 0 ? v - 1 : v < 0 ? v + 1 : 0; }
 // Yaw, pitch, distance and horizontal distance from a to b. A point straight
 // above or below (or the same point) has no direction on the ground: the
 // given yaw stands for it.
-void Toward(Vec3 a, Vec3 b, float noDirection, float* yaw, float* pitch, float* dist, float* distXZ) {
+void Toward(Vec3 a, Vec3 b, float noDirection, float* yaw, float* pitch, float* dist,
+            float* distXZ) {
   VectorToAngle(a.x, a.y, a.z, b.x, b.y, b.z, yaw, pitch, dist);
   const float dx = b.x - a.x, dz = b.z - a.z;
   *distXZ = std::sqrt(dx * dx + dz * dz);
@@ -123,8 +126,7 @@ void Reactions(UnitDataRecord* u, const UnitParam& p) {
     case UNIT_RISING:
       if (u->stateTimer == 0) u->state = UNIT_STAND;
       break;
-    default:
-      break;
+    default: break;
   }
   if (u->state == UNIT_STAGGER) {
     if (!ground) {
@@ -148,11 +150,8 @@ void MeleeStep(UnitDataRecord* u, const UnitParam& p) {
       u->state = UNIT_MELEE_RECOVER;
       u->stateTimer = p.meleeRecover;
       break;
-    case UNIT_MELEE_RECOVER:
-      u->state = UNIT_STAND;
-      break;
-    default:
-      break;
+    case UNIT_MELEE_RECOVER: u->state = UNIT_STAND; break;
+    default: break;
   }
 }
 
@@ -178,8 +177,7 @@ void JumpStep(UnitDataRecord* u, const UnitParam& p) {
     case UNIT_JUMP_LAND:
       if (u->stateTimer == 0) u->state = UNIT_STAND;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -188,23 +186,13 @@ void Velocity(UnitDataRecord* u, const UnitParam& p) {
   switch (u->state) {
     case UNIT_WALK:
     case UNIT_DETOUR_A:
-    case UNIT_DETOUR_B:
-      HitBoxSetWalk(b, p.speed, u->moveYaw);
-      break;
-    case UNIT_BACK:
-      HitBoxSetWalk(b, p.speed * 0.5f, u->moveYaw);
-      break;
-    case UNIT_JUMP_THRUST:
-      HitBoxSetWalk(b, p.jumpSpeed, u->moveYaw);
-      break;
-    case UNIT_MELEE_STRIKE:
-      HitBoxSetWalk(b, kLungeSpeed, u->moveYaw);
-      break;
+    case UNIT_DETOUR_B: HitBoxSetWalk(b, p.speed, u->moveYaw); break;
+    case UNIT_BACK: HitBoxSetWalk(b, p.speed * 0.5f, u->moveYaw); break;
+    case UNIT_JUMP_THRUST: HitBoxSetWalk(b, p.jumpSpeed, u->moveYaw); break;
+    case UNIT_MELEE_STRIKE: HitBoxSetWalk(b, kLungeSpeed, u->moveYaw); break;
     case UNIT_HELD:
     case UNIT_MELEE_READY:
-    case UNIT_MELEE_RECOVER:
-      HitBoxStopXZ(b);
-      break;
+    case UNIT_MELEE_RECOVER: HitBoxStopXZ(b); break;
     default:
       if (HitBoxOnGround(b) == 1) HitBoxStopXZ(b);  // in the air the flight goes on
       break;
@@ -225,7 +213,8 @@ void KeepClear(UnitDataRecord* u) {
   for (const UnitDataRecord& other : UnitData) {
     if (&other == u || other.state == UNIT_FREE) continue;
     const Vec3 o = other.body.pos;
-    if (!(AbsValue(o.x - at.x) < kUnitReach && AbsValue(o.y - at.y) < kUnitReach && AbsValue(o.z - at.z) < kUnitReach))
+    if (!(AbsValue(o.x - at.x) < kUnitReach && AbsValue(o.y - at.y) < kUnitReach &&
+          AbsValue(o.z - at.z) < kUnitReach))
       continue;
     float yaw;
     if (o.x == at.x && o.z == at.z) {
@@ -283,7 +272,8 @@ void Footsteps(UnitDataRecord* u, const UnitParam& p) {
     if (s != UNIT_HELD) u->stepFlag = 0;
     return;
   }
-  if ((s == UNIT_LYING && u->stateTimer == p.lieTime) || (s == UNIT_JUMP_LAND && u->stateTimer == p.landTime))
+  if ((s == UNIT_LYING && u->stateTimer == p.lieTime) ||
+      (s == UNIT_JUMP_LAND && u->stateTimer == p.landTime))
     Landing(at);
   if (s == UNIT_JUMP_CROUCH && u->stateTimer == 1) {
     EffectSmoke(at.x, at.y, at.z);
@@ -322,8 +312,8 @@ void UnitParamGet(UnitParam* p, const UnitDataRecord* u) {
     p->orderYaw = u->facing;
     p->orderPitch = p->orderDist = p->orderDistXZ = 0.0f;
   } else {
-    Toward(u->body.pos, UnitOrderGetPos(u, 0), u->facing, &p->orderYaw, &p->orderPitch, &p->orderDist,
-           &p->orderDistXZ);
+    Toward(u->body.pos, UnitOrderGetPos(u, 0), u->facing, &p->orderYaw, &p->orderPitch,
+           &p->orderDist, &p->orderDistXZ);
   }
   p->arriveDist = 30.0f;
   p->speed = (UnitGetMove(u) * 0.05f + 0.8f) * UnitGetGroundRate(u);
@@ -336,8 +326,8 @@ void UnitParamGet(UnitParam* p, const UnitDataRecord* u) {
   p->detourTime = 180;
   if (TargetIsOn(&u->attackTarget)) {
     float xz;
-    Toward(u->body.pos, TargetGetPos(&u->attackTarget), u->facing, &p->targetYaw, &p->targetPitch, &p->targetDist,
-           &xz);
+    Toward(u->body.pos, TargetGetPos(&u->attackTarget), u->facing, &p->targetYaw, &p->targetPitch,
+           &p->targetDist, &xz);
   } else {
     p->targetYaw = u->facing;
     p->targetPitch = p->targetDist = 0.0f;
@@ -385,7 +375,8 @@ void UnitStateUpdate(UnitDataRecord* u) {
   UnitWeaponStep(u, &p);
   MeleeStep(u, p);
   JumpStep(u, p);
-  if (Walking(u->state) && u->stateTimer == 0) u->state = UNIT_STAND;  // not renewed by a controller
+  if (Walking(u->state) && u->stateTimer == 0)
+    u->state = UNIT_STAND;  // not renewed by a controller
   Velocity(u, p);
   if (!SceneMode()) KeepClear(u);
   HitBoxMove(&u->body);

@@ -12,27 +12,27 @@ struct UnitStatusRecord;
 struct UnitParam {
   float orderYaw, orderPitch, orderDist;  // toward order entry 0
   float orderDistXZ;
-  float arriveDist;      // 30
-  float speed;           // walking speed per step
-  float turnStep;        // turn per frame under direct control
-  int32_t jumpWindup;    // 60
-  float jumpReach;       // 150
-  float jumpSpeed;       // 4
-  float maxStep;         // 10000
-  int32_t landTime;      // 120
-  int32_t detourTime;    // 180
-  float targetYaw, targetPitch, targetDist;  // toward attackTarget
-  float searchRadius;    // range x 30 + 800
-  int32_t aimTime;       // 120
-  int32_t fireTime;      // 120
-  int32_t reloadTime;    // 120
-  int32_t shots;         // per burst
-  int32_t shotInterval;  // frames between shots
+  float arriveDist;                               // 30
+  float speed;                                    // walking speed per step
+  float turnStep;                                 // turn per frame under direct control
+  int32_t jumpWindup;                             // 60
+  float jumpReach;                                // 150
+  float jumpSpeed;                                // 4
+  float maxStep;                                  // 10000
+  int32_t landTime;                               // 120
+  int32_t detourTime;                             // 180
+  float targetYaw, targetPitch, targetDist;       // toward attackTarget
+  float searchRadius;                             // range x 30 + 800
+  int32_t aimTime;                                // 120
+  int32_t fireTime;                               // 120
+  int32_t reloadTime;                             // 120
+  int32_t shots;                                  // per burst
+  int32_t shotInterval;                           // frames between shots
   int32_t meleeReady, meleeStrike, meleeRecover;  // 20, 40, 80
-  int32_t staggerTime;   // 60
-  int32_t lieTime, riseTime;  // 120, 120
-  int32_t deathTime;     // 180
-  float gravity;         // 0.4; the body's gravity is minus this
+  int32_t staggerTime;                            // 60
+  int32_t lieTime, riseTime;                      // 120, 120
+  int32_t deathTime;                              // 180
+  float gravity;                                  // 0.4; the body's gravity is minus this
 };
 
 void UnitParamGet(UnitParam* param, const UnitDataRecord* unit);

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "battle/core/anim_slot.h"
-#include "battle/terrain/block_map.h"
 #include "battle/infantry/infantry.h"
 #include "battle/specials/operation_btn.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_order.h"
 #include "battle/units/unit_values.h"
@@ -27,7 +27,8 @@ constexpr float kPi = 3.14159265358979f;
 
 // Loads base model n of a table unless it is there: 1 loaded now, 0 there
 // already, -1 bad number or a failed load (reported; the next call tries again).
-int BaseModelLoad(int32_t* table, int count, int n, const char* name, const char* badNumber, const char* folder) {
+int BaseModelLoad(int32_t* table, int count, int n, const char* name, const char* badNumber,
+                  const char* folder) {
   if (n < 0 || n >= count) {
     ErrorReportFormat("%s %s %d", name, badNumber, n);
     return -1;
@@ -121,8 +122,8 @@ void UnitInit() {
 }
 
 int UnitBaseVehicleModelLoad(int n) {
-  return BaseModelLoad(UnitBaseVehicle, UNIT_VEHICLE_MODELS, n, "UnitBaseVehicleModelLoad", "不正な機体モデルナンバー",
-                       "vehicle");
+  return BaseModelLoad(UnitBaseVehicle, UNIT_VEHICLE_MODELS, n, "UnitBaseVehicleModelLoad",
+                       "不正な機体モデルナンバー", "vehicle");
 }
 
 int UnitBaseInfantryModelLoad(int n) {
@@ -211,11 +212,8 @@ Vec3 UnitMuzzlePos(const UnitDataRecord* unit) {
   const int mode = (row >= 0 && row < UNIT_STATUS_COUNT) ? UnitStatus[row].fireMode : FIRE_SINGLE;
   switch (mode) {
     case FIRE_SINGLE:
-    case FIRE_BOTH:
-      return unit->muzzle[0];
-    case FIRE_ALTERNATE:
-      return unit->fireToggle == 1 ? unit->muzzle[1] : unit->muzzle[0];
-    default:
-      return Vec3{0, 0, 0};
+    case FIRE_BOTH: return unit->muzzle[0];
+    case FIRE_ALTERNATE: return unit->fireToggle == 1 ? unit->muzzle[1] : unit->muzzle[0];
+    default: return Vec3{0, 0, 0};
   }
 }

@@ -3,17 +3,17 @@
 // the repair and healing its squads give, and its effect timers running down
 // with their aura, their shooting down of attacks and their burning.
 
+#include "battle/units/unit_timer.h"
 #include "battle/attacks/attack.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_markers.h"
-#include "battle/forts/battle_object.h"
-#include "battle/mission/battle_sound.h"
-#include "battle/core/battle_state.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_order.h"
-#include "battle/units/unit_timer.h"
 #include "battle/units/unit_values.h"
 #include "shell/battle_tables.h"
 #include "shell/math_util.h"
@@ -25,12 +25,12 @@ void UnitWorkCallsReset() { UnitWork = UnitWorkCalls{FortRepair, ObjectRepair}; 
 namespace {
 
 constexpr int kMoralePeriod = 600;
-constexpr int kWorkPeriod = 180;       // fort repair, object work, squad repair and healing
+constexpr int kWorkPeriod = 180;            // fort repair, object work, squad repair and healing
 constexpr float kFortReach2 = 1440000.0f;   // 1200 squared
 constexpr float kObjectReach2 = 360000.0f;  // 600 squared
 constexpr float kShieldReach = 600.0f;
 constexpr int kAuraPeriod = 60;
-constexpr int kAuraLarge = 600;        // frames left for the larger sparkle
+constexpr int kAuraLarge = 600;  // frames left for the larger sparkle
 constexpr int kBurnPeriod = 60;
 constexpr float kBurnLoss = 10.0f;
 
@@ -48,7 +48,9 @@ const InfantryStatusRecord* SquadType(const InfantryData& squad) {
 }
 
 // hp raised toward max by step, never above it (and never lowered).
-float RaiseToward(float hp, float max, float step) { return hp < max ? Approach(hp, max, step) : hp; }
+float RaiseToward(float hp, float max, float step) {
+  return hp < max ? Approach(hp, max, step) : hp;
+}
 
 // Counts a periodic timer up; 1 on the step it fires (it is reset then).
 int Tick(int32_t* timer, int period) {
@@ -60,15 +62,19 @@ int Tick(int32_t* timer, int period) {
 
 void FortWork(UnitDataRecord* u) {
   const UnitOrder& order = u->orders[0];
-  if (order.kind != ORDER_FORT || order.target.type != TARGET_FORT || !TargetIsOn(&order.target)) return;
+  if (order.kind != ORDER_FORT || order.target.type != TARGET_FORT || !TargetIsOn(&order.target))
+    return;
   if (TargetIsOn(&u->attackTarget)) return;  // it fights first
   if (Horizontal2(u->body.pos, UnitOrderGetPos(u, 0)) > kFortReach2) return;
-  if (Tick(&u->fortRepairTimer, kWorkPeriod)) UnitWork.fortRepair(&FortTable[order.target.fort], UnitGetBuild(u) * 2.0f);
+  if (Tick(&u->fortRepairTimer, kWorkPeriod))
+    UnitWork.fortRepair(&FortTable[order.target.fort], UnitGetBuild(u) * 2.0f);
 }
 
 void ObjectWork(UnitDataRecord* u) {
   const UnitOrder& order = u->orders[0];
-  if (order.kind != ORDER_OBJECT || order.target.type != TARGET_OBJECT || !TargetIsOn(&order.target)) return;
+  if (order.kind != ORDER_OBJECT || order.target.type != TARGET_OBJECT ||
+      !TargetIsOn(&order.target))
+    return;
   if (Horizontal2(u->body.pos, UnitOrderGetPos(u, 0)) > kObjectReach2) return;
   if (Tick(&u->objectWorkTimer, kWorkPeriod))
     UnitWork.objectRepair(&ObjectTable[order.target.object], UnitGetBuild(u) * 2.0f);
@@ -87,7 +93,8 @@ void SquadWork(UnitDataRecord* u) {
     u->hp = RaiseToward(u->hp, u->hpMax, u->hpMax * repair * (own ? 0.003f : 0.001f));
   if (heal > 0 && Tick(&u->healTimer, kWorkPeriod)) {
     for (InfantryData& squad : u->infantry)
-      if (squad.state > 0) squad.hp = RaiseToward(squad.hp, squad.hpMax, squad.hpMax * heal * (own ? 0.01f : 0.005f));
+      if (squad.state > 0)
+        squad.hp = RaiseToward(squad.hp, squad.hpMax, squad.hpMax * heal * (own ? 0.01f : 0.005f));
   }
 }
 
@@ -111,7 +118,8 @@ void ShootDown(const UnitDataRecord* u) {
   for (AtkDataRecord& a : AtkData) {
     if (a.life <= 0 || a.side == u->side) continue;
     const Vec3 q = a.body.pos;
-    if (AbsValue(q.x - p.x) > kShieldReach || AbsValue(q.y - p.y) > kShieldReach || AbsValue(q.z - p.z) > kShieldReach)
+    if (AbsValue(q.x - p.x) > kShieldReach || AbsValue(q.y - p.y) > kShieldReach ||
+        AbsValue(q.z - p.z) > kShieldReach)
       continue;
     a.life = 0;
     EffectExplosion(q.x, q.y, q.z);

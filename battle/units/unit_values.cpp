@@ -40,7 +40,9 @@ float Factor(const UnitDataRecord* unit, Bonus bonus) {
   return f;
 }
 
-float Scaled(float column, const UnitDataRecord* unit, Bonus bonus) { return column * Factor(unit, bonus); }
+float Scaled(float column, const UnitDataRecord* unit, Bonus bonus) {
+  return column * Factor(unit, bonus);
+}
 
 }  // namespace
 
@@ -88,7 +90,9 @@ float UnitGetSight(const UnitDataRecord* unit) {
   return v;
 }
 
-float UnitGetBuild(const UnitDataRecord* unit) { return Scaled(TypeOf(unit).build, unit, BONUS_BUILD); }
+float UnitGetBuild(const UnitDataRecord* unit) {
+  return Scaled(TypeOf(unit).build, unit, BONUS_BUILD);
+}
 
 float UnitGetGroundRate(const UnitDataRecord* unit) {
   const Vec3 p = unit->body.pos;

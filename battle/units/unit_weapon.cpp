@@ -4,9 +4,9 @@
 // shot itself from a muzzle, and the melee strike.
 
 #include "battle/attacks/attack.h"
-#include "battle/mission/battle_sound.h"
 #include "battle/core/battle_state.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/mission/battle_sound.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_state.h"
 #include "battle/units/unit_values.h"
@@ -23,7 +23,8 @@ constexpr float kMeleePush = 18.0f;
 constexpr float kMeleeDamage = 5.0f;
 
 bool CanFire(int s) {
-  return s == UNIT_STAND || s == UNIT_WALK || s == UNIT_BACK || s == UNIT_DETOUR_A || s == UNIT_DETOUR_B;
+  return s == UNIT_STAND || s == UNIT_WALK || s == UNIT_BACK || s == UNIT_DETOUR_A ||
+         s == UNIT_DETOUR_B;
 }
 
 // One shot of the burst by the unit's firing layout.
@@ -42,9 +43,7 @@ void Volley(UnitDataRecord* u, int noDamage) {
         u->fireToggle = 0;
       }
       break;
-    default:
-      UnitFire(u, 0, noDamage);
-      break;
+    default: UnitFire(u, 0, noDamage); break;
   }
 }
 
@@ -80,9 +79,7 @@ void UnitWeaponStep(UnitDataRecord* u, const UnitParam* p) {
       }
       break;
     case ACTION_FIRE:
-    case ACTION_FIRE_AGAIN:
-      Burst(u, *p);
-      break;
+    case ACTION_FIRE_AGAIN: Burst(u, *p); break;
     case ACTION_RELOAD:
       if (u->actionTimer == 0) u->action = ACTION_IDLE;
       break;

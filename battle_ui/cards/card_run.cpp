@@ -57,9 +57,7 @@ bool CardStep(CardRecord& c, int pressed, int* used) {
   const CardPhase& p = c.phases[c.phase];
   bool next = false;
   switch (p.kind) {
-    case CARD_DARKNESS:
-      next = c.darkness == p.value;
-      break;
+    case CARD_DARKNESS: next = c.darkness == p.value; break;
     case CARD_SHOW:
     case CARD_HOLD:
       c.timer++;

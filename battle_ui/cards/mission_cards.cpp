@@ -15,14 +15,24 @@
 
 namespace {
 
-constexpr CardPhase kTitlePhases[] = {
-    {CARD_DARKNESS, 160}, {CARD_SHOW, 240}, {CARD_HOLD, 180}, {CARD_VANISH, 40}, {CARD_DARKNESS, 255}};
-constexpr CardPhase kStartPhases[] = {
-    {CARD_DARKNESS, 160}, {CARD_SHOW, 150}, {CARD_HOLD, 180}, {CARD_VANISH, 40}, {CARD_DARKNESS, 0}};
-constexpr CardPhase kCompletedPhases[] = {{CARD_DARKNESS, 160}, {CARD_SHOW, 100}, {CARD_COUNT, 0},
-                                          {CARD_HOLD, 180},     {CARD_VANISH, 40}, {CARD_DARKNESS, 0}};
-constexpr CardPhase kPlainPhases[] = {
-    {CARD_DARKNESS, 160}, {CARD_SHOW, 100}, {CARD_HOLD, 180}, {CARD_VANISH, 40}, {CARD_DARKNESS, 0}};
+constexpr CardPhase kTitlePhases[] = {{CARD_DARKNESS, 160},
+                                      {CARD_SHOW, 240},
+                                      {CARD_HOLD, 180},
+                                      {CARD_VANISH, 40},
+                                      {CARD_DARKNESS, 255}};
+constexpr CardPhase kStartPhases[] = {{CARD_DARKNESS, 160},
+                                      {CARD_SHOW, 150},
+                                      {CARD_HOLD, 180},
+                                      {CARD_VANISH, 40},
+                                      {CARD_DARKNESS, 0}};
+constexpr CardPhase kCompletedPhases[] = {{CARD_DARKNESS, 160}, {CARD_SHOW, 100},
+                                          {CARD_COUNT, 0},      {CARD_HOLD, 180},
+                                          {CARD_VANISH, 40},    {CARD_DARKNESS, 0}};
+constexpr CardPhase kPlainPhases[] = {{CARD_DARKNESS, 160},
+                                      {CARD_SHOW, 100},
+                                      {CARD_HOLD, 180},
+                                      {CARD_VANISH, 40},
+                                      {CARD_DARKNESS, 0}};
 
 template <int N>
 void Init(CardRecord& card, const CardPhase (&phases)[N]) {

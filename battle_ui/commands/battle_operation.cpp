@@ -1,9 +1,9 @@
 #include "battle_ui/commands/battle_operation.h"
 
-#include "battle/driver/battle_frame.h"
 #include "battle/core/battle_state.h"
-#include "battle/specials/operation_btn.h"
+#include "battle/driver/battle_frame.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/specials/operation_btn.h"
 #include "battle/specials/special_weapon.h"
 #include "battle/units/unit.h"
 #include "shell/battle_tables.h"

@@ -19,21 +19,17 @@
 int SpecialTargetAllowed(int targetKind, int unitRow, int unitSide) {
   const int kind = PointedThing.kind;
   switch (targetKind) {
-    case SPECIAL_TARGET_ENEMY:
-      return kind == POINTED_UNIT && PointedThing.side != unitSide;
-    case SPECIAL_TARGET_FRIEND:
-      return kind == POINTED_UNIT && PointedThing.side == unitSide;
+    case SPECIAL_TARGET_ENEMY: return kind == POINTED_UNIT && PointedThing.side != unitSide;
+    case SPECIAL_TARGET_FRIEND: return kind == POINTED_UNIT && PointedThing.side == unitSide;
     case SPECIAL_TARGET_AREA:
-      return kind == POINTED_GROUND || kind == POINTED_UNIT || kind == POINTED_FORT || kind == POINTED_OBJECT;
+      return kind == POINTED_GROUND || kind == POINTED_UNIT || kind == POINTED_FORT ||
+             kind == POINTED_OBJECT;
     case SPECIAL_TARGET_AROUND:
-    case SPECIAL_TARGET_ALL:
-      return 1;
-    case SPECIAL_TARGET_SELF:
-      return kind == POINTED_UNIT && PointedThing.unit == unitRow;
+    case SPECIAL_TARGET_ALL: return 1;
+    case SPECIAL_TARGET_SELF: return kind == POINTED_UNIT && PointedThing.unit == unitRow;
     case SPECIAL_TARGET_STRUCTURE:
       return (kind == POINTED_FORT || kind == POINTED_OBJECT) && PointedThing.side != unitSide;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -46,18 +42,10 @@ void TakeTarget(UnitDataRecord* u) {
   TargetRef* t = &u->specialTarget;
   const Vec3 m = PointedThing.marker;
   switch (PointedThing.kind) {
-    case POINTED_GROUND:
-      TargetSetPos(t, m.x, m.y, m.z);
-      break;
-    case POINTED_UNIT:
-      TargetSetUnit(t, PointedThing.unit);
-      break;
-    case POINTED_FORT:
-      TargetSetFort(t, PointedThing.fort);
-      break;
-    case POINTED_OBJECT:
-      TargetSetObject(t, PointedThing.object);
-      break;
+    case POINTED_GROUND: TargetSetPos(t, m.x, m.y, m.z); break;
+    case POINTED_UNIT: TargetSetUnit(t, PointedThing.unit); break;
+    case POINTED_FORT: TargetSetFort(t, PointedThing.fort); break;
+    case POINTED_OBJECT: TargetSetObject(t, PointedThing.object); break;
     default:
       if (!TargetIsOn(t)) TargetSetUnit(t, u->index);
       break;
@@ -110,7 +98,8 @@ int BattleSpecial(int index) {
         const Vec3 p = u->body.pos, m = PointedThing.marker;
         PulseLine3D(p.x, p.y, p.z, m.x, m.y, m.z, 5);
         const int kind = row.target;
-        if (kind != SPECIAL_TARGET_AROUND && kind != SPECIAL_TARGET_SELF && kind != SPECIAL_TARGET_ALL)
+        if (kind != SPECIAL_TARGET_AROUND && kind != SPECIAL_TARGET_SELF &&
+            kind != SPECIAL_TARGET_ALL)
           RangeCircleDisp(p.x, p.y, p.z, row.range, 5);
         if (kind == SPECIAL_TARGET_AREA) RangeCircleDisp(m.x, m.y, m.z, row.areaRadius, 5);
         if (kind == SPECIAL_TARGET_AROUND) RangeCircleDisp(p.x, p.y, p.z, row.areaRadius, 5);

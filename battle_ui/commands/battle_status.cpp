@@ -49,7 +49,8 @@ int BattleStatus(int index) {
           },
           [&] {
             DispFrameDraw(frame);
-            if (CommandUnitLive(u)) UnitPanelDisp(static_cast<int>(frame.x), static_cast<int>(frame.y), index);
+            if (CommandUnitLive(u))
+              UnitPanelDisp(static_cast<int>(frame.x), static_cast<int>(frame.y), index);
           }) != 0)
     return 1;
 

@@ -21,13 +21,20 @@
 
 namespace {
 
-enum TargetOrder { ORDER_GIVE_NONE, ORDER_GIVE_MOVE, ORDER_GIVE_ATTACK, ORDER_GIVE_REPAIR, ORDER_GIVE_MEET,
-                   ORDER_GIVE_WORK, ORDER_GIVE_OWN_INFANTRY };
+enum TargetOrder {
+  ORDER_GIVE_NONE,
+  ORDER_GIVE_MOVE,
+  ORDER_GIVE_ATTACK,
+  ORDER_GIVE_REPAIR,
+  ORDER_GIVE_MEET,
+  ORDER_GIVE_WORK,
+  ORDER_GIVE_OWN_INFANTRY
+};
 
 struct Click {
   TargetOrder order = ORDER_GIVE_NONE;
-  int cursor = -1;     // -1: leave the cursor as it is
-  bool ends = false;   // the order ends the visit (unless Shift is held)
+  int cursor = -1;    // -1: leave the cursor as it is
+  bool ends = false;  // the order ends the visit (unless Shift is held)
 };
 
 constexpr int kOwnSide = 1;
@@ -35,11 +42,11 @@ constexpr int kOwnSide = 1;
 Click Classify(const UnitDataRecord* u, Vec3 from) {
   const Vec3 m = PointedThing.marker;
   if (PointedThing.kind == POINTED_NOTHING) return {};
-  if (BlockLineWalkable(from.x, from.y, from.z, m.x, m.y, m.z) != 1) return {ORDER_GIVE_NONE, 6, false};
+  if (BlockLineWalkable(from.x, from.y, from.z, m.x, m.y, m.z) != 1)
+    return {ORDER_GIVE_NONE, 6, false};
   const bool own = PointedThing.side == kOwnSide;
   switch (PointedThing.kind) {
-    case POINTED_GROUND:
-      return {ORDER_GIVE_MOVE, 1, false};
+    case POINTED_GROUND: return {ORDER_GIVE_MOVE, 1, false};
     case POINTED_UNIT:
       if (PointedThing.unit == u->index) return {ORDER_GIVE_OWN_INFANTRY, 4, true};
       return own ? Click{ORDER_GIVE_MEET, 4, true} : Click{ORDER_GIVE_ATTACK, 2, true};
@@ -47,22 +54,18 @@ Click Classify(const UnitDataRecord* u, Vec3 from) {
       return own ? Click{ORDER_GIVE_REPAIR, 3, true} : Click{ORDER_GIVE_ATTACK, 2, true};
     case POINTED_OBJECT:
       return own ? Click{ORDER_GIVE_WORK, 5, true} : Click{ORDER_GIVE_ATTACK, 2, true};
-    default:
-      return {};
+    default: return {};
   }
 }
 
 int LineColour(TargetOrder order) {
   switch (order) {
-    case ORDER_GIVE_MOVE:
-      return 1;
+    case ORDER_GIVE_MOVE: return 1;
     case ORDER_GIVE_REPAIR:
     case ORDER_GIVE_MEET:
     case ORDER_GIVE_WORK:
-    case ORDER_GIVE_OWN_INFANTRY:
-      return 2;
-    default:
-      return 0;
+    case ORDER_GIVE_OWN_INFANTRY: return 2;
+    default: return 0;
   }
 }
 
@@ -80,20 +83,11 @@ void Give(UnitDataRecord* u, TargetOrder order) {
       if (PointedThing.kind == POINTED_OBJECT) TargetSetObject(&target, PointedThing.object);
       UnitOrderAddAttack(u, target);
       break;
-    case ORDER_GIVE_REPAIR:
-      UnitOrderAddFort(u, PointedThing.fort);
-      break;
-    case ORDER_GIVE_MEET:
-      UnitOrderAddOrganize(u, PointedThing.unit);
-      break;
-    case ORDER_GIVE_WORK:
-      UnitOrderAddObject(u, PointedThing.object);
-      break;
-    case ORDER_GIVE_OWN_INFANTRY:
-      BattleOrganizeSet(u->index, u->index);
-      break;
-    case ORDER_GIVE_NONE:
-      break;
+    case ORDER_GIVE_REPAIR: UnitOrderAddFort(u, PointedThing.fort); break;
+    case ORDER_GIVE_MEET: UnitOrderAddOrganize(u, PointedThing.unit); break;
+    case ORDER_GIVE_WORK: UnitOrderAddObject(u, PointedThing.object); break;
+    case ORDER_GIVE_OWN_INFANTRY: BattleOrganizeSet(u->index, u->index); break;
+    case ORDER_GIVE_NONE: break;
   }
 }
 
@@ -164,7 +158,8 @@ int BattleTarget(int index) {
         if (!CommandUnitLive(u)) return;
         const Vec3 from = ReferencePoint(u, changed), m = PointedThing.marker;
         PulseLine3D(from.x, from.y, from.z, m.x, m.y, m.z, LineColour(shown));
-        RangeCircleDisp(u->body.pos.x, u->body.pos.y, u->body.pos.z, UnitGetRange(u) * 30.0f + 800.0f, 2);
+        RangeCircleDisp(u->body.pos.x, u->body.pos.y, u->body.pos.z,
+                        UnitGetRange(u) * 30.0f + 800.0f, 2);
       });
   if (CommandUnitLive(u)) CameraControl.lookAt = u->body.pos;
   return result;

@@ -32,7 +32,8 @@ namespace {
 // The ghost of the object type, or -1 when its model cannot be had.
 int GhostMake(const ObjectStatusRecord& type) {
   if (ObjectBaseModelLoad(type.model) < 0) return -1;
-  if (type.model < 0 || type.model >= OBJECT_MODEL_COUNT || ObjectBaseModel[type.model] == -1) return -1;
+  if (type.model < 0 || type.model >= OBJECT_MODEL_COUNT || ObjectBaseModel[type.model] == -1)
+    return -1;
   const int ghost = ModelDuplicate(ObjectBaseModel[type.model]);
   if (ghost == -1) return -1;
   const int materials = ModelMaterialCount(ghost);

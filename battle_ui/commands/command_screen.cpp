@@ -6,7 +6,8 @@
 #include "shell/error_log.h"
 
 int CommandUnitLive(const UnitDataRecord* unit) {
-  return unit != nullptr && unit->state != UNIT_FREE && unit->state != UNIT_DESTROYED && unit->hp > 0.0f;
+  return unit != nullptr && unit->state != UNIT_FREE && unit->state != UNIT_DESTROYED &&
+         unit->hp > 0.0f;
 }
 
 UnitDataRecord* CommandUnitGet(int unit, const char* screen) {

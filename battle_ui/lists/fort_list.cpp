@@ -87,7 +87,8 @@ void Bar(const FortRecord& f, int fx, int fy, const PanelRowBox& box) {
     } else {
       gIcons.Add(VehicleIcon(*t), cx + 10.0f, fy + 8.0f, 0.25f);
       if (t->buildTime >= 1) {
-        Strip(cx, fy + 16, fy + 20, 20, Fill(f.dockProgress[d], static_cast<float>(t->buildTime), 20), side);
+        Strip(cx, fy + 16, fy + 20, 20,
+              Fill(f.dockProgress[d], static_cast<float>(t->buildTime), 20), side);
       }
     }
     BoxDraw(cx, fy, cx + 20, fy + 20, white, 0);
@@ -136,7 +137,8 @@ void FortListDraw() {
   const int h = p.hovered;
   if (h >= 0 && h < PANEL_FORT_ROWS && p.rowUsed[h]) {
     const int fx = p.x + UiTrunc(p.row[h].x), fy = p.y + UiTrunc(p.row[h].y);
-    BoxDraw(fx - 1, fy - 1, fx + UiTrunc(p.row[h].w) + 2, fy + UiTrunc(p.row[h].h) + 2, ColorToScreen(255, 0, 0), 0);
+    BoxDraw(fx - 1, fy - 1, fx + UiTrunc(p.row[h].w) + 2, fy + UiTrunc(p.row[h].h) + 2,
+            ColorToScreen(255, 0, 0), 0);
   }
 }
 

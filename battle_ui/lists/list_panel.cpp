@@ -23,9 +23,7 @@ bool ListPanelSlide(uint8_t shown, int32_t* x, int hiddenX, int restX, bool* sli
       *x -= 10;
       return true;
     case MODE_MODAL:
-    case MODE_EDITOR:
-      *x = hiddenX;
-      return false;
+    case MODE_EDITOR: *x = hiddenX; return false;
     default:
       *x = static_cast<int32_t>(Approach(static_cast<float>(*x), static_cast<float>(restX), 10));
       *slidingIn = true;

@@ -20,7 +20,7 @@ bool ListPanelAnswers(uint8_t shown, int32_t* hovered);
 struct PanelSprite {
   int image;
   float x, y;
-  float scale;     // 0: unscaled, placed by its top-left corner; else centred on (x, y)
+  float scale;  // 0: unscaled, placed by its top-left corner; else centred on (x, y)
 };
 
 template <int N>

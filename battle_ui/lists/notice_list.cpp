@@ -87,12 +87,8 @@ void NoticeListDraw() {
       n.y -= 10;
       break;
     case MODE_MODAL:
-    case MODE_EDITOR:
-      n.y = kHiddenY;
-      return;
-    default:
-      n.y = Approach(n.y, 30, 10);
-      break;
+    case MODE_EDITOR: n.y = kHiddenY; return;
+    default: n.y = Approach(n.y, 30, 10); break;
   }
   int o = 10;
   bool any = false;
@@ -107,7 +103,8 @@ void NoticeListDraw() {
   if (!any) return;
   DrawSetTint(255, 255, 255);
   DrawSetBlend(BLEND_ALPHA, 80);
-  BoxDraw(UiTrunc(n.x), UiTrunc(n.y), UiTrunc(n.x + 400), UiTrunc(n.y + o + 10), ColorToScreen(0, 0, 0), 1);
+  BoxDraw(UiTrunc(n.x), UiTrunc(n.y), UiTrunc(n.x + 400), UiTrunc(n.y + o + 10),
+          ColorToScreen(0, 0, 0), 1);
   DrawSetBlend(BLEND_NONE, 255);
   for (int i = 0; i < NOTICE_COUNT; i++)
     if (n.timer[i] >= 1) {

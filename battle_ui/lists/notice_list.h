@@ -13,11 +13,11 @@
 constexpr int NOTICE_COUNT = 5;
 
 struct NoticeListRecord {
-  float x, y;                       // top-left of the panel
-  int32_t timer[NOTICE_COUNT];      // frames left; live while 1 or more
+  float x, y;                   // top-left of the panel
+  int32_t timer[NOTICE_COUNT];  // frames left; live while 1 or more
   RichString text[NOTICE_COUNT];
   TargetRef target[NOTICE_COUNT];
-  int32_t hovered;                  // -1 none
+  int32_t hovered;  // -1 none
 };
 
 extern NoticeListRecord NoticeList;

@@ -11,9 +11,7 @@ int PanelHover() {
     case MODE_TARGET:
     case MODE_SPECIAL_TARGET:
     case MODE_BUILD_SITE:
-    case MODE_EDITOR:
-      return UnitListPanel.hovered >= 0 || FortListPanel.hovered >= 0 ? 1 : 0;
-    default:
-      return 0;
+    case MODE_EDITOR: return UnitListPanel.hovered >= 0 || FortListPanel.hovered >= 0 ? 1 : 0;
+    default: return 0;
   }
 }

@@ -37,12 +37,15 @@ int NumberPiece(int n) { return n >= 0 && n < SYSTEM_NUMBER_COUNT ? SystemGraph.
 
 int PilotIcon(const UnitDataRecord& u) {
   const UnitStatusRecord* t = TypeOf(u);
-  return t && t->pilotIcon >= 0 && t->pilotIcon < PILOT_ICON_COUNT ? StatusGraph.pilot[t->pilotIcon] : -1;
+  return t && t->pilotIcon >= 0 && t->pilotIcon < PILOT_ICON_COUNT ? StatusGraph.pilot[t->pilotIcon]
+                                                                   : -1;
 }
 
 int VehicleIcon(const UnitDataRecord& u) {
   const UnitStatusRecord* t = TypeOf(u);
-  return t && t->unitIcon >= 0 && t->unitIcon < VEHICLE_ICON_COUNT ? StatusGraph.vehicle[t->unitIcon] : -1;
+  return t && t->unitIcon >= 0 && t->unitIcon < VEHICLE_ICON_COUNT
+             ? StatusGraph.vehicle[t->unitIcon]
+             : -1;
 }
 
 // The order state icon: by the kind of the order being carried out.
@@ -65,7 +68,9 @@ int PosMod(int v, int m) {
   return r < 0 ? r + m : r;
 }
 
-bool RowUsed(const UnitDataRecord& u) { return u.state != UNIT_FREE && u.side == 1 && u.autoMode == 0; }
+bool RowUsed(const UnitDataRecord& u) {
+  return u.state != UNIT_FREE && u.side == 1 && u.autoMode == 0;
+}
 
 // The pieces of every card and chip of a frame, drawn pass by pass.
 struct Passes {
@@ -125,11 +130,14 @@ void Pictures(const UnitDataRecord& u, int gx, int gy, bool card) {
 
 void Card(const UnitDataRecord& u, int gx, int gy, int slot, bool hovered) {
   Flashes(u, gx, gy + 16, gx + kCardW, gy + 48);
-  if (u.hpMax >= 1) Bar(gx, gy + 48, gy + 52, kCardW, u.hp, u.hpMax, ColorToScreen(0, 255, 255), HitFlash(u));
+  if (u.hpMax >= 1)
+    Bar(gx, gy + 48, gy + 52, kCardW, u.hp, u.hpMax, ColorToScreen(0, 255, 255), HitFlash(u));
   const unsigned int morale =
       u.morale == 100 ? static_cast<unsigned int>(PulseColor(0)) : ColorToScreen(255, 255, 0);
-  Bar(gx, gy + 51, gy + 55, kCardW, static_cast<float>(u.morale) * 0.01f * kCardW, kCardW, morale, false);
-  BoxDraw(gx, gy, gx + kCardW, gy + kCardH, hovered ? ColorToScreen(255, 0, 0) : ColorToScreen(255, 255, 255), 0);
+  Bar(gx, gy + 51, gy + 55, kCardW, static_cast<float>(u.morale) * 0.01f * kCardW, kCardW, morale,
+      false);
+  BoxDraw(gx, gy, gx + kCardW, gy + kCardH,
+          hovered ? ColorToScreen(255, 0, 0) : ColorToScreen(255, 255, 255), 0);
   if (u.pilot >= 1 && PosMod(BattleState.frame, 40) > 10 && VoiceIsPlaying(u.pilot) == 1) {
     gPasses.speaking.Add(SystemGraph.letter[kLetterSpeaking], gx + 32.0f, gy + 16.0f, 0.5f);
   }
@@ -139,8 +147,10 @@ void Card(const UnitDataRecord& u, int gx, int gy, int slot, bool hovered) {
 
 void Chip(const UnitDataRecord& u, int gx, int gy, bool hovered) {
   Flashes(u, gx, gy, gx + kChipW, gy + kChipH - 4);
-  if (u.hpMax >= 1) Bar(gx, gy + 20, gy + 23, kChipW, u.hp, u.hpMax, ColorToScreen(0, 255, 255), HitFlash(u));
-  BoxDraw(gx, gy, gx + kChipW, gy + kChipH, hovered ? ColorToScreen(255, 0, 0) : ColorToScreen(255, 255, 255), 0);
+  if (u.hpMax >= 1)
+    Bar(gx, gy + 20, gy + 23, kChipW, u.hp, u.hpMax, ColorToScreen(0, 255, 255), HitFlash(u));
+  BoxDraw(gx, gy, gx + kChipW, gy + kChipH,
+          hovered ? ColorToScreen(255, 0, 0) : ColorToScreen(255, 255, 255), 0);
   Squads(u, gx + 4.0f, gy + 31.0f, 12, 0.3f);
 }
 
@@ -180,7 +190,9 @@ bool Press(int action) {
 
 }  // namespace
 
-int UnitListSlot(int playerSlot) { return playerSlot >= 1 && playerSlot <= kSlots ? playerSlot : 0; }
+int UnitListSlot(int playerSlot) {
+  return playerSlot >= 1 && playerSlot <= kSlots ? playerSlot : 0;
+}
 
 void UnitListReset() {
   UnitListPanelRecord& p = UnitListPanel;
@@ -276,26 +288,13 @@ void UnitHotKey() {
     if (UnitData[r].state > 0 && UnitListSlot(UnitData[r].playerSlot) == slot) unit = r;
   if (unit < 0) return;
   switch (BattleState.mode) {
-    case MODE_FREE:
-      Request(press == 1, unit);
-      break;
-    case MODE_COMMAND:
-      Request(false, unit);
-      break;
-    case MODE_TARGET:
-      Request(true, unit);
-      break;
+    case MODE_FREE: Request(press == 1, unit); break;
+    case MODE_COMMAND: Request(false, unit); break;
+    case MODE_TARGET: Request(true, unit); break;
     case MODE_SPECIAL_TARGET:
-    case MODE_BUILD_SITE:
-      CameraControl.lookAt = UnitData[unit].body.pos;
-      break;
-    case MODE_OPERATION:
-      PendingCommand.operation = PendingRequest{1, unit};
-      break;
-    case MODE_STATUS:
-      PendingCommand.status = PendingRequest{1, unit};
-      break;
-    default:
-      break;
+    case MODE_BUILD_SITE: CameraControl.lookAt = UnitData[unit].body.pos; break;
+    case MODE_OPERATION: PendingCommand.operation = PendingRequest{1, unit}; break;
+    case MODE_STATUS: PendingCommand.status = PendingRequest{1, unit}; break;
+    default: break;
   }
 }

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr const char* kDockTitles[FORT_DOCKS] = {"第一ドック", "第二ドック", "第三ドック", "第四ドック"};
+constexpr const char* kDockTitles[FORT_DOCKS] = {"第一ドック", "第二ドック", "第三ドック",
+                                                 "第四ドック"};
 
 void Jumped(DispFrame& frame, float x, float y, float w, float h) {
   DispFrameInit(frame);
@@ -41,7 +42,8 @@ void DockPanelDisp(const TargetRef& pointed) {
     DispFrameSetTitleColor(frame, kDockTitles[i], ColorToScreen(0, 200, 255));
     DispFrameDraw(frame);
     if (f.dockUnitType[i] >= 0) {
-      MapScreenProductionTime(20, 80 + 130 * i - 5, f.dockUnitType[i], f.side, static_cast<int>(f.dockProgress[i]));
+      MapScreenProductionTime(20, 80 + 130 * i - 5, f.dockUnitType[i], f.side,
+                              static_cast<int>(f.dockProgress[i]));
     } else if (f.side == 1) {
       static RichString text;  // a laid-out text is large; one is enough
       StringInit(text);

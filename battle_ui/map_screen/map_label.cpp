@@ -71,7 +71,9 @@ void Rewards(float x, float y, int funds, int soldiers, int medals) {
 void UnitLabel(int x, int y, const UnitDataRecord& u) {
   const UnitStatusRecord* row =
       u.statusRow >= 0 && u.statusRow < UNIT_STATUS_COUNT ? &UnitStatus[u.statusRow] : nullptr;
-  const int pilot = row && row->pilotIcon >= 0 && row->pilotIcon < PILOT_ICON_COUNT ? StatusGraph.pilot[row->pilotIcon] : -1;
+  const int pilot = row && row->pilotIcon >= 0 && row->pilotIcon < PILOT_ICON_COUNT
+                        ? StatusGraph.pilot[row->pilotIcon]
+                        : -1;
   if (u.playerSlot > 0) {
     Centred(pilot, x, y - 20.0f, 0.5);
     Piece(u.playerSlot, x - 16.0f, y - 36.0f);
@@ -133,10 +135,10 @@ void MapLabelDisp(int x, int y, const TargetRef& pointed) {
         FortLabel(x, y, FortTable[pointed.fort]);
       break;
     case TARGET_OBJECT:
-      if (pointed.object >= 0 && pointed.object < OBJECT_COUNT && ObjectTable[pointed.object].state > 0)
+      if (pointed.object >= 0 && pointed.object < OBJECT_COUNT &&
+          ObjectTable[pointed.object].state > 0)
         ObjectLabel(x, y, ObjectTable[pointed.object]);
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -36,7 +36,8 @@ void DispImage(int n, float x, float y, double scale = 1.0) {
 
 void Target(const MapScreenRecord& map, float out[4][2]) {
   const float right = map.left + 4.0f * map.xmax, top = map.bottom - 4.0f * map.zmax;
-  const float t[4][2] = {{map.left, top}, {right, top}, {right, map.bottom}, {map.left, map.bottom}};
+  const float t[4][2] = {
+      {map.left, top}, {right, top}, {right, map.bottom}, {map.left, map.bottom}};
   for (int k = 0; k < 4; k++) {
     out[k][0] = t[k][0];
     out[k][1] = t[k][1];
@@ -48,7 +49,8 @@ void Quad(const float c[4][2]) {
   DrawSetTint(255, 255, 255);
   const int picture = MapScreenPicture();
   if (picture != -1) {
-    ImageDrawQuadF(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0], c[3][1], picture, 0);
+    ImageDrawQuadF(c[0][0], c[0][1], c[1][0], c[1][1], c[2][0], c[2][1], c[3][0], c[3][1], picture,
+                   0);
     return;
   }
   // No terrain picture: a plain dark ground with the map's outline.
@@ -106,7 +108,9 @@ int RouteColour(int kind) {
   switch (kind) {
     case ORDER_MOVE: return PulseColor(1);
     case ORDER_ATTACK: return PulseColor(0);
-    case ORDER_FORT: case ORDER_BUILD: case ORDER_OBJECT: return PulseColor(2);
+    case ORDER_FORT:
+    case ORDER_BUILD:
+    case ORDER_OBJECT: return PulseColor(2);
     case ORDER_SPECIAL: return PulseColor(5);
     default: return -1;
   }
@@ -123,16 +127,18 @@ void DrawRoutes(const MapScreenRecord& map) {
       float ax, ay, bx, by;
       MapScreenFromWorld(map, a.x, a.z, &ax, &ay);
       MapScreenFromWorld(map, b.x, b.z, &bx, &by);
-      LineDraw(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx), static_cast<int>(by),
-               static_cast<unsigned int>(colour), 1);
+      LineDraw(static_cast<int>(ax), static_cast<int>(ay), static_cast<int>(bx),
+               static_cast<int>(by), static_cast<unsigned int>(colour), 1);
     }
   }
 }
 
 bool Hidden(const MapScreenRecord& map, const UnitDataRecord& u) {
   if (u.side == 1) return false;
-  const int cx = static_cast<int>(ClampValue(0.0f, u.body.pos.x * 0.005f, static_cast<float>(map.xmax)));
-  const int cz = static_cast<int>(ClampValue(0.0f, u.body.pos.z * 0.005f, static_cast<float>(map.zmax)));
+  const int cx =
+      static_cast<int>(ClampValue(0.0f, u.body.pos.x * 0.005f, static_cast<float>(map.xmax)));
+  const int cz =
+      static_cast<int>(ClampValue(0.0f, u.body.pos.z * 0.005f, static_cast<float>(map.zmax)));
   return cx >= 0 && cx < MAP_SIZE_X && cz >= 0 && cz < MAP_SIZE_Z && BlockMap.visible[cx][cz] == 0;
 }
 
@@ -146,7 +152,8 @@ void DrawThings(const MapScreenRecord& map) {
     if (SystemGraph.number[u.playerSlot] == -1) continue;
     float x, y;
     MapScreenFromWorld(map, u.body.pos.x, u.body.pos.z, &x, &y);
-    ImageDrawRotated(static_cast<int>(x), static_cast<int>(y), 0.5, 0, SystemGraph.number[u.playerSlot], 1);
+    ImageDrawRotated(static_cast<int>(x), static_cast<int>(y), 0.5, 0,
+                     SystemGraph.number[u.playerSlot], 1);
   }
   DrawSetTint(255, 255, 255);
   for (const UnitDataRecord& u : UnitData) {
@@ -154,7 +161,8 @@ void DrawThings(const MapScreenRecord& map) {
     float x, y;
     MapScreenFromWorld(map, u.body.pos.x, u.body.pos.z, &x, &y);
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    BoxDraw(ix - 2, iy - 2, ix + 3, iy + 3, static_cast<unsigned int>(PulseColor(SideIndex(u.side))), 1);
+    BoxDraw(ix - 2, iy - 2, ix + 3, iy + 3,
+            static_cast<unsigned int>(PulseColor(SideIndex(u.side))), 1);
   }
   for (const FortRecord& f : FortTable) {
     if (f.inUse != 1) continue;
@@ -170,7 +178,8 @@ void DrawThings(const MapScreenRecord& map) {
     float x, y;
     MapScreenFromWorld(map, o.pos.x, o.pos.z, &x, &y);
     const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-    BoxDraw(ix - 2, iy - 2, ix + 3, iy + 3, static_cast<unsigned int>(PulseColor(SideIndex(o.side))), 1);
+    BoxDraw(ix - 2, iy - 2, ix + 3, iy + 3,
+            static_cast<unsigned int>(PulseColor(SideIndex(o.side))), 1);
   }
 }
 
@@ -208,15 +217,18 @@ void Frame(MapScreenRecord& map) {
   const int mx = MouseState.x, my = MouseState.y;
   if (MapScreenPoint(map, mx, my)) SSEPlay(SSE_CURSOR);
   const int kind = map.pointed.type;
-  if ((kind == TARGET_UNIT || kind == TARGET_FORT || kind == TARGET_OBJECT) && BattleState.frame % 20 < 15)
+  if ((kind == TARGET_UNIT || kind == TARGET_FORT || kind == TARGET_OBJECT) &&
+      BattleState.frame % 20 < 15)
     BoxDraw(map.pointedX - 10, map.pointedY - 10, map.pointedX + 10, map.pointedY + 10,
             ColorToScreen(255, 255, 255), 0);
   MapScreenOrderKind(map, InputState(ACTION_REPEAT) != 0);
   if (map.selected >= 0) {
-    const int colour = map.orderKind == MAP_ORDER_ATTACK ? 0 : (map.orderKind >= MAP_ORDER_REPAIR ? 2 : 1);
+    const int colour =
+        map.orderKind == MAP_ORDER_ATTACK ? 0 : (map.orderKind >= MAP_ORDER_REPAIR ? 2 : 1);
     float sx, sy;
     MapScreenFromWorld(map, map.routeStart.x, map.routeStart.z, &sx, &sy);
-    LineDraw(static_cast<int>(sx), static_cast<int>(sy), mx, my, static_cast<unsigned int>(PulseColor(colour)), 1);
+    LineDraw(static_cast<int>(sx), static_cast<int>(sy), mx, my,
+             static_cast<unsigned int>(PulseColor(colour)), 1);
   }
   MapLabelDisp(map.pointedX, map.pointedY - 20, map.pointed);
   DockPanelDisp(map.pointed);

@@ -25,17 +25,18 @@ constexpr int MAP_ORDER_CAP = 4;
 constexpr int MAP_PICK_HALF = 12;
 
 struct MapScreenRecord {
-  int xmax, zmax;        // the block map's largest column indices
-  float left, bottom;    // where the map picture's left and bottom edges are drawn
-  int darkness;          // alpha of the veil over the still picture
-  float corner[4][2];    // the map picture's corners now: top-left, top-right, bottom-right, bottom-left
+  int xmax, zmax;      // the block map's largest column indices
+  float left, bottom;  // where the map picture's left and bottom edges are drawn
+  int darkness;        // alpha of the veil over the still picture
+  float corner[4]
+              [2];  // the map picture's corners now: top-left, top-right, bottom-right, bottom-left
   float miniCorner[4][2];  // where they stood on the minimap at opening
   TargetRef pointed;
   int pointedX, pointedY, pointedSide;
-  int selected;          // the own unit receiving orders, -1 none
-  uint8_t replaced;      // 1 once this selection's first order cleared the unit's queue
-  int orderKind;         // MAP_ORDER_*
-  int finish;            // 1: the selection ends with the next order
+  int selected;      // the own unit receiving orders, -1 none
+  uint8_t replaced;  // 1 once this selection's first order cleared the unit's queue
+  int orderKind;     // MAP_ORDER_*
+  int finish;        // 1: the selection ends with the next order
   Vec3 routeStart;
   uint8_t leave;
 };

@@ -19,7 +19,8 @@ constexpr float kScale = 0.02f;  // pixels per world unit: 4 a map column
 bool Hit(const MapScreenRecord& map, float wx, float wz, int mx, int my, int* sx, int* sy) {
   float x, y;
   MapScreenFromWorld(map, wx, wz, &x, &y);
-  if (!(x - MAP_PICK_HALF < mx && mx < x + MAP_PICK_HALF && y - MAP_PICK_HALF < my && my < y + MAP_PICK_HALF))
+  if (!(x - MAP_PICK_HALF < mx && mx < x + MAP_PICK_HALF && y - MAP_PICK_HALF < my &&
+        my < y + MAP_PICK_HALF))
     return false;
   *sx = static_cast<int>(x);
   *sy = static_cast<int>(y);
@@ -93,7 +94,8 @@ int MapScreenPoint(MapScreenRecord& map, int mx, int my) {
   }
   for (int o = 0; o < OBJECT_COUNT && hit.type == TARGET_NONE; o++) {
     const ObjectRecord& obj = ObjectTable[o];
-    if (obj.state <= 0 || obj.hpMax < 1 || !Hit(map, obj.pos.x, obj.pos.z, mx, my, &x, &y)) continue;
+    if (obj.state <= 0 || obj.hpMax < 1 || !Hit(map, obj.pos.x, obj.pos.z, mx, my, &x, &y))
+      continue;
     TargetSetObject(&hit, o);
     side = obj.side;
   }
@@ -133,7 +135,8 @@ void MapScreenOrderKind(MapScreenRecord& map, int shift) {
     map.orderKind = MAP_ORDER_MOVE;
     map.finish = 0;
   } else if (p.type == TARGET_UNIT) {
-    if (map.pointedSide == 1) map.orderKind = p.unit == map.selected ? MAP_ORDER_REFUSED : MAP_ORDER_ORGANIZE;
+    if (map.pointedSide == 1)
+      map.orderKind = p.unit == map.selected ? MAP_ORDER_REFUSED : MAP_ORDER_ORGANIZE;
     else if (hostile) map.orderKind = MAP_ORDER_ATTACK;
   } else if (p.type == TARGET_FORT) {
     if (map.pointedSide == 1) map.orderKind = MAP_ORDER_REPAIR;

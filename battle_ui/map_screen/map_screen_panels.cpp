@@ -12,9 +12,11 @@
 
 void MapScreenMiniCorners(float corner[4][2]) {
   // World size of the map in use: columns of 200.
-  const float x = static_cast<float>(BlockMap.maxX) * 200.0f, z = static_cast<float>(BlockMap.maxZ) * 200.0f;
+  const float x = static_cast<float>(BlockMap.maxX) * 200.0f,
+              z = static_cast<float>(BlockMap.maxZ) * 200.0f;
   const float world[4][2] = {{0, z}, {x, z}, {x, 0}, {0, 0}};
-  for (int k = 0; k < 4; k++) MiniMapFromWorld(world[k][0], 0.0f, world[k][1], &corner[k][0], &corner[k][1]);
+  for (int k = 0; k < 4; k++)
+    MiniMapFromWorld(world[k][0], 0.0f, world[k][1], &corner[k][0], &corner[k][1]);
 }
 
 int MapScreenPicture() { return MiniMapState.image; }

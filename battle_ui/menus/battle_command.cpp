@@ -53,12 +53,14 @@ void OpenMain(CommandMenu& menu) {
   const bool builds = type && type->buildable[0] >= 0;
   level.kind = COMMAND_LEVEL_MAIN;
   level.lastEntry = 3;
-  SetLabel(level, 0, specials ? "@b特殊" : "@ck@b特殊",
-           specials ? "ユニットの持つ特殊武装を使用します" : "このユニットは特殊武装を持っていません");
+  SetLabel(
+      level, 0, specials ? "@b特殊" : "@ck@b特殊",
+      specials ? "ユニットの持つ特殊武装を使用します" : "このユニットは特殊武装を持っていません");
   SetLabel(level, 1, builds ? "@b建設" : "@ck@b建設",
            builds ? "指定地点に建設物を設置します" : "このユニットはオブジェクトを建設できません");
-  SetLabel(level, 2, "@b編成",
-           "ユニットの能力確認と歩兵の補充・入れ替えを行います@n（歩兵の補充は補給範囲外では実行できません）");
+  SetLabel(
+      level, 2, "@b編成",
+      "ユニットの能力確認と歩兵の補充・入れ替えを行います@n（歩兵の補充は補給範囲外では実行できません）");
   SetLabel(level, 3, "@b操縦", "このユニットをプレイヤーが直接操縦します");
   level.enabled[0] = specials;
   level.enabled[1] = builds;
@@ -138,7 +140,8 @@ void Close(CommandMenu& menu) {
 int EntryAt(const CommandMenuLevel& level) {
   for (int i = 0; i <= level.lastEntry; i++) {
     const RichString& l = level.label[i];
-    if (MouseState.x > l.x && MouseState.x < l.x + l.width && MouseState.y > l.y && MouseState.y < l.y + l.height)
+    if (MouseState.x > l.x && MouseState.x < l.x + l.width && MouseState.y > l.y &&
+        MouseState.y < l.y + l.height)
       return i;
   }
   return -1;
@@ -149,18 +152,10 @@ void Pick(CommandMenu& menu, CommandMenuLevel& level, int entry) {
   switch (level.kind) {
     case COMMAND_LEVEL_MAIN:
       switch (level.value[entry][0]) {
-        case COMMAND_SPECIAL:
-          CommandMenuOpen(menu, COMMAND_LEVEL_SPECIALS);
-          return;
-        case COMMAND_BUILD:
-          CommandMenuOpen(menu, COMMAND_LEVEL_BUILDS);
-          return;
-        case COMMAND_OPERATION:
-          PendingCommand.operation = PendingRequest{1, menu.unit};
-          break;
-        case COMMAND_ORGANIZE:
-          BattleOrganizeSet(menu.unit, menu.unit);
-          break;
+        case COMMAND_SPECIAL: CommandMenuOpen(menu, COMMAND_LEVEL_SPECIALS); return;
+        case COMMAND_BUILD: CommandMenuOpen(menu, COMMAND_LEVEL_BUILDS); return;
+        case COMMAND_OPERATION: PendingCommand.operation = PendingRequest{1, menu.unit}; break;
+        case COMMAND_ORGANIZE: BattleOrganizeSet(menu.unit, menu.unit); break;
       }
       break;
     case COMMAND_LEVEL_SPECIALS:
@@ -271,15 +266,16 @@ void CommandMenuDraw(CommandMenu& menu) {
       label.x = x;
       label.y = y;
       StringDisp(label);
-      if (level.kind == COMMAND_LEVEL_BUILDS && level.value[i][0] >= 0 && level.value[i][0] < OBJECT_STATUS_COUNT &&
-          StringIsSet(label)) {
+      if (level.kind == COMMAND_LEVEL_BUILDS && level.value[i][0] >= 0 &&
+          level.value[i][0] < OBJECT_STATUS_COUNT && StringIsSet(label)) {
         std::snprintf(price, sizeof price, "%d@s009", ObjectStatus[level.value[i][0]].cost);
         StringDispXY(x + 120, y, price);
       }
       // The second-level rows are 30 apart; the main rows follow their labels.
       const int rowHeight = level.kind == COMMAND_LEVEL_MAIN ? label.height : 20;
       if (i < level.lastEntry)
-        LineDraw(x, y + rowHeight + 5, x + static_cast<int>(level.frame.w), y + rowHeight + 5, ColorToScreen(255, 255, 255));
+        LineDraw(x, y + rowHeight + 5, x + static_cast<int>(level.frame.w), y + rowHeight + 5,
+                 ColorToScreen(255, 255, 255));
       y += rowHeight + 10;
     }
   }

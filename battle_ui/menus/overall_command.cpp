@@ -21,11 +21,8 @@ struct OverallEntry {
 };
 
 constexpr OverallEntry kEntries[] = {
-    {"return", "戦闘に戻る"},
-    {"check", "勝利/敗北条件確認"},
-    {"config", "設定変更"},
-    {"continue", "戦闘をやり直す"},
-    {"title", "タイトルに戻る"},
+    {"return", "戦闘に戻る"},       {"check", "勝利/敗北条件確認"}, {"config", "設定変更"},
+    {"continue", "戦闘をやり直す"}, {"title", "タイトルに戻る"},
 };
 
 constexpr const char* kRetryQuestion = "戦闘を中断して戦闘開始直前に戻ります@nよろしいですか？";
@@ -55,9 +52,7 @@ int OverallCommandAct(int number, int (*confirm)(const char* text, int initialAn
       if (confirm(kTitleQuestion, 0) != 1) return 0;
       BattleState.result = BATTLE_TITLE;
       return 1;
-    default:
-      SSEPlay(SSE_DECIDE);
-      return 1;
+    default: SSEPlay(SSE_DECIDE); return 1;
   }
 }
 
@@ -96,7 +91,8 @@ int BattleOverallCommand() {
     if (Fresh(ACTION_DECIDE)) {
       InputConsume(ACTION_DECIDE);
       // Off the buttons the current one is the list head: back to the battle.
-      return OverallCommandAct(current == list ? OVERALL_RETURN : current->value[0], ConfirmDialog) == 1;
+      return OverallCommandAct(current == list ? OVERALL_RETURN : current->value[0],
+                               ConfirmDialog) == 1;
     }
     if (Fresh(ACTION_CANCEL) || Fresh(ACTION_MENU)) {
       InputConsume(ACTION_CANCEL);

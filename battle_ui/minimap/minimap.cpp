@@ -32,7 +32,8 @@ struct Extent {
 };
 
 Extent MapExtent() {
-  const float X = BlockMap.maxX * MAP_CELL_X + MAP_CELL_X, Z = BlockMap.maxZ * MAP_CELL_Z + MAP_CELL_Z;
+  const float X = BlockMap.maxX * MAP_CELL_X + MAP_CELL_X,
+              Z = BlockMap.maxZ * MAP_CELL_Z + MAP_CELL_Z;
   return Extent{X, Z, Vec3{X / 2, 0, Z / 2}};
 }
 
@@ -43,7 +44,9 @@ float Tilt() { return std::fabs(std::sin(CameraActive()->pitch)); }
 
 int DispImage(int n) { return n >= 0 && n < BATTLE_DISP_IMAGES ? BattleDispImages[n] : -1; }
 
-bool StrictlyIn(int mx, int my, int x1, int y1, int x2, int y2) { return mx > x1 && mx < x2 && my > y1 && my < y2; }
+bool StrictlyIn(int mx, int my, int x1, int y1, int x2, int y2) {
+  return mx > x1 && mx < x2 && my > y1 && my < y2;
+}
 
 // The colour of a column seen from above: its top block's, black for none.
 uint32_t ColumnColour(int x, int z) {
@@ -76,15 +79,16 @@ void Terrain(const Extent& e) {
   if (m.hover == MINIMAP_HOVER_MAP) {
     for (int k = 0; k < 4; k++) {
       const int j = (k + 1) % 4;
-      LineDraw(UiTrunc(x[k]), UiTrunc(y[k]), UiTrunc(x[j]), UiTrunc(y[j]), ColorToScreen(255, 0, 0), 1);
+      LineDraw(UiTrunc(x[k]), UiTrunc(y[k]), UiTrunc(x[j]), UiTrunc(y[j]), ColorToScreen(255, 0, 0),
+               1);
     }
   }
   DrawSetBlend(BLEND_NONE, 255);
 }
 
 void Signs(const Extent& e) {
-  const Vec3 at[4] = {Point(e.C, 0, e.Z / 2 + 500), Point(e.C, e.X / 2 + 500, 0), Point(e.C, -(e.X / 2 + 500), 0),
-                      Point(e.C, 0, -(e.Z / 2 + 500))};
+  const Vec3 at[4] = {Point(e.C, 0, e.Z / 2 + 500), Point(e.C, e.X / 2 + 500, 0),
+                      Point(e.C, -(e.X / 2 + 500), 0), Point(e.C, 0, -(e.Z / 2 + 500))};
   for (int k = 0; k < 4; k++) {
     const int image = DispImage(1 + k);
     if (image == -1) continue;
@@ -100,7 +104,8 @@ void CameraBox() {
   At(slot->eye, &sx, &sy);
   sy -= 20;
   const float hw = slot->dist * kScale + 16, hh = slot->dist * 0.006f + 12;
-  BoxDraw(UiTrunc(sx - hw), UiTrunc(sy - hh), UiTrunc(sx + hw), UiTrunc(sy + hh), ColorToScreen(255, 255, 255), 0);
+  BoxDraw(UiTrunc(sx - hw), UiTrunc(sy - hh), UiTrunc(sx + hw), UiTrunc(sy + hh),
+          ColorToScreen(255, 255, 255), 0);
 }
 
 void Forts() {
@@ -124,7 +129,8 @@ void UnitDots() {
     int cx, cy, cz;
     BlockWorldToCell(u.body.pos.x, 0, u.body.pos.z, &cx, &cy, &cz);
     if (u.side != 1 && !BlockMap.visible[cx][cz]) continue;
-    const unsigned int colour = Flashing(u.hitFlash) ? white : static_cast<unsigned int>(PulseColor(SideIndex(u.side)));
+    const unsigned int colour =
+        Flashing(u.hitFlash) ? white : static_cast<unsigned int>(PulseColor(SideIndex(u.side)));
     float fx, fy;
     At(u.body.pos, &fx, &fy);
     const int x = UiTrunc(fx), y = UiTrunc(fy);
@@ -162,8 +168,8 @@ void Buttons() {
 }
 
 bool Works(int mode) {
-  return mode == MODE_FREE || mode == MODE_TARGET || mode == MODE_SPECIAL_TARGET || mode == MODE_BUILD_SITE ||
-         mode == MODE_EDITOR;
+  return mode == MODE_FREE || mode == MODE_TARGET || mode == MODE_SPECIAL_TARGET ||
+         mode == MODE_BUILD_SITE || mode == MODE_EDITOR;
 }
 
 bool Pressed(int action) { return InputState(action) == 1; }
@@ -278,8 +284,7 @@ void MiniMapUpdate() {
         m.drag = MINIMAP_DRAG_NONE;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (m.hover == MINIMAP_HOVER_MAP_BUTTON && Pressed(ACTION_DECIDE)) {
     InputConsume(ACTION_DECIDE);
@@ -293,18 +298,16 @@ void MiniMapUpdate() {
 
 void MiniMapDraw() {
   MiniMapStateRecord& m = MiniMapState;
-  const auto rest = [&m] { m.anchorX = static_cast<int>(Approach(static_cast<float>(m.anchorX), kAnchorRest, 10)); };
+  const auto rest = [&m] {
+    m.anchorX = static_cast<int>(Approach(static_cast<float>(m.anchorX), kAnchorRest, 10));
+  };
   if (!m.shown) {
     rest();
     return;
   }
   switch (BattleState.mode) {
-    case MODE_MODAL:
-      m.anchorX = kAnchorOff;
-      return;
-    case MODE_MAP:
-      rest();
-      return;
+    case MODE_MODAL: m.anchorX = kAnchorOff; return;
+    case MODE_MAP: rest(); return;
     case MODE_OPERATION:
     case MODE_STATUS:
     case MODE_ORGANIZE:
@@ -313,9 +316,7 @@ void MiniMapDraw() {
       if (m.anchorX > kAnchorOff) return;
       m.anchorX += 10;
       break;
-    default:
-      rest();
-      break;
+    default: rest(); break;
   }
   const Extent e = MapExtent();
   Terrain(e);

@@ -87,7 +87,9 @@ struct Name {
   }
 };
 
-int Width(const char* text, int font) { return TextWidthFont(text, static_cast<int>(std::strlen(text)), font); }
+int Width(const char* text, int font) {
+  return TextWidthFont(text, static_cast<int>(std::strlen(text)), font);
+}
 
 void Text(float x, float y, const char* text, unsigned int colour, int font) {
   TextDrawFont(UiTrunc(x), UiTrunc(y), text, colour, font);
@@ -153,10 +155,13 @@ struct Values {
   float v[kValues];
 };
 
-Values TypeValues(const UnitStatusRecord& t) { return Values{{t.attack, t.defence, t.move, t.range, t.build}}; }
+Values TypeValues(const UnitStatusRecord& t) {
+  return Values{{t.attack, t.defence, t.move, t.range, t.build}};
+}
 
 Values UnitValues(const UnitDataRecord* u) {
-  return Values{{UnitGetAttack(u), UnitGetDefence(u), UnitGetMove(u), UnitGetRange(u), UnitGetBuild(u)}};
+  return Values{
+      {UnitGetAttack(u), UnitGetDefence(u), UnitGetMove(u), UnitGetRange(u), UnitGetBuild(u)}};
 }
 
 unsigned int BarColour(float value, float base) {
@@ -209,7 +214,8 @@ void EffectDiamond(float x, float y, const float rate[4]) {
   const unsigned int area = ColorToScreen(120, 120, 255);
   for (int k = 0; k < 4; k++) {
     const int j = (k + 1) % 4;
-    TriangleDraw(UiTrunc(cx), UiTrunc(cy), UiTrunc(px[k]), UiTrunc(py[k]), UiTrunc(px[j]), UiTrunc(py[j]), area, 1);
+    TriangleDraw(UiTrunc(cx), UiTrunc(cy), UiTrunc(px[k]), UiTrunc(py[k]), UiTrunc(px[j]),
+                 UiTrunc(py[j]), area, 1);
     Line(px[k], py[k], px[j], py[j], White());
   }
   DrawSetBlend(BLEND_ALPHA, 120);
@@ -428,7 +434,8 @@ void ProductionTimeDisp(int x, int y, int type, int side, int progress) {
   int f = (BattleClock.now + m) % kMinutesPerDay;
   if (f < 0) f += kMinutesPerDay;
   char text[96];
-  std::snprintf(text, sizeof text, "あと %02d:%02d  完成予定 %02d:%02d時", m / 60, m % 60, f / 60, f % 60);
+  std::snprintf(text, sizeof text, "あと %02d:%02d  完成予定 %02d:%02d時", m / 60, m % 60, f / 60,
+                f % 60);
   Opaque();
   Text(fx + 5, fy + 67, text, White(), GameConfig.fontMain);
 }
@@ -445,8 +452,9 @@ void InfantryPanelDisp(float x, float y, int infantryType) {
   Text(x + 80, y + 45, text, White(), small);
   Gauge(it->hp, it->hp, x + 200, y + 48, 100, 8, Cyan());
   static const char* const kFormats[16] = {
-      "攻撃 %+.0f%%",   "防御 %+.0f%%",   "移動 %+.0f%%",     "射程 %+.0f%%",   "索敵 %+.0f%%",   "建設 %+.0f%%",
-      "対精密 %+.0f%%", "対二足 %+.0f%%", "対多脚 %+.0f%%",   "対歩兵 %+.0f%%", "対建造物 %+.0f%%", "道路 %+.0f%%",
+      "攻撃 %+.0f%%",   "防御 %+.0f%%",   "移動 %+.0f%%",     "射程 %+.0f%%",
+      "索敵 %+.0f%%",   "建設 %+.0f%%",   "対精密 %+.0f%%",   "対二足 %+.0f%%",
+      "対多脚 %+.0f%%", "対歩兵 %+.0f%%", "対建造物 %+.0f%%", "道路 %+.0f%%",
       "不整地 %+.0f%%", "水上 %+.0f%%",   "砂漠 %+.0f%%",     "雪原 %+.0f%%",
   };
   float value[16];

@@ -61,7 +61,8 @@ struct DemoModels {
   int cube = -1, arms[2] = {-1, -1}, board = -1, toon = -1;
   int swing[2] = {-1, -1};  // the arms' animation slots
   bool Loaded() const {
-    return cube >= 0 && board >= 0 && toon >= 0 && arms[0] >= 0 && arms[1] >= 0 && swing[0] >= 0 && swing[1] >= 0;
+    return cube >= 0 && board >= 0 && toon >= 0 && arms[0] >= 0 && arms[1] >= 0 && swing[0] >= 0 &&
+           swing[1] >= 0;
   }
 };
 
@@ -104,7 +105,8 @@ void DrawFrame(const DemoModels& m, int frame) {
   // The arms swing to and fro over their 30 frames.
   const int phase = frame % 120;
   for (int i = 0; i < 2; i++) {
-    ModelAnimSetTime(m.arms[i], m.swing[i], static_cast<float>(phase < 60 ? phase : 120 - phase) * 0.5f);
+    ModelAnimSetTime(m.arms[i], m.swing[i],
+                     static_cast<float>(phase < 60 ? phase : 120 - phase) * 0.5f);
     ModelSetMatrix(m.arms[i], Place(12, 0, -48, 10 + 70 * i, -120));
     ModelDraw(m.arms[i]);
   }
@@ -112,8 +114,10 @@ void DrawFrame(const DemoModels& m, int frame) {
   ModelDraw(m.board);
   const unsigned int white = ColorToScreen(255, 255, 255), black = ColorToScreen(0, 0, 0);
   TextDraw(10, 10, "model-demo (Esc ends)", white, black);
-  TextDraw(10, 30, "textured cube, swinging arms (card below, processor above), toon sphere, additive board", white,
-           black);
+  TextDraw(
+      10, 30,
+      "textured cube, swinging arms (card below, processor above), toon sphere, additive board",
+      white, black);
 }
 
 }  // namespace

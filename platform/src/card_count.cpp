@@ -44,7 +44,8 @@ void Settle() {
 }  // namespace
 
 bool CardCountHasStatistics() {
-  return Kit().hasGl && (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"));
+  return Kit().hasGl &&
+         (epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query"));
 }
 
 void CardCountBegin() {
@@ -74,7 +75,8 @@ CardCounts CardCountEnd() {
   glEndQuery(GL_SAMPLES_PASSED);
   gCount.running = false;
   GLuint64 v[4] = {0, 0, 0, 0};
-  for (int i = gCount.statistics ? 0 : 3; i < 4; i++) glGetQueryObjectui64v(gCount.queries[i], GL_QUERY_RESULT, &v[i]);
+  for (int i = gCount.statistics ? 0 : 3; i < 4; i++)
+    glGetQueryObjectui64v(gCount.queries[i], GL_QUERY_RESULT, &v[i]);
   c.vertices = static_cast<int64_t>(v[0]);
   c.fragments = static_cast<int64_t>(v[1]);
   c.primitives = static_cast<int64_t>(v[2]);

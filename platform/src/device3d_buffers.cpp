@@ -32,7 +32,8 @@ int Create(bool index, int bytes, uint32_t format, int dynamic) {
 }
 
 bool RangeOk(const DeviceBuffer& b, int offset, int bytes) {
-  return offset >= 0 && bytes >= 0 && static_cast<size_t>(offset) + static_cast<size_t>(bytes) <= b.bytes.size();
+  return offset >= 0 && bytes >= 0 &&
+         static_cast<size_t>(offset) + static_cast<size_t>(bytes) <= b.bytes.size();
 }
 
 void MarkDirty(DeviceBuffer& b, int lo, int hi) {
@@ -47,7 +48,8 @@ void MarkDirty(DeviceBuffer& b, int lo, int hi) {
 
 void* Lock(const char* name, bool index, int handle, int offset, int bytes) {
   DeviceBuffer* b = DeviceBufferFind(handle, index);
-  DeviceRecordAdd(name, {static_cast<double>(handle), static_cast<double>(offset), static_cast<double>(bytes)});
+  DeviceRecordAdd(
+      name, {static_cast<double>(handle), static_cast<double>(offset), static_cast<double>(bytes)});
   if (!b || b->locked) return nullptr;
   if (bytes == 0 && offset >= 0 && static_cast<size_t>(offset) <= b->bytes.size()) {
     bytes = static_cast<int>(b->bytes.size()) - offset;
@@ -72,7 +74,8 @@ int Unlock(const char* name, bool index, int handle) {
 
 int Update(const char* name, bool index, int handle, int offset, const void* data, int bytes) {
   DeviceBuffer* b = DeviceBufferFind(handle, index);
-  DeviceRecordAdd(name, {static_cast<double>(handle), static_cast<double>(offset), static_cast<double>(bytes)});
+  DeviceRecordAdd(
+      name, {static_cast<double>(handle), static_cast<double>(offset), static_cast<double>(bytes)});
   if (!b || b->locked || !data || bytes <= 0 || !RangeOk(*b, offset, bytes)) return -1;
   Draw3DBatchFlushInternal();
   std::memcpy(b->bytes.data() + offset, data, static_cast<size_t>(bytes));
@@ -101,15 +104,15 @@ void DeviceBuffersReleaseGl() {
 int VertexBufferCreate(int bytes, uint32_t formatCode, int dynamic) {
   int h = Create(false, bytes, formatCode, dynamic);
   DeviceRecordAdd("VertexBufferCreate",
-                  {static_cast<double>(bytes), static_cast<double>(formatCode), static_cast<double>(dynamic),
-                   static_cast<double>(h)});
+                  {static_cast<double>(bytes), static_cast<double>(formatCode),
+                   static_cast<double>(dynamic), static_cast<double>(h)});
   return h;
 }
 
 int IndexBufferCreate(int bytes, int dynamic) {
   int h = (bytes % 2) ? -1 : Create(true, bytes, 0, dynamic);
-  DeviceRecordAdd("IndexBufferCreate",
-                  {static_cast<double>(bytes), static_cast<double>(dynamic), static_cast<double>(h)});
+  DeviceRecordAdd("IndexBufferCreate", {static_cast<double>(bytes), static_cast<double>(dynamic),
+                                        static_cast<double>(h)});
   return h;
 }
 
@@ -117,7 +120,9 @@ void* VertexBufferLock(int buffer, int offset, int bytes) {
   return Lock("VertexBufferLock", false, buffer, offset, bytes);
 }
 int VertexBufferUnlock(int buffer) { return Unlock("VertexBufferUnlock", false, buffer); }
-void* IndexBufferLock(int buffer, int offset, int bytes) { return Lock("IndexBufferLock", true, buffer, offset, bytes); }
+void* IndexBufferLock(int buffer, int offset, int bytes) {
+  return Lock("IndexBufferLock", true, buffer, offset, bytes);
+}
 int IndexBufferUnlock(int buffer) { return Unlock("IndexBufferUnlock", true, buffer); }
 
 int VertexBufferUpdate(int buffer, int offset, const void* data, int bytes) {
@@ -163,7 +168,8 @@ unsigned DeviceBufferGl(DeviceBuffer* b) {
                  b->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
   } else if (b->dirtyLo < b->dirtyHi) {
     glBindBuffer(GL_COPY_WRITE_BUFFER, b->gl);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, b->dirtyLo, b->dirtyHi - b->dirtyLo, b->bytes.data() + b->dirtyLo);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, b->dirtyLo, b->dirtyHi - b->dirtyLo,
+                    b->bytes.data() + b->dirtyLo);
   }
   b->dirtyLo = b->dirtyHi = 0;
   return b->gl;

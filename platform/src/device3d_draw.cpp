@@ -70,7 +70,9 @@ uint32_t ListVertex(int primitive, int e, int k) {
       return static_cast<uint32_t>(e + k);
     case DEVICE_PRIM_TRIANGLEFAN: return static_cast<uint32_t>(k == 0 ? 0 : e + k);
     default: {
-      const int per = primitive == DEVICE_PRIM_POINTLIST ? 1 : primitive == DEVICE_PRIM_LINELIST ? 2 : 3;
+      const int per = primitive == DEVICE_PRIM_POINTLIST  ? 1
+                      : primitive == DEVICE_PRIM_LINELIST ? 2
+                                                          : 3;
       return static_cast<uint32_t>(e * per + k);
     }
   }
@@ -85,7 +87,8 @@ bool LayoutNow(DeviceInputLayout* layout, int* minimumStride) {
   if (layout->format) {
     *minimumStride = DeviceVertexFormatStride(layout->format);
   } else {
-    *minimumStride = VertexDeclUvOffset(layout->declNormalMap, layout->declKind) + 16 * layout->declUvSets;
+    *minimumStride =
+        VertexDeclUvOffset(layout->declNormalMap, layout->declKind) + 16 * layout->declUvSets;
   }
   return true;
 }
@@ -98,19 +101,21 @@ struct DrawShape {
   int minimumStride = 0;
 };
 bool ShapeOf(int primitive, int primitiveCount, DrawShape* shape) {
-  return primitiveCount > 0 && PrimitiveShape(primitive, primitiveCount, &shape->mode, &shape->listIndices) &&
+  return primitiveCount > 0 &&
+         PrimitiveShape(primitive, primitiveCount, &shape->mode, &shape->listIndices) &&
          LayoutNow(&shape->layout, &shape->minimumStride);
 }
 
 // Adds a draw from memory: vertices [first, first + count) of `vertices`
 // and `listIndices` list indices (each counted from `first`) given by index(i).
 template <typename IndexOf>
-void AddToBatch(GLenum mode, const DeviceInputLayout& layout, int stride, const uint8_t* vertices, int count,
-                int listIndices, IndexOf index) {
+void AddToBatch(GLenum mode, const DeviceInputLayout& layout, int stride, const uint8_t* vertices,
+                int count, int listIndices, IndexOf index) {
   const Draw2DState& d2 = Draw2D();
-  if (gBatch.on && (gBatch.mode != mode || !(gBatch.layout == layout) || gBatch.stride != stride ||
-                    gBatch.target != d2.target || std::memcmp(gBatch.clip, d2.clip, sizeof gBatch.clip) != 0 ||
-                    gBatch.vertices.size() > kBatchBytesMax)) {
+  if (gBatch.on &&
+      (gBatch.mode != mode || !(gBatch.layout == layout) || gBatch.stride != stride ||
+       gBatch.target != d2.target || std::memcmp(gBatch.clip, d2.clip, sizeof gBatch.clip) != 0 ||
+       gBatch.vertices.size() > kBatchBytesMax)) {
     Draw3DBatchFlushInternal();
   }
   if (!gBatch.on) {
@@ -124,7 +129,8 @@ void AddToBatch(GLenum mode, const DeviceInputLayout& layout, int stride, const 
     std::memcpy(gBatch.clip, d2.clip, sizeof gBatch.clip);
   }
   const uint32_t base = gBatch.vertexCount;
-  gBatch.vertices.insert(gBatch.vertices.end(), vertices, vertices + static_cast<size_t>(count) * stride);
+  gBatch.vertices.insert(gBatch.vertices.end(), vertices,
+                         vertices + static_cast<size_t>(count) * stride);
   gBatch.vertexCount += static_cast<uint32_t>(count);
   for (int i = 0; i < listIndices; i++) gBatch.indices.push_back(base + index(i));
 }
@@ -171,8 +177,8 @@ namespace {
 
 // Whether the bound vertex and index buffers hold the vertices and indices a
 // draw from buffers reads.
-bool IndexedBuffersHold(const DeviceStateBlock& s, const DrawShape& shape, int baseVertex, int vertexCount,
-                        int firstIndex, int indexCount) {
+bool IndexedBuffersHold(const DeviceStateBlock& s, const DrawShape& shape, int baseVertex,
+                        int vertexCount, int firstIndex, int indexCount) {
   const DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
   const DeviceBuffer* ib = DeviceBufferFind(s.indexBuffer, true);
   return vb && ib && !vb->locked && !ib->locked && s.streamStride >= shape.minimumStride &&
@@ -182,11 +188,12 @@ bool IndexedBuffersHold(const DeviceStateBlock& s, const DrawShape& shape, int b
 
 // A draw from the bound buffers, the batches before it flushed. Strips and
 // fans keep their own GL form from buffers.
-DeviceGlDraw BufferDraw(const DeviceStateBlock& s, int primitive, const DrawShape& shape, int baseVertex) {
+DeviceGlDraw BufferDraw(const DeviceStateBlock& s, int primitive, const DrawShape& shape,
+                        int baseVertex) {
   Draw3DBatchFlushInternal();
   Graphics2DFlushInternal();
-  static const GLenum kModes[7] = {0, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP,
-                                   GL_TRIANGLE_FAN};
+  static const GLenum kModes[7] = {
+      0, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
   DeviceGlDraw d;
   d.mode = kModes[primitive];
   d.layout = shape.layout;
@@ -200,13 +207,17 @@ DeviceGlDraw BufferDraw(const DeviceStateBlock& s, int primitive, const DrawShap
 
 }  // namespace
 
-int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount) {
+int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstIndex,
+                      int primitiveCount) {
   const DeviceStateBlock& s = DeviceState();
   DeviceRecordAdd("DeviceDrawIndexed",
-                  {static_cast<double>(primitive), static_cast<double>(baseVertex), static_cast<double>(vertexCount),
-                   static_cast<double>(firstIndex), static_cast<double>(primitiveCount)});
+                  {static_cast<double>(primitive), static_cast<double>(baseVertex),
+                   static_cast<double>(vertexCount), static_cast<double>(firstIndex),
+                   static_cast<double>(primitiveCount)});
   DrawShape shape;
-  if (!ShapeOf(primitive, primitiveCount, &shape) || baseVertex < 0 || vertexCount <= 0 || firstIndex < 0) return -1;
+  if (!ShapeOf(primitive, primitiveCount, &shape) || baseVertex < 0 || vertexCount <= 0 ||
+      firstIndex < 0)
+    return -1;
   const int indexCount = VerticesRead(primitive, primitiveCount);
   if (!IndexedBuffersHold(s, shape, baseVertex, vertexCount, firstIndex, indexCount)) return -1;
   gStats.draws++;
@@ -220,22 +231,25 @@ int DeviceDrawIndexed(int primitive, int baseVertex, int vertexCount, int firstI
   return 0;
 }
 
-int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, int firstIndex, int primitiveCount,
-                               const float* rows, int rowsPerInstance, int instanceCount) {
+int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, int firstIndex,
+                               int primitiveCount, const float* rows, int rowsPerInstance,
+                               int instanceCount) {
   const DeviceStateBlock& s = DeviceState();
   if (DeviceRecording()) {
-    const size_t floats =
-        rows && rowsPerInstance > 0 && instanceCount > 0 ? static_cast<size_t>(rowsPerInstance) * instanceCount * 4 : 0;
+    const size_t floats = rows && rowsPerInstance > 0 && instanceCount > 0
+                              ? static_cast<size_t>(rowsPerInstance) * instanceCount * 4
+                              : 0;
     DeviceRecordAdd("DeviceDrawIndexedInstanced",
-                    {static_cast<double>(primitive), static_cast<double>(baseVertex), static_cast<double>(vertexCount),
-                     static_cast<double>(firstIndex), static_cast<double>(primitiveCount),
-                     static_cast<double>(rowsPerInstance), static_cast<double>(instanceCount)},
+                    {static_cast<double>(primitive), static_cast<double>(baseVertex),
+                     static_cast<double>(vertexCount), static_cast<double>(firstIndex),
+                     static_cast<double>(primitiveCount), static_cast<double>(rowsPerInstance),
+                     static_cast<double>(instanceCount)},
                     true, rows, static_cast<int>(floats));
   }
   DrawShape shape;
-  if (!ShapeOf(primitive, primitiveCount, &shape) || baseVertex < 0 || vertexCount <= 0 || firstIndex < 0 ||
-      s.vertexShader < 0 || !rows || rowsPerInstance <= 0 || rowsPerInstance > DEVICE_INSTANCE_ROWS_MAX ||
-      instanceCount <= 0) {
+  if (!ShapeOf(primitive, primitiveCount, &shape) || baseVertex < 0 || vertexCount <= 0 ||
+      firstIndex < 0 || s.vertexShader < 0 || !rows || rowsPerInstance <= 0 ||
+      rowsPerInstance > DEVICE_INSTANCE_ROWS_MAX || instanceCount <= 0) {
     return -1;
   }
   const int indexCount = VerticesRead(primitive, primitiveCount);
@@ -256,14 +270,16 @@ int DeviceDrawIndexedInstanced(int primitive, int baseVertex, int vertexCount, i
 
 int DeviceDrawPrimitive(int primitive, int startVertex, int primitiveCount) {
   const DeviceStateBlock& s = DeviceState();
-  DeviceRecordAdd("DeviceDrawPrimitive", {static_cast<double>(primitive), static_cast<double>(startVertex),
-                                          static_cast<double>(primitiveCount)});
+  DeviceRecordAdd("DeviceDrawPrimitive",
+                  {static_cast<double>(primitive), static_cast<double>(startVertex),
+                   static_cast<double>(primitiveCount)});
   DrawShape shape;
   if (!ShapeOf(primitive, primitiveCount, &shape) || startVertex < 0) return -1;
   const DeviceBuffer* vb = DeviceBufferFind(s.streamBuffer, false);
   const int read = VerticesRead(primitive, primitiveCount);
   if (!vb || vb->locked || s.streamStride < shape.minimumStride ||
-      (static_cast<size_t>(startVertex) + static_cast<size_t>(read)) * static_cast<size_t>(s.streamStride) >
+      (static_cast<size_t>(startVertex) + static_cast<size_t>(read)) *
+              static_cast<size_t>(s.streamStride) >
           vb->bytes.size()) {
     return -1;
   }
@@ -277,14 +293,15 @@ int DeviceDrawPrimitive(int primitive, int startVertex, int primitiveCount) {
   return 0;
 }
 
-int DeviceDrawIndexedUP(int primitive, int minIndex, int vertexCount, int primitiveCount, const uint16_t* indices,
-                        const void* vertices, int stride) {
+int DeviceDrawIndexedUP(int primitive, int minIndex, int vertexCount, int primitiveCount,
+                        const uint16_t* indices, const void* vertices, int stride) {
   DeviceRecordAdd("DeviceDrawIndexedUP",
-                  {static_cast<double>(primitive), static_cast<double>(minIndex), static_cast<double>(vertexCount),
-                   static_cast<double>(primitiveCount), static_cast<double>(stride)});
+                  {static_cast<double>(primitive), static_cast<double>(minIndex),
+                   static_cast<double>(vertexCount), static_cast<double>(primitiveCount),
+                   static_cast<double>(stride)});
   DrawShape shape;
-  if (!ShapeOf(primitive, primitiveCount, &shape) || minIndex < 0 || vertexCount <= 0 || !indices || !vertices ||
-      stride < shape.minimumStride) {
+  if (!ShapeOf(primitive, primitiveCount, &shape) || minIndex < 0 || vertexCount <= 0 || !indices ||
+      !vertices || stride < shape.minimumStride) {
     return -1;
   }
   const int read = VerticesRead(primitive, primitiveCount);
@@ -294,7 +311,8 @@ int DeviceDrawIndexedUP(int primitive, int minIndex, int vertexCount, int primit
   gStats.draws++;
   gStats.primitives += primitiveCount;
   if (!DeviceGlReady()) return 0;
-  const uint8_t* first = static_cast<const uint8_t*>(vertices) + static_cast<size_t>(minIndex) * stride;
+  const uint8_t* first =
+      static_cast<const uint8_t*>(vertices) + static_cast<size_t>(minIndex) * stride;
   const int per = PerElement(shape.mode);
   AddToBatch(shape.mode, shape.layout, stride, first, vertexCount, shape.listIndices, [&](int i) {
     return static_cast<uint32_t>(indices[ListVertex(primitive, i / per, i % per)] - minIndex);
@@ -304,9 +322,11 @@ int DeviceDrawIndexedUP(int primitive, int minIndex, int vertexCount, int primit
 
 int DeviceDrawUP(int primitive, int primitiveCount, const void* vertices, int stride) {
   DeviceRecordAdd("DeviceDrawUP",
-                  {static_cast<double>(primitive), static_cast<double>(primitiveCount), static_cast<double>(stride)});
+                  {static_cast<double>(primitive), static_cast<double>(primitiveCount),
+                   static_cast<double>(stride)});
   DrawShape shape;
-  if (!ShapeOf(primitive, primitiveCount, &shape) || !vertices || stride < shape.minimumStride) return -1;
+  if (!ShapeOf(primitive, primitiveCount, &shape) || !vertices || stride < shape.minimumStride)
+    return -1;
   gStats.draws++;
   gStats.primitives += primitiveCount;
   if (!DeviceGlReady()) return 0;

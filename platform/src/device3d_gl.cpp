@@ -136,21 +136,29 @@ void FillBlock(const DeviceStateBlock& s) {
 }
 
 GLenum Cmp(int c) {
-  static const GLenum k[9] = {GL_ALWAYS, GL_NEVER,  GL_LESS,     GL_EQUAL, GL_LEQUAL,
+  static const GLenum k[9] = {GL_ALWAYS,  GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                               GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
   return c >= 1 && c <= 8 ? k[c] : GL_ALWAYS;
 }
 
 GLenum BlendFactor(int f) {
-  static const GLenum k[11] = {GL_ONE,       GL_ZERO,      GL_ONE,       GL_SRC_COLOR,
-                               GL_ONE_MINUS_SRC_COLOR,     GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                               GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,     GL_DST_COLOR,
+  static const GLenum k[11] = {GL_ONE,
+                               GL_ZERO,
+                               GL_ONE,
+                               GL_SRC_COLOR,
+                               GL_ONE_MINUS_SRC_COLOR,
+                               GL_SRC_ALPHA,
+                               GL_ONE_MINUS_SRC_ALPHA,
+                               GL_DST_ALPHA,
+                               GL_ONE_MINUS_DST_ALPHA,
+                               GL_DST_COLOR,
                                GL_ONE_MINUS_DST_COLOR};
   return f >= 1 && f <= 10 ? k[f] : GL_ONE;
 }
 
 GLenum BlendOp(int op) {
-  static const GLenum k[6] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+  static const GLenum k[6] = {GL_FUNC_ADD, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT,
+                              GL_MIN,      GL_MAX};
   return op >= 1 && op <= 5 ? k[op] : GL_FUNC_ADD;
 }
 
@@ -159,7 +167,8 @@ GLint Address(int a) {
     case DEVICE_ADDRESS_MIRROR: return GL_MIRRORED_REPEAT;
     case DEVICE_ADDRESS_CLAMP: return GL_CLAMP_TO_EDGE;
     case DEVICE_ADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
-    case DEVICE_ADDRESS_MIRRORONCE: return gGl.hasMirrorClamp ? GL_MIRROR_CLAMP_TO_EDGE : GL_MIRRORED_REPEAT;
+    case DEVICE_ADDRESS_MIRRORONCE:
+      return gGl.hasMirrorClamp ? GL_MIRROR_CLAMP_TO_EDGE : GL_MIRRORED_REPEAT;
     default: return GL_REPEAT;
   }
 }
@@ -173,10 +182,13 @@ void ApplySampler(int i, const DeviceSamplerState& s) {
   glSamplerParameteri(g, GL_TEXTURE_WRAP_R, Address(s.address[2]));
   const bool linearMin = s.minFilter != DEVICE_FILTER_POINT;
   GLint minF = linearMin ? GL_LINEAR : GL_NEAREST;
-  if (s.mipFilter == DEVICE_FILTER_POINT) minF = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-  if (s.mipFilter == DEVICE_FILTER_LINEAR) minF = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  if (s.mipFilter == DEVICE_FILTER_POINT)
+    minF = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  if (s.mipFilter == DEVICE_FILTER_LINEAR)
+    minF = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
   glSamplerParameteri(g, GL_TEXTURE_MIN_FILTER, minF);
-  glSamplerParameteri(g, GL_TEXTURE_MAG_FILTER, s.magFilter == DEVICE_FILTER_POINT ? GL_NEAREST : GL_LINEAR);
+  glSamplerParameteri(g, GL_TEXTURE_MAG_FILTER,
+                      s.magFilter == DEVICE_FILTER_POINT ? GL_NEAREST : GL_LINEAR);
   if (gGl.hasAnisotropy) {
     float n = s.minFilter == DEVICE_FILTER_ANISOTROPIC ? static_cast<float>(s.anisotropy) : 1.0f;
     if (n > gGl.anisotropyMax) n = gGl.anisotropyMax;
@@ -200,9 +212,12 @@ int LayoutAttributes(const DeviceInputLayout& l, Attr out[16]) {
   if (l.format) {
     int at = 12;
     if (l.format & DEVICE_FVF_NORMAL) out[n++] = {1, 3, GL_FLOAT, false, at}, at += 12;
-    if (l.format & DEVICE_FVF_DIFFUSE) out[n++] = {2, GL_BGRA, GL_UNSIGNED_BYTE, false, at}, at += 4;
-    if (l.format & DEVICE_FVF_SPECULAR) out[n++] = {3, GL_BGRA, GL_UNSIGNED_BYTE, false, at}, at += 4;
-    const int sets = static_cast<int>((l.format >> 8) & 15), comps = static_cast<int>((l.format >> 12) & 7);
+    if (l.format & DEVICE_FVF_DIFFUSE)
+      out[n++] = {2, GL_BGRA, GL_UNSIGNED_BYTE, false, at}, at += 4;
+    if (l.format & DEVICE_FVF_SPECULAR)
+      out[n++] = {3, GL_BGRA, GL_UNSIGNED_BYTE, false, at}, at += 4;
+    const int sets = static_cast<int>((l.format >> 8) & 15),
+              comps = static_cast<int>((l.format >> 12) & 7);
     for (int i = 0; i < sets; i++, at += comps * 4) {
       if (i < 8) out[n++] = {4 + i, comps, GL_FLOAT, false, at};
     }
@@ -284,7 +299,8 @@ void BindTextures(const DeviceStateBlock& s, int units) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
     GLuint name = gGl.white;
     ImageView v;
-    if (s.stages[i].texture >= 0 && ImageLookup(s.stages[i].texture, &v)) name = ImageTextureGl(v.tex);
+    if (s.stages[i].texture >= 0 && ImageLookup(s.stages[i].texture, &v))
+      name = ImageTextureGl(v.tex);
     glBindTexture(GL_TEXTURE_2D, name);
     ApplySampler(i, s.samplers[i]);
     glBindSampler(static_cast<GLuint>(i), gGl.samplers[i]);
@@ -379,9 +395,11 @@ void DrawInstances(const DeviceGlDraw& d, GLuint program, const void* first) {
     const int n = d.instances - at < perRun ? d.instances - at : perRun;
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(n) * d.rowsPerInstance * 16;
     glBindBuffer(GL_TEXTURE_BUFFER, gGl.rowsBuffer);
-    glBufferData(GL_TEXTURE_BUFFER, bytes, d.rows + static_cast<size_t>(at) * d.rowsPerInstance * 4, GL_STREAM_DRAW);
+    glBufferData(GL_TEXTURE_BUFFER, bytes, d.rows + static_cast<size_t>(at) * d.rowsPerInstance * 4,
+                 GL_STREAM_DRAW);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, gGl.rowsBuffer);
-    glDrawElementsInstancedBaseVertex(d.mode, d.indexCount, GL_UNSIGNED_SHORT, first, n, d.baseVertex);
+    glDrawElementsInstancedBaseVertex(d.mode, d.indexCount, GL_UNSIGNED_SHORT, first, n,
+                                      d.baseVertex);
   }
   glActiveTexture(GL_TEXTURE0);
 }
@@ -406,7 +424,8 @@ void DeviceGlForgetBuffers() {
 void DeviceGlStart() {
   gGl = Gl3D{};
   glGenBuffers(3, gGl.ubo);
-  const GLsizeiptr sizes[3] = {sizeof(GlDeviceBlock), DEVICE_VS_REGISTERS * 16, DEVICE_PS_REGISTERS * 16};
+  const GLsizeiptr sizes[3] = {sizeof(GlDeviceBlock), DEVICE_VS_REGISTERS * 16,
+                               DEVICE_PS_REGISTERS * 16};
   for (int i = 0; i < 3; i++) {
     glBindBuffer(GL_UNIFORM_BUFFER, gGl.ubo[i]);
     glBufferData(GL_UNIFORM_BUFFER, sizes[i], nullptr, GL_DYNAMIC_DRAW);
@@ -440,7 +459,8 @@ void DeviceGlStart() {
   // one: there the filter is plain bilinear.
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   if (renderer && std::strstr(renderer, "llvmpipe")) gGl.hasAnisotropy = false;
-  gGl.hasMirrorClamp = epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge");
+  gGl.hasMirrorClamp =
+      epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge");
   gGl.ready = true;
   gDeviceUniformsDirty = true;
   DeviceConstDirtyRange(0) = {0, DEVICE_VS_REGISTERS};
@@ -508,7 +528,8 @@ void DeviceGlSubmit(const DeviceGlDraw& d) {
     // A fresh store each time, so the driver need not wait for the last draw.
     glBufferData(GL_ARRAY_BUFFER, d.memoryBytes, d.memory, GL_STREAM_DRAW);
     SpecifyLayout(&gGl.specMemory, d.layout, d.stride, gGl.streamVbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indexCount) * 4, d.indices, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indexCount) * 4, d.indices,
+                 GL_STREAM_DRAW);
     glDrawElements(d.mode, d.indexCount, GL_UNSIGNED_INT, nullptr);
   }
   DeviceStatsMutable().drawCalls++;

@@ -22,7 +22,8 @@ struct DeviceStageState {
 
 struct DeviceSamplerState {
   int address[3] = {DEVICE_ADDRESS_WRAP, DEVICE_ADDRESS_WRAP, DEVICE_ADDRESS_WRAP};
-  int minFilter = DEVICE_FILTER_POINT, magFilter = DEVICE_FILTER_POINT, mipFilter = DEVICE_FILTER_NONE;
+  int minFilter = DEVICE_FILTER_POINT, magFilter = DEVICE_FILTER_POINT,
+      mipFilter = DEVICE_FILTER_NONE;
   int anisotropy = 1;
 };
 
@@ -35,7 +36,8 @@ struct DeviceStateBlock {
   ColorF ambient{0, 0, 0, 0};
   int zEnable = 1, zWrite = 1, zFunc = DEVICE_CMP_LESSEQUAL;
   int alphaFunc = DEVICE_CMP_ALWAYS, alphaRef = 0;
-  int blendOn = 0, blendSource = DEVICE_BLEND_ONE, blendDestination = DEVICE_BLEND_ZERO, blendOp = DEVICE_BLENDOP_ADD;
+  int blendOn = 0, blendSource = DEVICE_BLEND_ONE, blendDestination = DEVICE_BLEND_ZERO,
+      blendOp = DEVICE_BLENDOP_ADD;
   int depthBias = 0;
   int fillMode = DEVICE_FILL_SOLID, shadeMode = DEVICE_SHADE_GOURAUD;
   uint32_t textureFactor = 0xFFFFFFFFu;
@@ -75,7 +77,7 @@ struct DeviceBuffer {
   std::vector<uint8_t> bytes;
   bool locked = false;
   int lockOffset = 0, lockBytes = 0;
-  unsigned gl = 0;         // GL name, 0 until first drawn from
+  unsigned gl = 0;               // GL name, 0 until first drawn from
   int dirtyLo = 0, dirtyHi = 0;  // bytes the GL copy lacks
 };
 DeviceBuffer* DeviceBufferFind(int handle, bool index);
@@ -116,8 +118,8 @@ struct DeviceGlDraw {
   int memoryBytes = 0;
   int indexBuffer = 0, firstIndex = 0;
   const uint32_t* indices = nullptr;
-  int indexCount = 0;     // with `arrays`: the vertices drawn
-  bool arrays = false;    // from the buffer in order, without indices
+  int indexCount = 0;   // with `arrays`: the vertices drawn
+  bool arrays = false;  // from the buffer in order, without indices
   // Instanced draws (indexed, from buffers): the copies and their rows.
   int instances = 0;
   const float* rows = nullptr;

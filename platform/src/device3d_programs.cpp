@@ -129,15 +129,17 @@ std::string LightColours(const int types[3]) {
     std::snprintf(buf, sizeof buf, "  %s(uLights[%d], P, N, V, lit);\n", kFunctions[types[i]], i);
     s += buf;
   }
-  s += "  c0 = vec4(clamp(uMatEmissive.rgb + uMatAmbient.rgb * (uGlobalAmbient.rgb + lit.amb) + dsrc.rgb * "
-       "lit.dif, 0.0, 1.0), dsrc.a);\n"
-       "  c1 = vec4(clamp(ssrc.rgb * lit.spc, 0.0, 1.0), 0.0);\n"
-       "}\n";
+  s +=
+      "  c0 = vec4(clamp(uMatEmissive.rgb + uMatAmbient.rgb * (uGlobalAmbient.rgb + lit.amb) + dsrc.rgb * "
+      "lit.dif, 0.0, 1.0), dsrc.a);\n"
+      "  c1 = vec4(clamp(ssrc.rgb * lit.spc, 0.0, 1.0), 0.0);\n"
+      "}\n";
   return s;
 }
 
 // A Unit() for pixel programs (the vertex programs have theirs).
-constexpr const char* kPixelUnit = "vec3 Unit(vec3 n) { float l = length(n); return l > 0.0 ? n / l : n; }\n";
+constexpr const char* kPixelUnit =
+    "vec3 Unit(vec3 n) { float l = length(n); return l > 0.0 ? n / l : n; }\n";
 
 // Concatenation by appending (GCC 12 warns wrongly about prepending).
 template <typename... T>
@@ -163,7 +165,8 @@ std::string Arg(int a) {
 }
 
 // One channel group (".rgb" or ".a") of a stage operation.
-std::string Op(int op, const std::string& a1, const std::string& a2, const std::string& a0, const char* ch) {
+std::string Op(int op, const std::string& a1, const std::string& a2, const std::string& a0,
+               const char* ch) {
   std::string x1 = a1 + ch, x2 = a2 + ch, x0 = a0 + ch;
   const bool alpha = ch[1] == 'a';
   switch (op) {
@@ -183,10 +186,13 @@ std::string Op(int op, const std::string& a1, const std::string& a2, const std::
     case DEVICE_TOP_BLENDCURRENTALPHA: return Cat("mix(", x2, ", ", x1, ", cur.a)");
     case DEVICE_TOP_MODULATEALPHA_ADDCOLOR: return alpha ? x1 : Cat(x1, " + ", a1, ".a * ", x2);
     case DEVICE_TOP_MODULATECOLOR_ADDALPHA: return alpha ? x1 : Cat(x1, " * ", x2, " + ", a1, ".a");
-    case DEVICE_TOP_MODULATEINVALPHA_ADDCOLOR: return alpha ? x1 : Cat("(1.0 - ", a1, ".a) * ", x2, " + ", x1);
-    case DEVICE_TOP_MODULATEINVCOLOR_ADDALPHA: return alpha ? x1 : Cat("(vec3(1.0) - ", x1, ") * ", x2, " + ", a1, ".a");
+    case DEVICE_TOP_MODULATEINVALPHA_ADDCOLOR:
+      return alpha ? x1 : Cat("(1.0 - ", a1, ".a) * ", x2, " + ", x1);
+    case DEVICE_TOP_MODULATEINVCOLOR_ADDALPHA:
+      return alpha ? x1 : Cat("(vec3(1.0) - ", x1, ") * ", x2, " + ", a1, ".a");
     case DEVICE_TOP_DOTPRODUCT3: {
-      const std::string d = Cat("clamp(dot(", a1, ".rgb * 2.0 - 1.0, ", a2, ".rgb * 2.0 - 1.0), 0.0, 1.0)");
+      const std::string d =
+          Cat("clamp(dot(", a1, ".rgb * 2.0 - 1.0, ", a2, ".rgb * 2.0 - 1.0), 0.0, 1.0)");
       return alpha ? d : Cat("vec3(", d, ")");
     }
     case DEVICE_TOP_MULTIPLYADD: return Cat(x0, " + ", x1, " * ", x2);
@@ -197,8 +203,10 @@ std::string Op(int op, const std::string& a1, const std::string& a2, const std::
 
 std::string FixedPixel(const DeviceProgramKey& k) {
   std::string s = kPixelUnit;
-  s += "COLOUR_QUALIFIER in vec4 vDiffuse;\nCOLOUR_QUALIFIER in vec4 vSpecular;\nin vec4 vTex[8];\n";
-  for (int i = 0; i < k.stageCount; i++) s += Cat("uniform sampler2D uTex", std::to_string(i), ";\n");
+  s +=
+      "COLOUR_QUALIFIER in vec4 vDiffuse;\nCOLOUR_QUALIFIER in vec4 vSpecular;\nin vec4 vTex[8];\n";
+  for (int i = 0; i < k.stageCount; i++)
+    s += Cat("uniform sampler2D uTex", std::to_string(i), ";\n");
   s += "void main() {\n  vec4 cur = vDiffuse;\n  vec4 tmp = vec4(0.0);\n  vec4 tex;\n";
   for (int i = 0; i < k.stageCount; i++) {
     const uint64_t c = k.stages[i];
@@ -212,8 +220,10 @@ std::string FixedPixel(const DeviceProgramKey& k) {
     s += Cat("  tex = SampleStage(uTex", n, ", ", n, ", vTex[", std::to_string(texCoord), "]);\n");
     const std::string rgb = Op(cop, Arg(ca1), Arg(ca2), Arg(ca0), ".rgb");
     // A disabled alpha operation under an enabled colour one keeps the alpha.
-    const std::string a = aop == DEVICE_TOP_DISABLE ? "cur.a" : Op(aop, Arg(aa1), Arg(aa2), Arg(aa0), ".a");
-    s += Cat("  {\n    vec3 rgb = clamp(", rgb, ", 0.0, 1.0);\n    float a = clamp(", a, ", 0.0, 1.0);\n");
+    const std::string a =
+        aop == DEVICE_TOP_DISABLE ? "cur.a" : Op(aop, Arg(aa1), Arg(aa2), Arg(aa0), ".a");
+    s += Cat("  {\n    vec3 rgb = clamp(", rgb, ", 0.0, 1.0);\n    float a = clamp(", a,
+             ", 0.0, 1.0);\n");
     s += toTemp ? "    tmp = vec4(rgb, a);\n  }\n" : "    cur = vec4(rgb, a);\n  }\n";
   }
   if (k.vertex & KEY_SPECULAR) s += "  cur.rgb += vSpecular.rgb;\n";
@@ -246,8 +256,8 @@ Sources Generate(const DeviceProgramKey& k) {
     Define(&vdefs, "SPECULAR", (v & KEY_SPECULAR) ? 1 : 0);
     Define(&vdefs, "NORMALIZE", (v & KEY_NORMALIZE) ? 1 : 0);
     Define(&pdefs, "FOG_MODE", fog);
-    out.vertex = head + vdefs + kDevice3DCommon + kDevice3DVertexCommon + kDevice3DLighting + LightColours(types) +
-                 kDevice3DFixedVertex;
+    out.vertex = head + vdefs + kDevice3DCommon + kDevice3DVertexCommon + kDevice3DLighting +
+                 LightColours(types) + kDevice3DFixedVertex;
     out.pixel = head + pdefs + kDevice3DCommon + kDevice3DFinish + FixedPixel(k);
     return out;
   }
@@ -268,8 +278,8 @@ Sources Generate(const DeviceProgramKey& k) {
   Define(&pdefs, "SPECULAR", pd.specular);
   Define(&pdefs, "SPECULAR_MAP", pd.specMap);
   Define(&pdefs, "PIXEL_SPECULAR", pd.specular);
-  out.vertex = head + vdefs + kDevice3DCommon + kDevice3DVertexCommon + kDevice3DLighting + LightColours(types) +
-               kDevice3DSlotVertex;
+  out.vertex = head + vdefs + kDevice3DCommon + kDevice3DVertexCommon + kDevice3DLighting +
+               LightColours(types) + kDevice3DSlotVertex;
   out.pixel = head + pdefs + kDevice3DCommon + kDevice3DFinish + kPixelUnit + kDevice3DLighting +
               LightColours(types) + kDevice3DSlotPixel;
   return out;
@@ -344,7 +354,8 @@ DeviceProgramKey DeviceProgramKeyFor(const DeviceStateBlock& s, const DeviceInpu
   if (s.vertexShader >= 0) {
     k.road = 1;
     k.vertex = static_cast<uint32_t>(s.vertexShader);
-    k.pixel = static_cast<uint32_t>(s.pixelShader >= 0 ? s.pixelShader : PixelForVertex(s.vertexShader));
+    k.pixel =
+        static_cast<uint32_t>(s.pixelShader >= 0 ? s.pixelShader : PixelForVertex(s.vertexShader));
     k.stageCount = 3;
     return k;
   }

@@ -22,8 +22,8 @@ struct DeviceProgramKey {
   int stageCount = 0;  // texture units the program samples
   uint64_t stages[DEVICE_STAGES] = {};
   bool operator==(const DeviceProgramKey& o) const {
-    if (road != o.road || input != o.input || vertex != o.vertex || pixel != o.pixel || flags != o.flags ||
-        stageCount != o.stageCount) {
+    if (road != o.road || input != o.input || vertex != o.vertex || pixel != o.pixel ||
+        flags != o.flags || stageCount != o.stageCount) {
       return false;
     }
     for (int i = 0; i < stageCount; i++) {

@@ -45,8 +45,8 @@ bool DeviceRecording() { return gOn; }
 DeviceKitScope::DeviceKitScope() { gKitDepth++; }
 DeviceKitScope::~DeviceKitScope() { gKitDepth--; }
 
-void DeviceRecordAdd(const char* name, std::initializer_list<double> args, bool changed, const float* values,
-                     int valueCount) {
+void DeviceRecordAdd(const char* name, std::initializer_list<double> args, bool changed,
+                     const float* values, int valueCount) {
   if (!gOn) return;
   if (gCalls.size() >= kMaxCalls) {
     gDropped++;

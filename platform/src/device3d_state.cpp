@@ -31,7 +31,9 @@ ConstBank gBanks[2][DEVICE_CONST_BANKS];
 float gEffective[2][DEVICE_VS_REGISTERS][4];
 DeviceConstDirty gConstDirty[2] = {{0, DEVICE_VS_REGISTERS}, {0, DEVICE_PS_REGISTERS}};
 
-int RegisterCount(int kind) { return kind == DEVICE_CONST_VERTEX ? DEVICE_VS_REGISTERS : DEVICE_PS_REGISTERS; }
+int RegisterCount(int kind) {
+  return kind == DEVICE_CONST_VERTEX ? DEVICE_VS_REGISTERS : DEVICE_PS_REGISTERS;
+}
 
 void MarkConstDirty(int kind, int lo, int hi) {
   DeviceConstDirty& d = gConstDirty[kind];
@@ -121,9 +123,10 @@ void DeviceResetState() {
 
 int DeviceSetMaterial(const Material& m) {
   bool changed = Change(gState.material, m);
-  const float v[17] = {m.diffuse.r,  m.diffuse.g,  m.diffuse.b,  m.diffuse.a,  m.ambient.r,  m.ambient.g,
-                       m.ambient.b,  m.ambient.a,  m.specular.r, m.specular.g, m.specular.b, m.specular.a,
-                       m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a, m.power};
+  const float v[17] = {m.diffuse.r,  m.diffuse.g,  m.diffuse.b,  m.diffuse.a,  m.ambient.r,
+                       m.ambient.g,  m.ambient.b,  m.ambient.a,  m.specular.r, m.specular.g,
+                       m.specular.b, m.specular.a, m.emissive.r, m.emissive.g, m.emissive.b,
+                       m.emissive.a, m.power};
   DeviceRecordAdd("DeviceSetMaterial", {}, changed, v, 17);
   return 0;
 }
@@ -162,10 +165,13 @@ int DeviceSetAlphaTest(int cmp, int ref) {
   if (!OneOf(cmp, DEVICE_CMP_NEVER, DEVICE_CMP_ALWAYS) || !OneOf(ref, 0, 255)) return -1;
   bool a = Change(gState.alphaFunc, cmp);
   bool b = Change(gState.alphaRef, ref);
-  DeviceRecordAdd("DeviceSetAlphaTest", {static_cast<double>(cmp), static_cast<double>(ref)}, a || b);
+  DeviceRecordAdd("DeviceSetAlphaTest", {static_cast<double>(cmp), static_cast<double>(ref)},
+                  a || b);
   return 0;
 }
-int DeviceSetAlphaBlend(int on) { return SetInt("DeviceSetAlphaBlend", gState.blendOn, on ? 1 : 0); }
+int DeviceSetAlphaBlend(int on) {
+  return SetInt("DeviceSetAlphaBlend", gState.blendOn, on ? 1 : 0);
+}
 int DeviceSetBlendFactors(int source, int destination) {
   if (!OneOf(source, DEVICE_BLEND_ZERO, DEVICE_BLEND_INVDESTCOLOR) ||
       !OneOf(destination, DEVICE_BLEND_ZERO, DEVICE_BLEND_INVDESTCOLOR)) {
@@ -173,7 +179,8 @@ int DeviceSetBlendFactors(int source, int destination) {
   }
   bool a = Change(gState.blendSource, source);
   bool b = Change(gState.blendDestination, destination);
-  DeviceRecordAdd("DeviceSetBlendFactors", {static_cast<double>(source), static_cast<double>(destination)}, a || b);
+  DeviceRecordAdd("DeviceSetBlendFactors",
+                  {static_cast<double>(source), static_cast<double>(destination)}, a || b);
   return 0;
 }
 int DeviceSetBlendOp(int op) {
@@ -203,28 +210,36 @@ int DeviceSetFog(int mode, uint32_t rgb, float start, float end, float density) 
   changed = Change(gState.fogEnd, end) || changed;
   changed = Change(gState.fogDensity, density) || changed;
   const float v[3] = {start, end, density};
-  DeviceRecordAdd("DeviceSetFog", {static_cast<double>(mode), static_cast<double>(rgb)}, changed, v, 3);
+  DeviceRecordAdd("DeviceSetFog", {static_cast<double>(mode), static_cast<double>(rgb)}, changed, v,
+                  3);
   return 0;
 }
 
-int DeviceSetWorldMatrix(const Matrix& m) { return SetMatrix("DeviceSetWorldMatrix", gState.world, m); }
-int DeviceSetViewMatrix(const Matrix& m) { return SetMatrix("DeviceSetViewMatrix", gState.view, m); }
+int DeviceSetWorldMatrix(const Matrix& m) {
+  return SetMatrix("DeviceSetWorldMatrix", gState.world, m);
+}
+int DeviceSetViewMatrix(const Matrix& m) {
+  return SetMatrix("DeviceSetViewMatrix", gState.view, m);
+}
 int DeviceSetProjectionMatrix(const Matrix& m) {
   return SetMatrix("DeviceSetProjectionMatrix", gState.projection, m);
 }
 
 int DeviceSetLight(int index, const DeviceLight& light) {
-  if (!OneOf(index, 0, DEVICE_LIGHTS - 1) || !OneOf(light.type, DEVICE_LIGHT_OFF, DEVICE_LIGHT_DIRECTIONAL)) {
+  if (!OneOf(index, 0, DEVICE_LIGHTS - 1) ||
+      !OneOf(light.type, DEVICE_LIGHT_OFF, DEVICE_LIGHT_DIRECTIONAL)) {
     return -1;
   }
   bool changed = Change(gState.lights[index], light);
-  const float v[] = {light.diffuse.r,  light.diffuse.g,  light.diffuse.b,    light.diffuse.a,      light.specular.r,
-                     light.specular.g, light.specular.b, light.specular.a,   light.ambient.r,      light.ambient.g,
-                     light.ambient.b,  light.ambient.a,  light.position.x,   light.position.y,     light.position.z,
-                     light.direction.x, light.direction.y, light.direction.z, light.range,         light.falloff,
-                     light.attenuation0, light.attenuation1, light.attenuation2, light.theta,      light.phi};
-  DeviceRecordAdd("DeviceSetLight", {static_cast<double>(index), static_cast<double>(light.type)}, changed, v,
-                  static_cast<int>(sizeof v / sizeof v[0]));
+  const float v[] = {light.diffuse.r,    light.diffuse.g,    light.diffuse.b,    light.diffuse.a,
+                     light.specular.r,   light.specular.g,   light.specular.b,   light.specular.a,
+                     light.ambient.r,    light.ambient.g,    light.ambient.b,    light.ambient.a,
+                     light.position.x,   light.position.y,   light.position.z,   light.direction.x,
+                     light.direction.y,  light.direction.z,  light.range,        light.falloff,
+                     light.attenuation0, light.attenuation1, light.attenuation2, light.theta,
+                     light.phi};
+  DeviceRecordAdd("DeviceSetLight", {static_cast<double>(index), static_cast<double>(light.type)},
+                  changed, v, static_cast<int>(sizeof v / sizeof v[0]));
   return 0;
 }
 
@@ -232,7 +247,8 @@ int DeviceLightEnable(int index, int on) {
   if (!OneOf(index, 0, DEVICE_LIGHTS - 1)) return -1;
   int v = on ? 1 : 0;
   bool changed = Change(gState.lightOn[index], v);
-  DeviceRecordAdd("DeviceLightEnable", {static_cast<double>(index), static_cast<double>(v)}, changed);
+  DeviceRecordAdd("DeviceLightEnable", {static_cast<double>(index), static_cast<double>(v)},
+                  changed);
   return 0;
 }
 
@@ -248,7 +264,8 @@ int DeviceSetTexture(int stage, int image) {
   if (!StageOk(stage)) return -1;
   if (image < 0) image = -1;
   bool changed = Change(gState.stages[stage].texture, image);
-  DeviceRecordAdd("DeviceSetTexture", {static_cast<double>(stage), static_cast<double>(image)}, changed);
+  DeviceRecordAdd("DeviceSetTexture", {static_cast<double>(stage), static_cast<double>(image)},
+                  changed);
   return 0;
 }
 
@@ -283,29 +300,33 @@ int DeviceSetStageArg0(int stage, int colorArg0, int alphaArg0) {
   DeviceStageState& s = gState.stages[stage];
   bool changed = Change(s.colorArg0, colorArg0);
   changed = Change(s.alphaArg0, alphaArg0) || changed;
-  DeviceRecordAdd("DeviceSetStageArg0",
-                  {static_cast<double>(stage), static_cast<double>(colorArg0), static_cast<double>(alphaArg0)},
-                  changed);
+  DeviceRecordAdd(
+      "DeviceSetStageArg0",
+      {static_cast<double>(stage), static_cast<double>(colorArg0), static_cast<double>(alphaArg0)},
+      changed);
   return 0;
 }
 
 int DeviceSetStageResult(int stage, int arg) {
   if (!StageOk(stage) || (arg != DEVICE_TA_CURRENT && arg != DEVICE_TA_TEMP)) return -1;
   bool changed = Change(gState.stages[stage].result, arg);
-  DeviceRecordAdd("DeviceSetStageResult", {static_cast<double>(stage), static_cast<double>(arg)}, changed);
+  DeviceRecordAdd("DeviceSetStageResult", {static_cast<double>(stage), static_cast<double>(arg)},
+                  changed);
   return 0;
 }
 
 int DeviceSetStageTexCoordIndex(int stage, int index) {
   if (!StageOk(stage) || !OneOf(index, 0, DEVICE_STAGES - 1)) return -1;
   bool changed = Change(gState.stages[stage].texCoordIndex, index);
-  DeviceRecordAdd("DeviceSetStageTexCoordIndex", {static_cast<double>(stage), static_cast<double>(index)}, changed);
+  DeviceRecordAdd("DeviceSetStageTexCoordIndex",
+                  {static_cast<double>(stage), static_cast<double>(index)}, changed);
   return 0;
 }
 
 int TexCoordIndexReset() {
   bool changed = false;
-  for (int s = 0; s < DEVICE_STAGES; s++) changed = Change(gState.stages[s].texCoordIndex, s) || changed;
+  for (int s = 0; s < DEVICE_STAGES; s++)
+    changed = Change(gState.stages[s].texCoordIndex, s) || changed;
   DeviceRecordAdd("TexCoordIndexReset", {}, changed);
   return 0;
 }
@@ -321,7 +342,8 @@ int SamplerSetAddress(int sampler, int u, int v, int w) {
   bool changed = false;
   for (int i = 0; i < 3; i++) changed = Change(s.address[i], a[i]) || changed;
   DeviceRecordAdd("SamplerSetAddress",
-                  {static_cast<double>(sampler), static_cast<double>(u), static_cast<double>(v), static_cast<double>(w)},
+                  {static_cast<double>(sampler), static_cast<double>(u), static_cast<double>(v),
+                   static_cast<double>(w)},
                   changed);
   return 0;
 }
@@ -337,8 +359,8 @@ int SamplerSetFilter(int sampler, int minFilter, int magFilter, int mipFilter) {
   changed = Change(s.magFilter, magFilter) || changed;
   changed = Change(s.mipFilter, mipFilter) || changed;
   DeviceRecordAdd("SamplerSetFilter",
-                  {static_cast<double>(sampler), static_cast<double>(minFilter), static_cast<double>(magFilter),
-                   static_cast<double>(mipFilter)},
+                  {static_cast<double>(sampler), static_cast<double>(minFilter),
+                   static_cast<double>(magFilter), static_cast<double>(mipFilter)},
                   changed);
   return 0;
 }
@@ -347,8 +369,8 @@ int SamplerSetAnisotropy(int sampler, int maxAnisotropy) {
   if (!StageOk(sampler)) return -1;
   if (maxAnisotropy < 1) maxAnisotropy = 1;
   bool changed = Change(gState.samplers[sampler].anisotropy, maxAnisotropy);
-  DeviceRecordAdd("SamplerSetAnisotropy", {static_cast<double>(sampler), static_cast<double>(maxAnisotropy)},
-                  changed);
+  DeviceRecordAdd("SamplerSetAnisotropy",
+                  {static_cast<double>(sampler), static_cast<double>(maxAnisotropy)}, changed);
   return 0;
 }
 
@@ -375,15 +397,18 @@ int DrawStateApply(const DeviceDrawState& record, int shaderRoad, int setBlend) 
     DeviceSetStageResult(s, e.result == DEVICE_TA_TEMP ? DEVICE_TA_TEMP : DEVICE_TA_CURRENT);
   }
   if (!shaderRoad && record.stageCount < DEVICE_STAGES) {
-    DeviceSetStageColorOp(record.stageCount, DEVICE_TOP_DISABLE, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT);
-    DeviceSetStageAlphaOp(record.stageCount, DEVICE_TOP_DISABLE, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT);
+    DeviceSetStageColorOp(record.stageCount, DEVICE_TOP_DISABLE, DEVICE_TA_TEXTURE,
+                          DEVICE_TA_CURRENT);
+    DeviceSetStageAlphaOp(record.stageCount, DEVICE_TOP_DISABLE, DEVICE_TA_TEXTURE,
+                          DEVICE_TA_CURRENT);
   }
   return 0;
 }
 
 // --- vertex inputs ------------------------------------------------------------------------------
 
-uint32_t DeviceVertexFormatCode(int normal, int diffuse, int specular, int texSets, int components) {
+uint32_t DeviceVertexFormatCode(int normal, int diffuse, int specular, int texSets,
+                                int components) {
   if (texSets < 0 || texSets > 15 || components < 1 || components > 4) return 0;
   // Bit 0 marks a format, so that a bare position is not 0.
   return 1u | (normal ? DEVICE_FVF_NORMAL : 0u) | (diffuse ? DEVICE_FVF_DIFFUSE : 0u) |
@@ -416,9 +441,10 @@ int VertexDeclSelect(int normalMap, int listKind, int uvSets) {
   changed = Change(gState.declKind, listKind) || changed;
   changed = Change(gState.declUvSets, uvSets) || changed;
   changed = Change(gState.vertexFormat, 0u) || changed;
-  DeviceRecordAdd("VertexDeclSelect",
-                  {static_cast<double>(normalMap), static_cast<double>(listKind), static_cast<double>(uvSets)},
-                  changed);
+  DeviceRecordAdd(
+      "VertexDeclSelect",
+      {static_cast<double>(normalMap), static_cast<double>(listKind), static_cast<double>(uvSets)},
+      changed);
   return 0;
 }
 
@@ -444,7 +470,8 @@ int DeviceSetStreamSource(int vertexBuffer, int stride) {
   if (vertexBuffer == 0) stride = 0;
   bool changed = Change(gState.streamBuffer, vertexBuffer);
   changed = Change(gState.streamStride, stride) || changed;
-  DeviceRecordAdd("DeviceSetStreamSource", {static_cast<double>(vertexBuffer), static_cast<double>(stride)}, changed);
+  DeviceRecordAdd("DeviceSetStreamSource",
+                  {static_cast<double>(vertexBuffer), static_cast<double>(stride)}, changed);
   return 0;
 }
 
@@ -510,8 +537,8 @@ int ShaderConstBanksSelect(int mask) {
 }
 
 int ShaderConstSet(int kind, int bank, int first, const float* values, int count) {
-  if (!OneOf(kind, 0, 1) || !OneOf(bank, 0, DEVICE_CONST_BANKS - 1) || !values || count <= 0 || first < 0 ||
-      first + count > RegisterCount(kind)) {
+  if (!OneOf(kind, 0, 1) || !OneOf(bank, 0, DEVICE_CONST_BANKS - 1) || !values || count <= 0 ||
+      first < 0 || first + count > RegisterCount(kind)) {
     return -1;
   }
   ConstBank& b = gBanks[kind][bank];

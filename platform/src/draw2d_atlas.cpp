@@ -48,8 +48,8 @@ GLuint MakeTexture(bool withWhite) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               clear.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_BGRA,
+               GL_UNSIGNED_INT_8_8_8_8_REV, clear.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   return t;
 }
@@ -108,7 +108,8 @@ void AtlasUpload(int page, int x, int y, int w, int h, const uint8_t* coverage) 
   Page* p = PageAt(page);
   if (!p || w <= 0 || h <= 0) return;
   std::vector<uint32_t> px(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < px.size(); i++) px[i] = (static_cast<uint32_t>(coverage[i]) << 24) | 0xFFFFFFu;
+  for (size_t i = 0; i < px.size(); i++)
+    px[i] = (static_cast<uint32_t>(coverage[i]) << 24) | 0xFFFFFFu;
   glBindTexture(GL_TEXTURE_2D, p->tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

@@ -26,13 +26,14 @@ struct BatchKey {
 
   bool operator==(const BatchKey& o) const {
     return tex == o.tex && additive == o.additive && filter == o.filter && clip[0] == o.clip[0] &&
-           clip[1] == o.clip[1] && clip[2] == o.clip[2] && clip[3] == o.clip[3] && target == o.target;
+           clip[1] == o.clip[1] && clip[2] == o.clip[2] && clip[3] == o.clip[3] &&
+           target == o.target;
   }
 };
 
 struct Gl2D {
   GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
-  size_t iboQuads = 0;  // quads the index pattern covers
+  size_t iboQuads = 0;          // quads the index pattern covers
   GLuint samplers[2] = {0, 0};  // nearest, bilinear
   GLint targetSizeLoc = -1;
   size_t vboBytes = 0;
@@ -118,15 +119,20 @@ void Graphics2DStartInternal() {
   glBindBuffer(GL_ARRAY_BUFFER, gGl.vbo);
   const GLsizei stride = sizeof(Vertex2D);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, x)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex2D, x)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex2D, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex2D, r)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, trans)));
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex2D, trans)));
   glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex2D, area)));
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex2D, area)));
   glBindVertexArray(0);
 
   glGenSamplers(2, gGl.samplers);
@@ -184,7 +190,8 @@ void Graphics2DFlushInternal() {
   // the same pixels without reading the target, which a software renderer
   // pays for at every pixel.
   bool opaque = !gKey.additive;
-  for (size_t i = 0; opaque && i < gVerts.size(); i++) opaque = gVerts[i].a == 255 && gVerts[i].trans == 0.0f;
+  for (size_t i = 0; opaque && i < gVerts.size(); i++)
+    opaque = gVerts[i].a == 255 && gVerts[i].trans == 0.0f;
   if (opaque) glDisable(GL_BLEND);
   glEnable(GL_SCISSOR_TEST);
   glScissor(gKey.clip[0], gKey.clip[1], gKey.clip[2] - gKey.clip[0], gKey.clip[3] - gKey.clip[1]);
@@ -203,7 +210,8 @@ void Graphics2DFlushInternal() {
       const uint32_t corners[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
       std::copy(corners, corners + 6, &idx[q * 6]);
     }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(),
+                 GL_STATIC_DRAW);
     gGl.iboQuads = n;
   }
   glBindBuffer(GL_ARRAY_BUFFER, gGl.vbo);
@@ -257,13 +265,13 @@ void Draw2DColor(unsigned rgb, uint8_t out[4]) {
   out[3] = static_cast<uint8_t>(gState.blendMode == BLEND_NONE ? 255 : gState.blendParam);
 }
 
-void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4], const float v[4],
-                const uint8_t color[4], float trans, const float area[4]) {
+void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4],
+                const float v[4], const uint8_t color[4], float trans, const float area[4]) {
   Vertex2D* p = Draw2DAdd(glTexture, 1);
   if (!p) return;
   for (int c = 0; c < 4; c++) {
-    p[c] = Vertex2D{x[c], y[c], u[c], v[c], color[0], color[1], color[2], color[3], trans,
-                    {area[0], area[1], area[2], area[3]}};
+    p[c] = Vertex2D{x[c],     y[c],     u[c],     v[c],  color[0],
+                    color[1], color[2], color[3], trans, {area[0], area[1], area[2], area[3]}};
   }
 }
 
@@ -274,7 +282,8 @@ void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4])
   Draw2DQuad(AtlasTexture(0), x, y, us, vs, color, 0.0f, area);
 }
 
-void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const uint8_t color[4]) {
+void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3,
+                         const uint8_t color[4]) {
   // A quad whose last corner repeats the third: its second triangle is empty.
   const float xs[4] = {x1, x2, x3, x3}, ys[4] = {y1, y2, y3, y3};
   Draw2DSolidQuad(xs, ys, color);
@@ -286,8 +295,8 @@ void DrawStatsReset() { gStats = DrawStats{}; }
 // --- colours -------------------------------------------------------------------------
 
 unsigned int ColorToScreen(int r, int g, int b) {
-  return 0xFF000000u | (static_cast<unsigned>(r & 255) << 16) | (static_cast<unsigned>(g & 255) << 8) |
-         static_cast<unsigned>(b & 255);
+  return 0xFF000000u | (static_cast<unsigned>(r & 255) << 16) |
+         (static_cast<unsigned>(g & 255) << 8) | static_cast<unsigned>(b & 255);
 }
 unsigned int ColorToVertex(int r, int g, int b, int a) {
   return (static_cast<unsigned>(a & 255) << 24) | (static_cast<unsigned>(r & 255) << 16) |

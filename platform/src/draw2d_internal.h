@@ -41,17 +41,18 @@ void Draw2DResetState();
 // The vertex colour of an RGB colour under the tint and blend in force.
 void Draw2DColor(unsigned rgb, uint8_t out[4]);
 // Room for the four corners (top-left, top-right, bottom-right, bottom-left)
-// of each of `quads` quads sampling GL texture `glTexture` with the state in force; the batch goes to the GPU when the texture or
-// state changes, or at a flush. Null when nothing is drawn (no context, an
-// empty clip, a lost target).
+// of each of `quads` quads sampling GL texture `glTexture` with the state in force; the batch goes
+// to the GPU when the texture or state changes, or at a flush. Null when nothing is drawn (no
+// context, an empty clip, a lost target).
 Vertex2D* Draw2DAdd(unsigned glTexture, int quads);
 // A quad given corner by corner (top-left, top-right, bottom-right,
 // bottom-left) with their texture positions, sampled within `area`.
-void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4], const float v[4],
-                const uint8_t color[4], float trans, const float area[4]);
+void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const float u[4],
+                const float v[4], const uint8_t color[4], float trans, const float area[4]);
 // A solid quad (the atlas's white texel).
 void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4]);
-void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3, const uint8_t color[4]);
+void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3,
+                         const uint8_t color[4]);
 
 // --- the shared atlas: glyphs, and a white texel for shapes --------------------
 
@@ -75,5 +76,5 @@ void AtlasReleaseGl();
 // --- the draw recorder -----------------------------------------------------------------
 
 // Appends a call with the state in force when recording is on.
-void DrawRecordAdd(const char* name, int handle, std::initializer_list<double> args, unsigned color = 0,
-                   const char* text = nullptr, unsigned edgeColor = 0);
+void DrawRecordAdd(const char* name, int handle, std::initializer_list<double> args,
+                   unsigned color = 0, const char* text = nullptr, unsigned edgeColor = 0);

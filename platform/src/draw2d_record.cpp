@@ -31,8 +31,8 @@ void DrawRecordClear() {
 const std::vector<DrawCall>& DrawRecordCalls() { return gCalls; }
 int64_t DrawRecordDropped() { return gDropped; }
 
-void DrawRecordAdd(const char* name, int handle, std::initializer_list<double> args, unsigned color, const char* text,
-                   unsigned edgeColor) {
+void DrawRecordAdd(const char* name, int handle, std::initializer_list<double> args, unsigned color,
+                   const char* text, unsigned edgeColor) {
   if (!gOn) return;
   if (gCalls.size() >= kMaxCalls) {
     gDropped++;

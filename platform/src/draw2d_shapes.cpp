@@ -24,7 +24,8 @@ void SolidSegment(float ax, float ay, float bx, float by, float width, const uin
   float len = std::sqrt(dx * dx + dy * dy);
   if (len <= 0.0f) return;
   float nx = -dy / len * width * 0.5f, ny = dx / len * width * 0.5f;
-  const float xs[4] = {ax + nx, bx + nx, bx - nx, ax - nx}, ys[4] = {ay + ny, by + ny, by - ny, ay - ny};
+  const float xs[4] = {ax + nx, bx + nx, bx - nx, ax - nx},
+              ys[4] = {ay + ny, by + ny, by - ny, ay - ny};
   Draw2DSolidQuad(xs, ys, color);
 }
 
@@ -38,7 +39,8 @@ int Segments(int rx, int ry) {
 }  // namespace
 
 int LineDraw(int x1, int y1, int x2, int y2, unsigned int color, int thickness) {
-  DrawRecordAdd("LineDraw", -1, {double(x1), double(y1), double(x2), double(y2), double(thickness)}, color);
+  DrawRecordAdd("LineDraw", -1, {double(x1), double(y1), double(x2), double(y2), double(thickness)},
+                color);
   if (!Kit().hasGl) return 0;
   uint8_t c[4];
   Draw2DColor(color, c);
@@ -48,14 +50,16 @@ int LineDraw(int x1, int y1, int x2, int y2, unsigned int color, int thickness) 
 }
 
 int BoxDraw(int x1, int y1, int x2, int y2, unsigned int color, int fill) {
-  DrawRecordAdd("BoxDraw", -1, {double(x1), double(y1), double(x2), double(y2), double(fill)}, color);
+  DrawRecordAdd("BoxDraw", -1, {double(x1), double(y1), double(x2), double(y2), double(fill)},
+                color);
   if (!Kit().hasGl) return 0;
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   if (x2 == x1 || y2 == y1) return 0;
   uint8_t c[4];
   Draw2DColor(color, c);
-  float l = static_cast<float>(x1), t = static_cast<float>(y1), r = static_cast<float>(x2), b = static_cast<float>(y2);
+  float l = static_cast<float>(x1), t = static_cast<float>(y1), r = static_cast<float>(x2),
+        b = static_cast<float>(y2);
   if (fill || x2 - x1 <= 2 || y2 - y1 <= 2) {
     SolidRect(l, t, r, b, c);
     return 0;
@@ -69,7 +73,8 @@ int BoxDraw(int x1, int y1, int x2, int y2, unsigned int color, int fill) {
 }
 
 int EllipseDraw(int x, int y, int rx, int ry, unsigned int color, int fill) {
-  DrawRecordAdd("EllipseDraw", -1, {double(x), double(y), double(rx), double(ry), double(fill)}, color);
+  DrawRecordAdd("EllipseDraw", -1, {double(x), double(y), double(rx), double(ry), double(fill)},
+                color);
   if (!Kit().hasGl || rx < 0 || ry < 0) return 0;
   uint8_t c[4];
   Draw2DColor(color, c);
@@ -80,8 +85,10 @@ int EllipseDraw(int x, int y, int rx, int ry, unsigned int color, int fill) {
     const float ox = rx + 0.5f, oy = ry + 0.5f;
     for (int i = 0; i < n; i++) {
       double a0 = i * step, a1 = (i + 1) * step;
-      Draw2DSolidTriangle(cx, cy, cx + ox * static_cast<float>(std::cos(a0)), cy + oy * static_cast<float>(std::sin(a0)),
-                          cx + ox * static_cast<float>(std::cos(a1)), cy + oy * static_cast<float>(std::sin(a1)), c);
+      Draw2DSolidTriangle(cx, cy, cx + ox * static_cast<float>(std::cos(a0)),
+                          cy + oy * static_cast<float>(std::sin(a0)),
+                          cx + ox * static_cast<float>(std::cos(a1)),
+                          cy + oy * static_cast<float>(std::sin(a1)), c);
     }
     return 0;
   }
@@ -90,7 +97,8 @@ int EllipseDraw(int x, int y, int rx, int ry, unsigned int color, int fill) {
   const float ix = rx > 0 ? rx - 0.5f : 0.0f, iy = ry > 0 ? ry - 0.5f : 0.0f;
   for (int i = 0; i < n; i++) {
     float c0 = static_cast<float>(std::cos(i * step)), s0 = static_cast<float>(std::sin(i * step));
-    float c1 = static_cast<float>(std::cos((i + 1) * step)), s1 = static_cast<float>(std::sin((i + 1) * step));
+    float c1 = static_cast<float>(std::cos((i + 1) * step)),
+          s1 = static_cast<float>(std::sin((i + 1) * step));
     const float xs[4] = {cx + ox * c0, cx + ox * c1, cx + ix * c1, cx + ix * c0};
     const float ys[4] = {cy + oy * s0, cy + oy * s1, cy + iy * s1, cy + iy * s0};
     Draw2DSolidQuad(xs, ys, c);
@@ -99,8 +107,10 @@ int EllipseDraw(int x, int y, int rx, int ry, unsigned int color, int fill) {
 }
 
 int TriangleDraw(int x1, int y1, int x2, int y2, int x3, int y3, unsigned int color, int fill) {
-  DrawRecordAdd("TriangleDraw", -1,
-                {double(x1), double(y1), double(x2), double(y2), double(x3), double(y3), double(fill)}, color);
+  DrawRecordAdd(
+      "TriangleDraw", -1,
+      {double(x1), double(y1), double(x2), double(y2), double(x3), double(y3), double(fill)},
+      color);
   if (!Kit().hasGl) return 0;
   uint8_t c[4];
   Draw2DColor(color, c);

@@ -56,7 +56,8 @@ void Rebuild() {
 // A point in clip coordinates (x, y, z, w) of the current matrices.
 void Clip(Vec3 p, float out[4]) {
   const Matrix& m = gCamera.viewProjection;
-  for (int j = 0; j < 4; j++) out[j] = p.x * m.m[0][j] + p.y * m.m[1][j] + p.z * m.m[2][j] + m.m[3][j];
+  for (int j = 0; j < 4; j++)
+    out[j] = p.x * m.m[0][j] + p.y * m.m[1][j] + p.z * m.m[2][j] + m.m[3][j];
 }
 
 }  // namespace

@@ -46,11 +46,14 @@ void ApplyKitState(int image, int trans, bool line) {
   DeviceSetNormalizeNormals(1);
   DeviceSetAmbient(ColorF{0, 0, 0, 0});
   const ColorF& sp = k.material.specular;
-  DeviceSetSpecular(lit && (k.useVertexSpecular || sp.r > 0.00001f || sp.g > 0.00001f || sp.b > 0.00001f));
+  DeviceSetSpecular(lit &&
+                    (k.useVertexSpecular || sp.r > 0.00001f || sp.g > 0.00001f || sp.b > 0.00001f));
   DeviceSetZEnable(k.zUse);
   DeviceSetZWrite(k.zWrite);
   DeviceSetZFunc(DEVICE_CMP_LESSEQUAL);
-  DeviceSetCullMode(k.culling == 0 ? DEVICE_CULL_NONE : k.culling == 1 ? DEVICE_CULL_CCW : DEVICE_CULL_CW);
+  DeviceSetCullMode(k.culling == 0   ? DEVICE_CULL_NONE
+                    : k.culling == 1 ? DEVICE_CULL_CCW
+                                     : DEVICE_CULL_CW);
   DeviceSetFillMode(DEVICE_FILL_SOLID);
   DeviceSetShadeMode(DEVICE_SHADE_GOURAUD);
   DeviceSetDepthBias(0);
@@ -60,12 +63,14 @@ void ApplyKitState(int image, int trans, bool line) {
   const bool blend = !opaque || (textured && trans);
   DeviceSetAlphaBlend(blend);
   if (blend) {
-    DeviceSetBlendFactors(DEVICE_BLEND_SRCALPHA, d2.blendMode == BLEND_ADD ? DEVICE_BLEND_ONE : DEVICE_BLEND_INVSRCALPHA);
+    DeviceSetBlendFactors(DEVICE_BLEND_SRCALPHA,
+                          d2.blendMode == BLEND_ADD ? DEVICE_BLEND_ONE : DEVICE_BLEND_INVSRCALPHA);
     DeviceSetBlendOp(DEVICE_BLENDOP_ADD);
   }
   const uint32_t alpha = opaque ? 255u : static_cast<uint32_t>(d2.blendParam);
   DeviceSetTextureFactor(alpha << 24 | static_cast<uint32_t>(d2.tint[0]) << 16 |
-                         static_cast<uint32_t>(d2.tint[1]) << 8 | static_cast<uint32_t>(d2.tint[2]));
+                         static_cast<uint32_t>(d2.tint[1]) << 8 |
+                         static_cast<uint32_t>(d2.tint[2]));
   DeviceSetTexture(0, textured ? image : -1);
   if (textured) {
     DeviceSetStageColorOp(0, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE);
@@ -73,7 +78,9 @@ void ApplyKitState(int image, int trans, bool line) {
     DeviceSetStageColorOp(0, DEVICE_TOP_SELECTARG1, DEVICE_TA_DIFFUSE, DEVICE_TA_CURRENT);
   }
   // Opaque mode: the vertices' alpha does not count (nor fails the alpha test).
-  const int alpha0 = textured && trans ? DEVICE_TA_TEXTURE : opaque ? DEVICE_TA_TFACTOR : DEVICE_TA_DIFFUSE;
+  const int alpha0 = textured && trans ? DEVICE_TA_TEXTURE
+                     : opaque          ? DEVICE_TA_TFACTOR
+                                       : DEVICE_TA_DIFFUSE;
   const int alphaOp0 = textured && trans && !opaque ? DEVICE_TOP_MODULATE : DEVICE_TOP_SELECTARG1;
   DeviceSetStageAlphaOp(0, alphaOp0, alpha0, DEVICE_TA_DIFFUSE);
   DeviceSetStageTexCoordIndex(0, 0);
@@ -104,7 +111,9 @@ Vec3 Sub(Vec3 a, Vec3 b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 Vec3 Add(Vec3 a, Vec3 b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
 Vec3 Scale(Vec3 a, float s) { return Vec3{a.x * s, a.y * s, a.z * s}; }
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Cross(Vec3 a, Vec3 b) { return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Cross(Vec3 a, Vec3 b) {
+  return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 Vec3 Unit(Vec3 a) {
   const float l = std::sqrt(Dot(a, a));
   return l > 0.0f ? Scale(a, 1.0f / l) : a;
@@ -123,7 +132,8 @@ Vertex3D ConeVertex(Vec3 pos, Vec3 normal, uint32_t diffuse, uint32_t specular) 
 
 // Appends triangle (a, b, c) turned so that it is clockwise seen from the
 // side `outward` points to.
-void AddFacing(std::vector<Vertex3D>* out, const Vertex3D& a, Vertex3D b, Vertex3D c, Vec3 outward) {
+void AddFacing(std::vector<Vertex3D>* out, const Vertex3D& a, Vertex3D b, Vertex3D c,
+               Vec3 outward) {
   if (Dot(Cross(Sub(b.pos, a.pos), Sub(c.pos, a.pos)), outward) < 0.0f) std::swap(b, c);
   out->push_back(a);
   out->push_back(b);
@@ -134,42 +144,48 @@ void AddFacing(std::vector<Vertex3D>* out, const Vertex3D& a, Vertex3D b, Vertex
 
 int TrianglesDraw3D(const Vertex3D* vertices, int triangleCount, int image, int trans) {
   std::vector<float> p = Positions(vertices, vertices && triangleCount > 0 ? 3 * triangleCount : 0);
-  DeviceRecordAdd("TrianglesDraw3D",
-                  {static_cast<double>(triangleCount), static_cast<double>(image), static_cast<double>(trans)}, true,
-                  p.data(), static_cast<int>(p.size()));
-  DrawRecordAdd("TrianglesDraw3D", image, {static_cast<double>(triangleCount), static_cast<double>(trans)});
+  DeviceRecordAdd(
+      "TrianglesDraw3D",
+      {static_cast<double>(triangleCount), static_cast<double>(image), static_cast<double>(trans)},
+      true, p.data(), static_cast<int>(p.size()));
+  DrawRecordAdd("TrianglesDraw3D", image,
+                {static_cast<double>(triangleCount), static_cast<double>(trans)});
   if (!vertices || triangleCount <= 0 || !ImageOk(image)) return -1;
   DeviceKitScope scope;
   ApplyKitState(image, trans, false);
   return DeviceDrawUP(DEVICE_PRIM_TRIANGLELIST, triangleCount, vertices, sizeof(Vertex3D));
 }
 
-int IndexedTrianglesDraw3D(const Vertex3D* vertices, int vertexCount, const uint16_t* indices, int triangleCount,
-                           int image, int trans) {
+int IndexedTrianglesDraw3D(const Vertex3D* vertices, int vertexCount, const uint16_t* indices,
+                           int triangleCount, int image, int trans) {
   std::vector<float> p = Positions(vertices, vertices && vertexCount > 0 ? vertexCount : 0);
   DeviceRecordAdd("IndexedTrianglesDraw3D",
-                  {static_cast<double>(vertexCount), static_cast<double>(triangleCount), static_cast<double>(image),
-                   static_cast<double>(trans)},
+                  {static_cast<double>(vertexCount), static_cast<double>(triangleCount),
+                   static_cast<double>(image), static_cast<double>(trans)},
                   true, p.data(), static_cast<int>(p.size()));
   DrawRecordAdd("IndexedTrianglesDraw3D", image,
-                {static_cast<double>(vertexCount), static_cast<double>(triangleCount), static_cast<double>(trans)});
+                {static_cast<double>(vertexCount), static_cast<double>(triangleCount),
+                 static_cast<double>(trans)});
   if (!vertices || !indices || vertexCount <= 0 || triangleCount <= 0 || !ImageOk(image)) return -1;
   DeviceKitScope scope;
   ApplyKitState(image, trans, false);
-  return DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, vertexCount, triangleCount, indices, vertices,
-                             sizeof(Vertex3D));
+  return DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, vertexCount, triangleCount, indices,
+                             vertices, sizeof(Vertex3D));
 }
 
-int TrianglesDraw3DBuffer(int vertexBuffer, int firstVertex, int triangleCount, int image, int trans) {
-  DeviceRecordAdd("TrianglesDraw3DBuffer",
-                  {static_cast<double>(vertexBuffer), static_cast<double>(firstVertex),
-                   static_cast<double>(triangleCount), static_cast<double>(image), static_cast<double>(trans)});
+int TrianglesDraw3DBuffer(int vertexBuffer, int firstVertex, int triangleCount, int image,
+                          int trans) {
+  DeviceRecordAdd(
+      "TrianglesDraw3DBuffer",
+      {static_cast<double>(vertexBuffer), static_cast<double>(firstVertex),
+       static_cast<double>(triangleCount), static_cast<double>(image), static_cast<double>(trans)});
   DrawRecordAdd("TrianglesDraw3DBuffer", image,
                 {static_cast<double>(vertexBuffer), static_cast<double>(firstVertex),
                  static_cast<double>(triangleCount), static_cast<double>(trans)});
   const DeviceBuffer* b = DeviceBufferFind(vertexBuffer, false);
   if (!b || firstVertex < 0 || triangleCount <= 0 || !ImageOk(image) ||
-      (static_cast<size_t>(firstVertex) + 3 * static_cast<size_t>(triangleCount)) * sizeof(Vertex3D) >
+      (static_cast<size_t>(firstVertex) + 3 * static_cast<size_t>(triangleCount)) *
+              sizeof(Vertex3D) >
           b->bytes.size()) {
     return -1;
   }
@@ -190,15 +206,16 @@ int LineDraw3D(Vec3 a, Vec3 b, unsigned int color) {
   return DeviceDrawUP(DEVICE_PRIM_LINELIST, 1, v, sizeof(LineVertex));
 }
 
-int ConeDraw3D(Vec3 top, Vec3 bottom, float radius, int divisions, unsigned int diffuse, unsigned int specular,
-               int fill) {
+int ConeDraw3D(Vec3 top, Vec3 bottom, float radius, int divisions, unsigned int diffuse,
+               unsigned int specular, int fill) {
   const float p[6] = {top.x, top.y, top.z, bottom.x, bottom.y, bottom.z};
   DeviceRecordAdd("ConeDraw3D",
                   {radius, static_cast<double>(divisions), static_cast<double>(diffuse),
                    static_cast<double>(specular), static_cast<double>(fill)},
                   true, p, 6);
-  DrawRecordAdd("ConeDraw3D", -1, {top.x, top.y, top.z, bottom.x, bottom.y, bottom.z, radius,
-                                   static_cast<double>(divisions), static_cast<double>(fill)},
+  DrawRecordAdd("ConeDraw3D", -1,
+                {top.x, top.y, top.z, bottom.x, bottom.y, bottom.z, radius,
+                 static_cast<double>(divisions), static_cast<double>(fill)},
                 diffuse);
   const Vec3 axisFull = Sub(top, bottom);
   const float height = std::sqrt(Dot(axisFull, axisFull));
@@ -207,7 +224,8 @@ int ConeDraw3D(Vec3 top, Vec3 bottom, float radius, int divisions, unsigned int 
   // Two directions across the axis.
   const Vec3 helper = std::fabs(axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
   const Vec3 u = Unit(Cross(helper, axis)), w = Cross(axis, u);
-  const uint32_t dif = 0xFF000000u | (diffuse & 0xFFFFFFu), spc = 0xFF000000u | (specular & 0xFFFFFFu);
+  const uint32_t dif = 0xFF000000u | (diffuse & 0xFFFFFFu),
+                 spc = 0xFF000000u | (specular & 0xFFFFFFu);
   std::vector<Vec3> rim(static_cast<size_t>(divisions)), radial(rim.size());
   for (int i = 0; i < divisions; i++) {
     const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(divisions);
@@ -243,7 +261,8 @@ int ConeDraw3D(Vec3 top, Vec3 bottom, float radius, int divisions, unsigned int 
   return DeviceDrawUP(DEVICE_PRIM_TRIANGLELIST, 2 * divisions, tris.data(), sizeof(Vertex3D));
 }
 
-// --- with the kit ----------------------------------------------------------------------------------
+// --- with the kit
+// ----------------------------------------------------------------------------------
 
 void Draw3DStartInternal() {
   DeviceResetState();

@@ -26,7 +26,8 @@ Kit3DState FreshKit() {
   Kit3DState k;
   k.lights[0] = DefaultLight();
   k.lightOn[0] = 1;
-  k.material = Material{{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, 10.0f};
+  k.material =
+      Material{{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, 10.0f};
   return k;
 }
 
@@ -126,9 +127,10 @@ int LightSetEnable(int on) {
 // --- material -----------------------------------------------------------------------------
 
 int MaterialSet(const Material& m) {
-  DeviceRecordAdd("MaterialSet", {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a, m.ambient.r, m.ambient.g,
-                                  m.ambient.b, m.ambient.a, m.specular.r, m.specular.g, m.specular.b, m.specular.a,
-                                  m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a, m.power});
+  DeviceRecordAdd("MaterialSet",
+                  {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a, m.ambient.r, m.ambient.g,
+                   m.ambient.b, m.ambient.a, m.specular.r, m.specular.g, m.specular.b, m.specular.a,
+                   m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a, m.power});
   gKit.material = m;
   return 0;
 }
@@ -156,7 +158,8 @@ int FogSetMode(int mode) {
 }
 
 int FogSetColor(int r, int g, int b) {
-  DeviceRecordAdd("FogSetColor", {static_cast<double>(r), static_cast<double>(g), static_cast<double>(b)});
+  DeviceRecordAdd("FogSetColor",
+                  {static_cast<double>(r), static_cast<double>(g), static_cast<double>(b)});
   gKit.fogColor = ColorToScreen(r, g, b) & 0xFFFFFFu;
   return 0;
 }
@@ -203,7 +206,8 @@ int DrawSetAlphaTest(int cmp, int ref) {
   return 0;
 }
 
-// --- to the device ------------------------------------------------------------------------------------
+// --- to the device
+// ------------------------------------------------------------------------------------
 
 int LightsApply() {
   DeviceRecordAdd("LightsApply", {});

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/file.h"
-#include "platform/src/kit_internal.h"
 #include "platform/sjis.h"
+#include "platform/src/kit_internal.h"
 
 namespace {
 
@@ -132,8 +132,8 @@ int PlainFindCloseOp(int search) {
 }
 
 const FileAccessTable kPlainTable = {
-    PlainOpen, PlainClose,       PlainTell,        PlainSeek,       PlainRead,       PlainEof,
-    PlainIdle, PlainChangeDir,   PlainGetDir,      PlainFindFirstOp, PlainFindNextOp, PlainFindCloseOp,
+    PlainOpen, PlainClose,     PlainTell,   PlainSeek,        PlainRead,       PlainEof,
+    PlainIdle, PlainChangeDir, PlainGetDir, PlainFindFirstOp, PlainFindNextOp, PlainFindCloseOp,
 };
 
 const FileAccessTable* gTable = &kPlainTable;
@@ -234,7 +234,9 @@ int FileAtEnd(int handle) { return handle == 0 ? 1 : (gTable->eof(handle) != 0 ?
 
 int64_t FileTell(int handle) { return handle == 0 ? -1 : gTable->tell(handle); }
 
-int FileSeek(int handle, int64_t offset, int origin) { return handle == 0 ? -1 : gTable->seek(handle, offset, origin); }
+int FileSeek(int handle, int64_t offset, int origin) {
+  return handle == 0 ? -1 : gTable->seek(handle, offset, origin);
+}
 
 int64_t FileSize(int handle) {
   if (handle == 0) return -1;

@@ -20,7 +20,8 @@ struct OpenFace {
   FT_Face face = nullptr;
   int users = 0;
 };
-std::map<std::pair<std::string, int>, OpenFace>& gFaces = *new std::map<std::pair<std::string, int>, OpenFace>;  // never destroyed, see font_text.cpp
+std::map<std::pair<std::string, int>, OpenFace>& gFaces =
+    *new std::map<std::pair<std::string, int>, OpenFace>;  // never destroyed, see font_text.cpp
 
 FT_Library Library() {
   if (!gLibrary && FT_Init_FreeType(&gLibrary) != 0) gLibrary = nullptr;
@@ -56,7 +57,8 @@ std::vector<FontFaceFile> ListFaces() {
     if (face.displayName.empty()) face.displayName = face.families[0];
     FcLangSet* langs = nullptr;
     if (FcPatternGetLangSet(f, FC_LANG, 0, &langs) == FcResultMatch) {
-      face.japanese = FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
+      face.japanese =
+          FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("ja")) == FcLangEqual;
     }
     out.push_back(std::move(face));
   }
@@ -89,7 +91,8 @@ const FontFaceFile* FontResolveFace(const std::string& family) {
   const auto& faces = FontFaceFiles();
   const FontFaceFile* exact = nullptr;
   for (const FontFaceFile& f : faces) {
-    if (!family.empty() && HasFamily(f, family) && (!exact || (f.japanese && !exact->japanese))) exact = &f;
+    if (!family.empty() && HasFamily(f, family) && (!exact || (f.japanese && !exact->japanese)))
+      exact = &f;
   }
   if (exact) return exact;
   for (const FontFaceFile& f : faces) {
@@ -186,7 +189,8 @@ int FontRasterizerAdvance(FontRasterizer* r, char32_t c) {
   auto it = r->advances.find(c);
   if (it != r->advances.end()) return it->second;
   int adv = 0;
-  if (LoadGlyph(r, c, false)) adv = static_cast<int>((r->face->glyph->advance.x + 32) >> 6) + r->boldPx;
+  if (LoadGlyph(r, c, false))
+    adv = static_cast<int>((r->face->glyph->advance.x + 32) >> 6) + r->boldPx;
   r->advances[c] = adv;
   return adv;
 }
@@ -204,8 +208,9 @@ bool FontRasterizerRender(FontRasterizer* r, char32_t c, GlyphCoverage* out) {
   out->top = slot->bitmap_top;
   out->pixels.resize(static_cast<size_t>(out->w) * out->h);
   for (int y = 0; y < out->h; y++) {
-    const unsigned char* row = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch
-                                             : bm.buffer + static_cast<ptrdiff_t>(out->h - 1 - y) * -bm.pitch;
+    const unsigned char* row = bm.pitch >= 0
+                                   ? bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch
+                                   : bm.buffer + static_cast<ptrdiff_t>(out->h - 1 - y) * -bm.pitch;
     std::copy(row, row + out->w, out->pixels.begin() + static_cast<ptrdiff_t>(y) * out->w);
   }
   return true;

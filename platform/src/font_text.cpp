@@ -115,11 +115,13 @@ bool PlaceGlyph(Font& f, char32_t c) {
     const int w = cov.w + 2 * pad, h = cov.h + 2 * pad;
     std::vector<uint8_t> fill(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < cov.h; y++) {
-      std::memcpy(&fill[static_cast<size_t>(y + pad) * w + pad], &cov.pixels[static_cast<size_t>(y) * cov.w],
-                  static_cast<size_t>(cov.w));
+      std::memcpy(&fill[static_cast<size_t>(y + pad) * w + pad],
+                  &cov.pixels[static_cast<size_t>(y) * cov.w], static_cast<size_t>(cov.w));
     }
     if (!Upload(fill, w, h, cov.left - pad, cov.top + pad, &g.fill)) return false;
-    if (f.edge > 0 && !Upload(Dilate(fill, w, h, f.edge), w, h, cov.left - pad, cov.top + pad, &g.edge)) return false;
+    if (f.edge > 0 &&
+        !Upload(Dilate(fill, w, h, f.edge), w, h, cov.left - pad, cov.top + pad, &g.edge))
+      return false;
     g.empty = false;
   }
   f.glyphs[c] = g;
@@ -129,8 +131,10 @@ bool PlaceGlyph(Font& f, char32_t c) {
 void GlyphQuad(const GlyphPlace& p, int penX, int baseline, const uint8_t color[4]) {
   const float x0 = static_cast<float>(penX + p.left), y0 = static_cast<float>(baseline - p.top);
   const float xs[4] = {x0, x0 + p.w, x0 + p.w, x0}, ys[4] = {y0, y0, y0 + p.h, y0 + p.h};
-  const float u0 = static_cast<float>(p.x) / kAtlasSize, u1 = static_cast<float>(p.x + p.w) / kAtlasSize;
-  const float v0 = static_cast<float>(p.y) / kAtlasSize, v1 = static_cast<float>(p.y + p.h) / kAtlasSize;
+  const float u0 = static_cast<float>(p.x) / kAtlasSize,
+              u1 = static_cast<float>(p.x + p.w) / kAtlasSize;
+  const float v0 = static_cast<float>(p.y) / kAtlasSize,
+              v1 = static_cast<float>(p.y + p.h) / kAtlasSize;
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   float area[4];
   TexelArea(p.x, p.y, p.w, p.h, kAtlasSize, kAtlasSize, area);
@@ -140,9 +144,11 @@ void GlyphQuad(const GlyphPlace& p, int penX, int baseline, const uint8_t color[
 int WidthOf(Font& f, const char* text, int n) {
   if (!text || n <= 0) return 0;
   size_t len = std::strlen(text);
-  size_t cut = SjisCutLength(std::string_view(text, len), static_cast<size_t>(n) < len ? static_cast<size_t>(n) : len);
+  size_t cut = SjisCutLength(std::string_view(text, len),
+                             static_cast<size_t>(n) < len ? static_cast<size_t>(n) : len);
   int w = 0;
-  for (char32_t c : SjisToUtf32(std::string_view(text, cut))) w += FontRasterizerAdvance(f.raster, c);
+  for (char32_t c : SjisToUtf32(std::string_view(text, cut)))
+    w += FontRasterizerAdvance(f.raster, c);
   return w;
 }
 
@@ -175,7 +181,8 @@ void DrawWith(Font& f, int x, int y, const char* text, unsigned color, unsigned 
     for (char32_t c : chars) {
       auto it = f.glyphs.find(c);
       if (it != f.glyphs.end() && !it->second.empty) {
-        GlyphQuad(pass == 0 ? it->second.edge : it->second.fill, pen, baseline, pass == 0 ? edgeRgba : fillColor);
+        GlyphQuad(pass == 0 ? it->second.edge : it->second.fill, pen, baseline,
+                  pass == 0 ? edgeRgba : fillColor);
       }
       pen += FontRasterizerAdvance(f.raster, c);
     }
@@ -216,7 +223,8 @@ int FontEnumNames(char (*names)[64], int maxCount, int japaneseOnly) {
   return count;
 }
 
-int FontCreate(const char* face, int size, int thickness, int type, int, int edgeSize, int italic, int reuse) {
+int FontCreate(const char* face, int size, int thickness, int type, int, int edgeSize, int italic,
+               int reuse) {
   const FontFaceFile* file = FontResolveFace(face ? SjisToUtf8(face) : std::string());
   if (!file) return -1;
   FontStyle style;
@@ -296,7 +304,8 @@ int TextDraw(int x, int y, const char* text, unsigned int color, unsigned int ed
   return 0;
 }
 
-int TextDrawFont(int x, int y, const char* text, unsigned int color, int font, unsigned int edgeColor) {
+int TextDrawFont(int x, int y, const char* text, unsigned int color, int font,
+                 unsigned int edgeColor) {
   DrawRecordAdd("TextDrawFont", font, {double(x), double(y)}, color, text, edgeColor);
   Font* f = FontOf(font);
   if (!f) return -1;

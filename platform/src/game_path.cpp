@@ -52,8 +52,8 @@ bool GamePathToHost(const char* gamePath, std::string* hostPath) {
   if (!gamePath || !*gamePath) return false;
   std::string_view in(gamePath);
   bool absolute = in[0] == '/';
-  if (!absolute && IsSeparator(in[0])) return false;           // drive root
-  if (in.size() >= 2 && in[1] == ':') return false;            // drive letter
+  if (!absolute && IsSeparator(in[0])) return false;  // drive root
+  if (in.size() >= 2 && in[1] == ':') return false;   // drive letter
 
   // Components, cut at separators; the trail byte of a two-byte character is
   // never taken for one.

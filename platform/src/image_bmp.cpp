@@ -123,7 +123,8 @@ bool DecodeBmp(const uint8_t* d, size_t size, DecodedImage* out) {
   if (bi.compression == 3 || bi.compression == 6) {
     int count = bi.compression == 6 ? 4 : 3;
     if (hdr >= 52) {
-      for (uint64_t i = 0; i < 4 && 54 + 4 * i + 4 <= 14 + hdr; i++) masks[i] = Le32(d + 54 + 4 * i);
+      for (uint64_t i = 0; i < 4 && 54 + 4 * i + 4 <= 14 + hdr; i++)
+        masks[i] = Le32(d + 54 + 4 * i);
     } else {
       if (tableAt + 4 * count > size) return false;
       for (int i = 0; i < count; i++) masks[i] = Le32(d + tableAt + 4 * i);
@@ -134,7 +135,8 @@ bool DecodeBmp(const uint8_t* d, size_t size, DecodedImage* out) {
 
   switch (bi.compression) {
     case 0:
-      if (bi.bpp != 1 && bi.bpp != 4 && bi.bpp != 8 && bi.bpp != 16 && bi.bpp != 24 && bi.bpp != 32) return false;
+      if (bi.bpp != 1 && bi.bpp != 4 && bi.bpp != 8 && bi.bpp != 16 && bi.bpp != 24 && bi.bpp != 32)
+        return false;
       if (bi.bpp == 16) {
         masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F, masks[3] = 0;
       } else if (bi.bpp == 32) {
@@ -176,7 +178,9 @@ bool DecodeBmp(const uint8_t* d, size_t size, DecodedImage* out) {
   if (bi.compression == 1 || bi.compression == 2) {
     // Two bytes run at most 255 pixels, four bytes skip at most 255 rows:
     // far more pixels than that is a damaged header.
-    if (static_cast<uint64_t>(bi.w) * bi.h > static_cast<uint64_t>(end - pixels) * 64 * bi.w + (1u << 20)) return false;
+    if (static_cast<uint64_t>(bi.w) * bi.h >
+        static_cast<uint64_t>(end - pixels) * 64 * bi.w + (1u << 20))
+      return false;
     ImageOutStart(out, static_cast<int>(bi.w), static_cast<int>(bi.h));
     uint32_t first = PaletteAt(bi, 0);
     for (uint32_t& px : out->argb) px = first;
@@ -184,7 +188,8 @@ bool DecodeBmp(const uint8_t* d, size_t size, DecodedImage* out) {
   } else {
     uint64_t rowBytes = (static_cast<uint64_t>(bi.w) * bi.bpp + 7) / 8;
     uint64_t stride = (static_cast<uint64_t>(bi.w) * bi.bpp + 31) / 32 * 4;
-    if (stride * static_cast<uint64_t>(bi.h - 1) + rowBytes > static_cast<uint64_t>(end - pixels)) return false;
+    if (stride * static_cast<uint64_t>(bi.h - 1) + rowBytes > static_cast<uint64_t>(end - pixels))
+      return false;
     ImageOutStart(out, static_cast<int>(bi.w), static_cast<int>(bi.h));
     DecodeRows(pixels, static_cast<size_t>(stride), bi, out);
   }
@@ -210,7 +215,8 @@ void Put32(std::vector<uint8_t>& v, uint32_t x) {
 }  // namespace
 
 bool BmpWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, int bits) {
-  if (!hostPath || !argb || !ImageSizeAllowed(w, h) || (bits != 8 && bits != 24 && bits != 32)) return false;
+  if (!hostPath || !argb || !ImageSizeAllowed(w, h) || (bits != 8 && bits != 24 && bits != 32))
+    return false;
   std::vector<uint32_t> palette;
   std::map<uint32_t, uint8_t> indexOf;
   if (bits == 8) {

@@ -21,7 +21,8 @@ class ImageStream {
 
 class MemoryImageStream : public ImageStream {
  public:
-  MemoryImageStream(const void* data, size_t size) : data_(static_cast<const uint8_t*>(data)), size_(size) {}
+  MemoryImageStream(const void* data, size_t size)
+      : data_(static_cast<const uint8_t*>(data)), size_(size) {}
   size_t Read(void* buffer, size_t n) override {
     size_t left = size_ - pos_;
     if (n > left) n = left;
@@ -66,8 +67,8 @@ void ImageAlphaSettle(DecodedImage* out);
 // Little-endian reads from a buffer whose bounds the caller has checked.
 inline uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 inline uint32_t Argb(unsigned a, unsigned r, unsigned g, unsigned b) {

@@ -22,8 +22,10 @@ enum : uint32_t {
 };
 
 constexpr uint32_t FourCc(char a, char b, char c, char d) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(a)) | (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16) | (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
+  return static_cast<uint32_t>(static_cast<uint8_t>(a)) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
 }
 
 uint32_t From565(unsigned v) {
@@ -112,7 +114,9 @@ bool DecodeBlocks(const uint8_t* data, size_t avail, int w, int h, int kind, Dec
 }  // namespace
 
 bool DecodeDds(const uint8_t* d, size_t size, DecodedImage* out) {
-  if (size < 128 || Le32(d) != FourCc('D', 'D', 'S', ' ') || Le32(d + 4) != 124 || Le32(d + 76) != 32) return false;
+  if (size < 128 || Le32(d) != FourCc('D', 'D', 'S', ' ') || Le32(d + 4) != 124 ||
+      Le32(d + 76) != 32)
+    return false;
   const uint32_t h32 = Le32(d + 12), w32 = Le32(d + 16);
   if (!ImageSizeAllowed(w32, h32)) return false;
   const int w = static_cast<int>(w32), h = static_cast<int>(h32);
@@ -124,16 +128,22 @@ bool DecodeDds(const uint8_t* d, size_t size, DecodedImage* out) {
   uint32_t flags = pfFlags;
   if (pfFlags & kFourCc) {
     if (fourCc == FourCc('D', 'X', 'T', '1')) blockKind = 1;
-    else if (fourCc == FourCc('D', 'X', 'T', '2') || fourCc == FourCc('D', 'X', 'T', '3')) blockKind = 3;
-    else if (fourCc == FourCc('D', 'X', 'T', '4') || fourCc == FourCc('D', 'X', 'T', '5')) blockKind = 5;
+    else if (fourCc == FourCc('D', 'X', 'T', '2') || fourCc == FourCc('D', 'X', 'T', '3'))
+      blockKind = 3;
+    else if (fourCc == FourCc('D', 'X', 'T', '4') || fourCc == FourCc('D', 'X', 'T', '5'))
+      blockKind = 5;
     else if (fourCc == FourCc('D', 'X', '1', '0')) {
       if (size < 148) return false;
       dataAt = 148;
       switch (Le32(d + 128)) {
-        case 71: case 72: blockKind = 1; break;
-        case 74: case 75: blockKind = 3; break;
-        case 77: case 78: blockKind = 5; break;
-        case 28: case 29:  // R8G8B8A8
+        case 71:
+        case 72: blockKind = 1; break;
+        case 74:
+        case 75: blockKind = 3; break;
+        case 77:
+        case 78: blockKind = 5; break;
+        case 28:
+        case 29:  // R8G8B8A8
           bits = 32, flags = kRgb | kAlphaPixels;
           masks[0] = 0xFF, masks[1] = 0xFF00, masks[2] = 0xFF0000, masks[3] = 0xFF000000u;
           break;
@@ -150,7 +160,9 @@ bool DecodeDds(const uint8_t* d, size_t size, DecodedImage* out) {
   }
   if (blockKind) return DecodeBlocks(d + dataAt, size - dataAt, w, h, blockKind, out);
 
-  if (!(flags & (kRgb | kLuminance | kAlphaOnly)) || (bits != 8 && bits != 16 && bits != 24 && bits != 32)) return false;
+  if (!(flags & (kRgb | kLuminance | kAlphaOnly)) ||
+      (bits != 8 && bits != 16 && bits != 24 && bits != 32))
+    return false;
   const size_t bytes = bits / 8;
   const size_t pitch = static_cast<size_t>(w) * bytes;
   if (pitch * static_cast<size_t>(h) > size - dataAt) return false;
@@ -166,7 +178,8 @@ bool DecodeDds(const uint8_t* d, size_t size, DecodedImage* out) {
       unsigned av = a.mask ? ChannelValue(a, v) : 255;
       uint32_t c;
       if (flags & kAlphaOnly && !(flags & (kRgb | kLuminance))) c = Argb(av, 255, 255, 255);
-      else if (flags & kLuminance) c = Argb(av, ChannelValue(r, v), ChannelValue(r, v), ChannelValue(r, v));
+      else if (flags & kLuminance)
+        c = Argb(av, ChannelValue(r, v), ChannelValue(r, v), ChannelValue(r, v));
       else c = Argb(av, ChannelValue(r, v), ChannelValue(g, v), ChannelValue(b, v));
       out->argb[static_cast<size_t>(y) * w + x] = c;
     }
@@ -179,7 +192,9 @@ bool DecodeDds(const uint8_t* d, size_t size, DecodedImage* out) {
 
 namespace {
 
-unsigned To565(uint32_t c) { return ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F); }
+unsigned To565(uint32_t c) {
+  return ((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F);
+}
 
 int Distance(uint32_t a, uint32_t b) {
   int d = 0;
@@ -257,7 +272,8 @@ void EncodeAlpha(const uint32_t px[16], std::vector<uint8_t>& f) {
 
 bool DdsWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, const char* fourCc) {
   if (!hostPath || !argb || !ImageSizeAllowed(w, h)) return false;
-  const bool dxt1 = fourCc && std::strcmp(fourCc, "DXT1") == 0, dxt5 = fourCc && std::strcmp(fourCc, "DXT5") == 0;
+  const bool dxt1 = fourCc && std::strcmp(fourCc, "DXT1") == 0,
+             dxt5 = fourCc && std::strcmp(fourCc, "DXT5") == 0;
   if (fourCc && !dxt1 && !dxt5) return false;
   std::vector<uint8_t> f = {'D', 'D', 'S', ' '};
   Put32(f, 124);
@@ -292,7 +308,8 @@ bool DdsWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, cons
       for (int bx = 0; bx < w; bx += 4) {
         uint32_t px[16];
         for (int i = 0; i < 16; i++) {
-          int x = std::min(bx + (i & 3), w - 1), y = std::min(by + (i >> 2), h - 1);  // edges repeat
+          int x = std::min(bx + (i & 3), w - 1),
+              y = std::min(by + (i >> 2), h - 1);  // edges repeat
           px[i] = argb[static_cast<size_t>(y) * w + x];
         }
         if (dxt5) EncodeAlpha(px, f);

@@ -14,7 +14,8 @@
 #include "platform/image_write.h"
 #include "platform/src/image_codec.h"
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "B, G, R, A bytes are read as one ARGB word");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "B, G, R, A bytes are read as one ARGB word");
 
 namespace {
 
@@ -25,7 +26,9 @@ struct JpegFail {
   std::jmp_buf jump;
 };
 
-void FailExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegFail*>(cinfo->err)->jump, 1); }
+void FailExit(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<JpegFail*>(cinfo->err)->jump, 1);
+}
 void Quiet(j_common_ptr) {}
 
 struct JpegSource {
@@ -105,7 +108,8 @@ bool DecodeJpeg(ImageStream& in, DecodedImage* out) {
   const int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
   ImageOutStart(out, w, h);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(&out->argb[static_cast<size_t>(cinfo.output_scanline) * w]);
+    JSAMPROW row =
+        reinterpret_cast<JSAMPROW>(&out->argb[static_cast<size_t>(cinfo.output_scanline) * w]);
     jpeg_read_scanlines(&cinfo, &row, 1);
   }
   // The marker we made up stands only for a missing end marker, not for
@@ -140,7 +144,8 @@ bool JpegWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, int
   jpeg_set_quality(&cinfo, quality < 1 ? 1 : quality > 100 ? 100 : quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(argb + static_cast<size_t>(cinfo.next_scanline) * w));
+    JSAMPROW row = const_cast<JSAMPROW>(
+        reinterpret_cast<const JSAMPLE*>(argb + static_cast<size_t>(cinfo.next_scanline) * w));
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

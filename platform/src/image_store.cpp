@@ -114,7 +114,8 @@ unsigned ImageTextureGl(ImageTexture* t) {
   if (!t->uploaded) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->w, t->h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, t->pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->w, t->h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 t->pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -153,12 +154,14 @@ int ImageLoad(const char* path, int) {
   return NewHandle(TextureFrom(std::move(img)), 0, 0, w, h);
 }
 
-int ImageLoadDiv(const char* path, int count, int countX, int countY, int cellW, int cellH, int* handles, int) {
+int ImageLoadDiv(const char* path, int count, int countX, int countY, int cellW, int cellH,
+                 int* handles, int) {
   if (!handles || count <= 0 || countX <= 0 || countY <= 0 || cellW <= 0 || cellH <= 0) return -1;
   if (static_cast<int64_t>(countX) * countY < count) return -1;
   DecodedImage img;
   if (!ImageDecodeFile(path, &img)) return -1;
-  if (static_cast<int64_t>(countX) * cellW > img.w || static_cast<int64_t>(countY) * cellH > img.h) return -1;
+  if (static_cast<int64_t>(countX) * cellW > img.w || static_cast<int64_t>(countY) * cellH > img.h)
+    return -1;
   auto tex = TextureFrom(std::move(img));
   for (int i = 0; i < count; i++) {
     handles[i] = NewHandle(tex, (i % countX) * cellW, (i / countX) * cellH, cellW, cellH);
@@ -212,7 +215,8 @@ int ScreenCopyToImage(int x1, int y1, int x2, int y2, int image) {
   ImageTextureGl(t);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, KitBackBufferFbo());
   // Both the back buffer and images keep their top row in row 0.
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, s->x + sx0 - x1, s->y + sy0 - y1, sx0, sy0, sx1 - sx0, sy1 - sy0);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, s->x + sx0 - x1, s->y + sy0 - y1, sx0, sy0, sx1 - sx0,
+                      sy1 - sy0);
   glBindFramebuffer(GL_FRAMEBUFFER, KitBackBufferFbo());
   t->gpuNewer = true;
   return 0;
@@ -246,7 +250,8 @@ bool ImageReadPixels(int image, int* w, int* h, uint32_t* argb, int capacity) {
   if (w) *w = s->w;
   if (h) *h = s->h;
   if (!argb) return true;
-  if (capacity < 0 || static_cast<int64_t>(capacity) < static_cast<int64_t>(s->w) * s->h) return false;
+  if (capacity < 0 || static_cast<int64_t>(capacity) < static_cast<int64_t>(s->w) * s->h)
+    return false;
   ReadBack(s->tex.get());
   const ImageTexture& t = *s->tex;
   for (int y = 0; y < s->h; y++) {

@@ -10,11 +10,11 @@ struct ImageTexture {
   int w = 0, h = 0;
   std::vector<uint32_t> pixels;  // ARGB, top row first
   bool renderTarget = false;
-  bool ignoreAlpha = false;      // a copy of the screen: drawn opaque whatever its alpha
-  bool gpuNewer = false;         // drawn into or copied to on the GPU since the last read
+  bool ignoreAlpha = false;  // a copy of the screen: drawn opaque whatever its alpha
+  bool gpuNewer = false;     // drawn into or copied to on the GPU since the last read
   bool uploaded = false;
-  unsigned tex = 0, fbo = 0;     // GL names, 0 until first needed
-  int handles = 0;               // handles that show a part of it
+  unsigned tex = 0, fbo = 0;  // GL names, 0 until first needed
+  int handles = 0;            // handles that show a part of it
 };
 
 // A handle's rectangle inside its texture.

@@ -47,7 +47,8 @@ bool DecodeTga(const uint8_t* d, size_t size, DecodedImage* out) {
     if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32) return false;
     size_t entry = (mapBits + 7) / 8;
     if (pos + entry * mapLen > size) return false;
-    for (unsigned i = 0; i < mapLen; i++) map.push_back(TgaPixel(d + pos + entry * i, static_cast<int>(mapBits)));
+    for (unsigned i = 0; i < mapLen; i++)
+      map.push_back(TgaPixel(d + pos + entry * i, static_cast<int>(mapBits)));
     pos += entry * mapLen;
   }
   const int colourBits = kind == 1 ? static_cast<int>(mapBits) : static_cast<int>(depth);
@@ -104,9 +105,24 @@ bool DecodeTga(const uint8_t* d, size_t size, DecodedImage* out) {
 
 bool TgaWriteFile(const char* hostPath, int w, int h, const uint32_t* argb, bool rle) {
   if (!hostPath || !argb || !ImageSizeAllowed(w, h) || w > 0xFFFF || h > 0xFFFF) return false;
-  std::vector<uint8_t> f = {0, 0, static_cast<uint8_t>(rle ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                            static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(h),
-                            static_cast<uint8_t>(h >> 8), 32, 8};
+  std::vector<uint8_t> f = {0,
+                            0,
+                            static_cast<uint8_t>(rle ? 10 : 2),
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8_t>(w),
+                            static_cast<uint8_t>(w >> 8),
+                            static_cast<uint8_t>(h),
+                            static_cast<uint8_t>(h >> 8),
+                            32,
+                            8};
   auto pixel = [&f](uint32_t c) {
     for (int s = 0; s < 32; s += 8) f.push_back(static_cast<uint8_t>(c >> s));  // B, G, R, A
   };

@@ -32,7 +32,7 @@ struct KitPlatform {
   GLuint fbo = 0, colorTex = 0, depthRb = 0;
   uint64_t startCounter = 0;
   uint64_t lastPresentCounter = 0;
-  int64_t virtualUs = 0;      // time waited under the virtual clock, besides the frames
+  int64_t virtualUs = 0;  // time waited under the virtual clock, besides the frames
   bool sdlStarted = false;
   std::vector<std::string> screenLog;
 };
@@ -53,7 +53,8 @@ bool CreateBackBuffer() {
   glGenFramebuffers(1, &gP.fbo);
   glGenTextures(1, &gP.colorTex);
   glBindTexture(GL_TEXTURE_2D, gP.colorTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gCore.width, gCore.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gCore.width, gCore.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glGenRenderbuffers(1, &gP.depthRb);
@@ -61,7 +62,8 @@ bool CreateBackBuffer() {
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, gCore.width, gCore.height);
   glBindFramebuffer(GL_FRAMEBUFFER, gP.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gP.colorTex, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, gP.depthRb);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            gP.depthRb);
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glViewport(0, 0, gCore.width, gCore.height);
   glClearColor(0, 0, 0, 1);
@@ -85,8 +87,8 @@ bool OpenWindow() {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!gCore.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string title = SjisToUtf8(gP.title);
-  gP.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, gCore.width,
-                               gCore.height, flags);
+  gP.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               gCore.width, gCore.height, flags);
   if (!gP.window) return false;
   gP.gl = SDL_GL_CreateContext(gP.window);
   if (!gP.gl) {
@@ -251,7 +253,8 @@ ScreenRect KitScreenRectInWindow() {
     h = wh;
     w = static_cast<int64_t>(wh) * gCore.width / gCore.height;
   }
-  return {static_cast<int>((ww - w) / 2), static_cast<int>((wh - h) / 2), static_cast<int>(w), static_cast<int>(h)};
+  return {static_cast<int>((ww - w) / 2), static_cast<int>((wh - h) / 2), static_cast<int>(w),
+          static_cast<int>(h)};
 }
 
 int ScreenPresent() {
@@ -269,7 +272,8 @@ int ScreenPresent() {
     ScreenRect r = KitScreenRectInWindow();
     int ww = 1, wh = 1;
     SDL_GetWindowSize(gP.window, &ww, &wh);
-    double sx = ww > 0 ? static_cast<double>(dw) / ww : 1.0, sy = wh > 0 ? static_cast<double>(dh) / wh : 1.0;
+    double sx = ww > 0 ? static_cast<double>(dw) / ww : 1.0,
+           sy = wh > 0 ? static_cast<double>(dh) / wh : 1.0;
     int x0 = static_cast<int>(r.x * sx), y0 = static_cast<int>(r.y * sy);
     int x1 = static_cast<int>((r.x + r.w) * sx), y1 = static_cast<int>((r.y + r.h) * sy);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -279,7 +283,8 @@ int ScreenPresent() {
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gP.fbo);
     // The back buffer's first row is the screen's top row; flip while blitting.
-    glBlitFramebuffer(0, 0, gCore.width, gCore.height, x0, dh - y0, x1, dh - y1, GL_COLOR_BUFFER_BIT,
+    glBlitFramebuffer(0, 0, gCore.width, gCore.height, x0, dh - y0, x1, dh - y1,
+                      GL_COLOR_BUFFER_BIT,
                       (x1 - x0 == gCore.width && y1 - y0 == gCore.height) ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(gP.window);
     glBindFramebuffer(GL_FRAMEBUFFER, gP.fbo);
@@ -345,8 +350,9 @@ bool KitReadBackBuffer(std::vector<uint32_t>* argb) {
   for (int y = 0; y < h; y++) {
     for (int x = 0; x < w; x++) {
       const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-      (*argb)[static_cast<size_t>(y) * w + x] =
-          (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+      (*argb)[static_cast<size_t>(y) * w + x] = (static_cast<uint32_t>(p[3]) << 24) |
+                                                (static_cast<uint32_t>(p[0]) << 16) |
+                                                (static_cast<uint32_t>(p[1]) << 8) | p[2];
     }
   }
   return true;

@@ -9,13 +9,13 @@
 
 struct KitCore {
   bool started = false;
-  bool closed = false;       // the window was closed (sticky)
-  bool headless = false;     // no window and no drawing context
-  bool hasGl = false;        // a drawing context exists
+  bool closed = false;    // the window was closed (sticky)
+  bool headless = false;  // no window and no drawing context
+  bool hasGl = false;     // a drawing context exists
   bool virtualClock = false;
   int width = 800, height = 600;
   int windowed = 1;
-  int64_t frame = 0;         // frames presented
+  int64_t frame = 0;  // frames presented
 };
 KitCore& Kit();
 struct KitOptions;

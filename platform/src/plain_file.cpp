@@ -43,7 +43,9 @@ int PlainFileClose(PlainFile* file) {
   return 0;
 }
 
-int64_t PlainFileTell(PlainFile* file) { return file ? static_cast<int64_t>(ftello(file->file)) : -1; }
+int64_t PlainFileTell(PlainFile* file) {
+  return file ? static_cast<int64_t>(ftello(file->file)) : -1;
+}
 
 int PlainFileSeek(PlainFile* file, int64_t offset, int origin) {
   if (!file) return -1;
@@ -73,13 +75,15 @@ int64_t PlainFileSize(PlainFile* file) {
 
 namespace {
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
+unsigned char Fold(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
 
 // '?' and '*' over Shift-JIS names, ASCII case folded; '?' takes one character.
 bool WildMatch(const char* p, const char* s) {
   if (*p == '\0') return *s == '\0';
   if (*p == '*') {
-    for (const char* t = s;; ) {
+    for (const char* t = s;;) {
       if (WildMatch(p + 1, t)) return true;
       if (*t == '\0') return false;
       t += (SjisIsLead(static_cast<unsigned char>(*t)) && t[1]) ? 2 : 1;
@@ -91,7 +95,8 @@ bool WildMatch(const char* p, const char* s) {
   size_t np = (SjisIsLead(static_cast<unsigned char>(*p)) && p[1]) ? 2 : 1;
   if (np != ns) return false;
   for (size_t i = 0; i < np; i++) {
-    if (Fold(static_cast<unsigned char>(p[i])) != Fold(static_cast<unsigned char>(s[i]))) return false;
+    if (Fold(static_cast<unsigned char>(p[i])) != Fold(static_cast<unsigned char>(s[i])))
+      return false;
   }
   return WildMatch(p + np, s + ns);
 }

@@ -25,15 +25,16 @@ DriverState gDriver;
 std::vector<std::string> gCaptureFailures;
 
 void CaptureFailed(const ScriptEvent& e, const std::string& why) {
-  gCaptureFailures.push_back("capture at frame " + std::to_string(e.frame) + " (" + e.text + "): " + why);
+  gCaptureFailures.push_back("capture at frame " + std::to_string(e.frame) + " (" + e.text +
+                             "): " + why);
 }
 
 // By frame, and within a frame the captures last: a capture waits for its
 // frame's present, and the input and close of that frame must not wait
 // behind it.
 void SortPending() {
-  std::stable_sort(gDriver.events.begin() + static_cast<std::ptrdiff_t>(gDriver.next), gDriver.events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) {
+  std::stable_sort(gDriver.events.begin() + static_cast<std::ptrdiff_t>(gDriver.next),
+                   gDriver.events.end(), [](const ScriptEvent& a, const ScriptEvent& b) {
                      if (a.frame != b.frame) return a.frame < b.frame;
                      return (a.kind == ScriptEvent::Capture) < (b.kind == ScriptEvent::Capture);
                    });
@@ -89,7 +90,8 @@ bool ScriptParse(const std::string& text, std::vector<ScriptEvent>* events, std:
     std::istringstream words(line);
     std::string frameWord, verb;
     words >> frameWord >> verb;
-    if (verb != "text" && verb != "capture" && hash != std::string::npos) body = line.substr(0, hash);
+    if (verb != "text" && verb != "capture" && hash != std::string::npos)
+      body = line.substr(0, hash);
     std::istringstream w(body);
     std::vector<std::string> tok;
     for (std::string t; w >> t;) tok.push_back(t);
@@ -114,11 +116,13 @@ bool ScriptParse(const std::string& text, std::vector<ScriptEvent>* events, std:
       return p < line.size() ? line.substr(p) : std::string();
     };
     if (v == "key") {
-      if (tok.size() != 4 || (tok[2] != "down" && tok[2] != "up")) return fail("key down|up SCANCODE");
+      if (tok.size() != 4 || (tok[2] != "down" && tok[2] != "up"))
+        return fail("key down|up SCANCODE");
       e.kind = tok[2] == "down" ? ScriptEvent::KeyDown : ScriptEvent::KeyUp;
       if (!num(3, &e.a) || e.a < 0 || e.a > 255) return fail("scan code 0..255");
     } else if (v == "mouse") {
-      if (tok.size() != 5 || !num(2, &e.a) || !num(3, &e.b) || !num(4, &e.c)) return fail("mouse X Y BUTTONS");
+      if (tok.size() != 5 || !num(2, &e.a) || !num(3, &e.b) || !num(4, &e.c))
+        return fail("mouse X Y BUTTONS");
       e.kind = ScriptEvent::Mouse;
     } else if (v == "wheel") {
       if (tok.size() != 3 || !num(2, &e.a)) return fail("wheel N");
@@ -176,9 +180,10 @@ void ScriptDriverStop() {
     for (size_t i = gDriver.next; i < gDriver.events.size(); i++) {
       const ScriptEvent& e = gDriver.events[i];
       if (e.kind == ScriptEvent::Capture) {
-        CaptureFailed(e, gDriver.kitStarted ? "the run ended at frame " + std::to_string(Kit().frame) +
-                                                  ", before this frame was presented"
-                                            : std::string("the kit never started"));
+        CaptureFailed(e, gDriver.kitStarted
+                             ? "the run ended at frame " + std::to_string(Kit().frame) +
+                                   ", before this frame was presented"
+                             : std::string("the kit never started"));
       }
     }
   }
@@ -210,7 +215,8 @@ void ScriptDriverBeginFrame(int64_t frame) {
 
 void ScriptDriverFramePresented(int64_t frame) {
   if (!gDriver.active) return;
-  for (size_t i = gDriver.next; i < gDriver.events.size() && gDriver.events[i].frame <= frame; i++) {
+  for (size_t i = gDriver.next; i < gDriver.events.size() && gDriver.events[i].frame <= frame;
+       i++) {
     ScriptEvent& e = gDriver.events[i];
     if (e.kind != ScriptEvent::Capture || e.frame != frame) continue;
     std::vector<uint32_t> pixels;

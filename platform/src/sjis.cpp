@@ -20,8 +20,8 @@ struct Converter {
 
 // Converts, replacing each byte that does not convert by `replacement`
 // (already in the target encoding) and going on after it.
-std::string Convert(Converter& conv, std::string_view in, std::string_view replacement, size_t skipUnit,
-                    int* replaced = nullptr) {
+std::string Convert(Converter& conv, std::string_view in, std::string_view replacement,
+                    size_t skipUnit, int* replaced = nullptr) {
   std::string out;
   if (in.empty()) return out;
   if (conv.cd == reinterpret_cast<iconv_t>(-1)) {

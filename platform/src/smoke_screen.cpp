@@ -39,7 +39,8 @@ std::vector<uint32_t> Emblem(bool alpha) {
       unsigned green = static_cast<unsigned>(127.5 + 127.5 * std::cos(a - 2.094));
       unsigned blue = static_cast<unsigned>(127.5 + 127.5 * std::cos(a + 2.094));
       unsigned alphaV = r < 26 ? 255 : r < 32 ? static_cast<unsigned>(255 * (32 - r) / 6) : 0;
-      bool arrow = (x >= 14 && x < 36 && y >= 28 && y < 36) || (x >= 36 && x < 50 && std::abs(y - 31.5) < (50 - x) * 0.7);
+      bool arrow = (x >= 14 && x < 36 && y >= 28 && y < 36) ||
+                   (x >= 36 && x < 50 && std::abs(y - 31.5) < (50 - x) * 0.7);
       uint32_t c = arrow ? 0xFFFFFF : (red << 16 | green << 8 | blue);
       if (!alpha) {
         px.push_back(alphaV ? 0xFF000000u | c : 0xFF303030u);
@@ -103,20 +104,26 @@ std::vector<Sample> LoadSamples() {
       {"BMP 32", "t32.bmp", BmpWriteFile(path("t32.bmp").c_str(), kTile, kTile, clear.data(), 32)},
       {"PNG", "rgba.png", PngWriteFile(path("rgba.png").c_str(), kTile, kTile, clear.data())},
       {"PNG pal", "pal.png",
-       PngWritePaletteFile(path("pal.png").c_str(), kTile, kTile, idx.data(), palette.data(), static_cast<int>(palette.size()))},
-      {"JPEG", "photo.jpg", JpegWriteFile(path("photo.jpg").c_str(), kTile, kTile, solid.data(), 85)},
+       PngWritePaletteFile(path("pal.png").c_str(), kTile, kTile, idx.data(), palette.data(),
+                           static_cast<int>(palette.size()))},
+      {"JPEG", "photo.jpg",
+       JpegWriteFile(path("photo.jpg").c_str(), kTile, kTile, solid.data(), 85)},
       {"TGA", "rle.tga", TgaWriteFile(path("rle.tga").c_str(), kTile, kTile, clear.data(), true)},
-      {"DDS", "raw.dds", DdsWriteFile(path("raw.dds").c_str(), kTile, kTile, clear.data(), nullptr)},
+      {"DDS", "raw.dds",
+       DdsWriteFile(path("raw.dds").c_str(), kTile, kTile, clear.data(), nullptr)},
       {"DXT1", "d1.dds", DdsWriteFile(path("d1.dds").c_str(), kTile, kTile, clear.data(), "DXT1")},
       {"DXT5", "d5.dds", DdsWriteFile(path("d5.dds").c_str(), kTile, kTile, clear.data(), "DXT5")},
   };
-  for (const Writer& w : writers) out.push_back(Sample{w.label, w.ok ? ImageLoad(path(w.file).c_str(), 0) : -1});
+  for (const Writer& w : writers)
+    out.push_back(Sample{w.label, w.ok ? ImageLoad(path(w.file).c_str(), 0) : -1});
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return out;
 }
 
-void Label(int x, int y, const char* text, int font) { TextDrawFont(x, y, text, ColorToScreen(255, 255, 255), font); }
+void Label(int x, int y, const char* text, int font) {
+  TextDrawFont(x, y, text, ColorToScreen(255, 255, 255), font);
+}
 
 }  // namespace
 
@@ -156,7 +163,8 @@ int PlatformSmokeScreen() {
     for (int m = 0; m < 3; m++) {
       int x = 10 + m * 130, y = 110;
       DrawSetBlend(BLEND_NONE, 255);
-      for (int s = 0; s < 8; s++) BoxDraw(x + s * 15, y, x + s * 15 + 8, y + 80, ColorToScreen(40, 80, 200), 1);
+      for (int s = 0; s < 8; s++)
+        BoxDraw(x + s * 15, y, x + s * 15 + 8, y + 80, ColorToScreen(40, 80, 200), 1);
       DrawSetBlend(m, m == 0 ? 255 : 128);
       ImageDraw(x + 28, y + 8, sprite, 1);
       BoxDraw(x, y + 60, x + 120, y + 76, ColorToScreen(255, 60, 0), 1);
@@ -195,7 +203,8 @@ int PlatformSmokeScreen() {
     static const unsigned kBars[] = {0xFFFFFFFF, 0xFFFFFF00, 0xFF00FFFF, 0xFF00FF00,
                                      0xFFFF00FF, 0xFFFF0000, 0xFF0000FF, 0xFF000000};
     for (int i = 0; i < 8; i++) BoxDraw(i * 100, 420, i * 100 + 100, 460, kBars[i], 1);
-    for (int i = 0; i < 16; i++) BoxDraw(i * 50, 460, i * 50 + 50, 480, ColorToScreen(i * 17, i * 17, i * 17), 1);
+    for (int i = 0; i < 16; i++)
+      BoxDraw(i * 50, 460, i * 50 + 50, 480, ColorToScreen(i * 17, i * 17, i * 17), 1);
     int x = (frame * 4) % 800;
     BoxDraw(x, 500, x + 40, 560, ColorToScreen(255, 128, 0), 1);
     int mx = 0, my = 0;

@@ -16,7 +16,9 @@ struct SoundPcm {
   int channels = 0;
   int rate = 0;
   std::vector<int16_t> samples;
-  int64_t Frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+  int64_t Frames() const {
+    return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
+  }
 };
 
 // What the readers accept. Rates outside this range are damage, not sound.

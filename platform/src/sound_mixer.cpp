@@ -84,18 +84,23 @@ float VolumeGain(int volume) {
 // silence it.
 void SetGains(Gains* g) {
   float v = VolumeGain(g->volume);
-  float off = std::abs(g->pan) >= 10000 ? 0.0f : static_cast<float>(std::pow(10.0, -std::abs(g->pan) / 2000.0));
+  float off = std::abs(g->pan) >= 10000
+                  ? 0.0f
+                  : static_cast<float>(std::pow(10.0, -std::abs(g->pan) / 2000.0));
   g->left = v * (g->pan > 0 ? off : 1.0f);
   g->right = v * (g->pan < 0 ? off : 1.0f);
 }
 
-uint64_t StepFor(int sourceRate, int outRate) { return (static_cast<uint64_t>(sourceRate) << 32) / outRate; }
+uint64_t StepFor(int sourceRate, int outRate) {
+  return (static_cast<uint64_t>(sourceRate) << 32) / outRate;
+}
 
 // Moves a voice on by n output frames without mixing: what Mix does to the
 // position, in one step.
 void SkipVoice(Voice* v, int64_t length, uint64_t step, int64_t n) {
   const uint64_t end = static_cast<uint64_t>(length) << 32;
-  unsigned __int128 p = static_cast<unsigned __int128>(v->pos) + static_cast<unsigned __int128>(n) * step;
+  unsigned __int128 p =
+      static_cast<unsigned __int128>(v->pos) + static_cast<unsigned __int128>(n) * step;
   if (p >= end) {
     if (!v->loop) {
       v->playing = false;
@@ -111,8 +116,8 @@ void SkipVoice(Voice* v, int64_t length, uint64_t step, int64_t n) {
 // samples of source frame i; between two frames the samples are
 // interpolated linearly, and a loop's last frame blends into its first.
 template <typename FrameAt>
-void MixVoice(Voice* v, int64_t length, int channels, uint64_t step, const Gains& g, FrameAt&& frame, float* acc,
-              int n) {
+void MixVoice(Voice* v, int64_t length, int channels, uint64_t step, const Gains& g,
+              FrameAt&& frame, float* acc, int n) {
   if (g.left == 0.0f && g.right == 0.0f) {
     SkipVoice(v, length, step, n);
     return;
@@ -158,8 +163,8 @@ void MixAll(Mixer& m, float* acc, int n) {
   if (t.stream && t.voice.playing) {
     OggStream* stream = t.stream.get();
     auto frame = [stream](int64_t i) { return stream->Frame(i); };
-    MixVoice(&t.voice, stream->Frames(), stream->Channels(), StepFor(stream->Rate(), m.rate), t.gains, frame, acc,
-             n);
+    MixVoice(&t.voice, stream->Frames(), stream->Channels(), StepFor(stream->Rate(), m.rate),
+             t.gains, frame, acc, n);
   }
 }
 
@@ -172,7 +177,8 @@ void SkipAll(Mixer& m, int64_t n) {
     }
   }
   TrackSlot& t = m.track;
-  if (t.stream && t.voice.playing) SkipVoice(&t.voice, t.stream->Frames(), StepFor(t.stream->Rate(), m.rate), n);
+  if (t.stream && t.voice.playing)
+    SkipVoice(&t.voice, t.stream->Frames(), StepFor(t.stream->Rate(), m.rate), n);
 }
 
 void Render(Mixer& m, int16_t* out, int frames) {
@@ -219,7 +225,8 @@ SoundSlot* SlotOf(int handle) {
   if (handle < 0) return nullptr;
   size_t index = static_cast<size_t>(handle) & 0xFFFF;
   auto& slots = M().slots;
-  if (index >= slots.size() || !slots[index].used || slots[index].check != (handle >> 16)) return nullptr;
+  if (index >= slots.size() || !slots[index].used || slots[index].check != (handle >> 16))
+    return nullptr;
   return &slots[index];
 }
 
@@ -237,8 +244,8 @@ bool ValidPlayType(int type) { return type == SOUND_PLAY_BACK || type == SOUND_P
 // --- sounds ---------------------------------------------------------------------------
 
 int SoundAddPcm(std::shared_ptr<const SoundPcm> pcm, int copies) {
-  if (!pcm || pcm->Frames() <= 0 || pcm->channels < 1 || pcm->channels > 2 || pcm->rate < kSoundMinRate ||
-      pcm->rate > kSoundMaxRate)
+  if (!pcm || pcm->Frames() <= 0 || pcm->channels < 1 || pcm->channels > 2 ||
+      pcm->rate < kSoundMinRate || pcm->rate > kSoundMaxRate)
     return -1;
   copies = std::clamp(copies, 1, kMaxCopies);
   auto held = Enter();
@@ -266,8 +273,11 @@ int SoundPlay(int sound, int type, int restart) {
   auto byAge = [](const Voice& a, const Voice& b) { return a.serial < b.serial; };
   if (restart) {
     // A free copy if there is one, else the one that has played longest.
-    auto free = std::find_if(s->voices.begin(), s->voices.end(), [](const Voice& v) { return !v.playing; });
-    Voice* v = free != s->voices.end() ? &*free : &*std::min_element(s->voices.begin(), s->voices.end(), byAge);
+    auto free =
+        std::find_if(s->voices.begin(), s->voices.end(), [](const Voice& v) { return !v.playing; });
+    Voice* v = free != s->voices.end()
+                   ? &*free
+                   : &*std::min_element(s->voices.begin(), s->voices.end(), byAge);
     StartVoice(M(), v, loop);
     return 0;
   }
@@ -294,7 +304,9 @@ int SoundIsPlaying(int sound) {
   auto held = Enter();
   SoundSlot* s = SlotOf(sound);
   if (!s) return -1;
-  return std::any_of(s->voices.begin(), s->voices.end(), [](const Voice& v) { return v.playing; }) ? 1 : 0;
+  return std::any_of(s->voices.begin(), s->voices.end(), [](const Voice& v) { return v.playing; })
+             ? 1
+             : 0;
 }
 
 int SoundDelete(int sound) {
@@ -403,7 +415,8 @@ void MixerRender(int16_t* out, int frames) {
 }
 
 bool SoundMixerManualStart(int rate) {
-  if (rate < kSoundMinRate || rate > kSoundMaxRate || MixerGetClock() == MixerClock::Device) return false;
+  if (rate < kSoundMinRate || rate > kSoundMaxRate || MixerGetClock() == MixerClock::Device)
+    return false;
   MixerSetClock(MixerClock::Manual, rate);
   return true;
 }

@@ -27,7 +27,9 @@ size_t SourceRead(void* ptr, size_t size, size_t count, void* source) {
 int SourceSeek(void* source, ogg_int64_t offset, int whence) {
   return static_cast<SoundSource*>(source)->Seek(offset, whence);
 }
-long SourceTell(void* source) { return static_cast<long>(static_cast<SoundSource*>(source)->Tell()); }
+long SourceTell(void* source) {
+  return static_cast<long>(static_cast<SoundSource*>(source)->Tell());
+}
 // The source belongs to whoever opened it and closes with it.
 int SourceClose(void*) { return 0; }
 
@@ -102,7 +104,7 @@ class VorbisFile {
 class VorbisStream final : public OggStream {
  public:
   static constexpr int64_t kHeadFrames = 4096;
-  static constexpr int64_t kWindowKeep = 4096;    // frames kept behind when the window slides
+  static constexpr int64_t kWindowKeep = 4096;  // frames kept behind when the window slides
   static constexpr int64_t kWindowMax = 32768;
   static constexpr int64_t kDecodeReach = 65536;  // further ahead than this, seek instead
 
@@ -111,7 +113,8 @@ class VorbisStream final : public OggStream {
   bool Start() {
     if (!file_.Open(source_.get())) return false;
     dataEnd_ = file_.frames();
-    while (static_cast<int64_t>(head_.size()) < kHeadFrames * Channels() && decoderPos_ < dataEnd_) {
+    while (static_cast<int64_t>(head_.size()) < kHeadFrames * Channels() &&
+           decoderPos_ < dataEnd_) {
       if (!DecodeStep(&head_)) break;
     }
     headFrames_ = std::min<int64_t>(static_cast<int64_t>(head_.size()) / Channels(), dataEnd_);
@@ -187,7 +190,8 @@ bool OggEndsCleanly(SoundSource* source) {
   if (size < 27) return false;
   int64_t n = std::min(size, kMaxPageBytes);
   std::vector<unsigned char> tail(static_cast<size_t>(n));
-  if (source->Seek(size - n, 0) != 0 || source->Read(tail.data(), tail.size()) != tail.size()) return false;
+  if (source->Seek(size - n, 0) != 0 || source->Read(tail.data(), tail.size()) != tail.size())
+    return false;
   source->Seek(0, 0);
   // The last page is the one that ends exactly at the end of the file; a
   // capture pattern inside packet data fails the length or checksum test.
@@ -200,8 +204,8 @@ bool OggEndsCleanly(SoundSource* source) {
     for (int i = 0; i < h[26]; i++) bodyLen += h[27 + i];
     if (p + headerLen + bodyLen != n) continue;
     std::vector<unsigned char> header(h, h + headerLen);
-    ogg_page page{header.data(), static_cast<long>(headerLen), const_cast<unsigned char*>(h + headerLen),
-                  static_cast<long>(bodyLen)};
+    ogg_page page{header.data(), static_cast<long>(headerLen),
+                  const_cast<unsigned char*>(h + headerLen), static_cast<long>(bodyLen)};
     ogg_page_checksum_set(&page);
     if (std::memcmp(header.data() + 22, h + 22, 4) != 0) continue;
     return (h[5] & 0x04) != 0;  // end of stream

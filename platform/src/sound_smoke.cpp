@@ -24,7 +24,8 @@ void AddNote(std::vector<int16_t>* out, double hz, double seconds, double amplit
   for (int i = 0; i < frames; i++) {
     double t = static_cast<double>(i) / frames;
     double envelope = std::min(1.0, t * 40) * (1 - t);
-    out->push_back(static_cast<int16_t>(amplitude * envelope * std::sin(2 * M_PI * hz * i / kRate)));
+    out->push_back(
+        static_cast<int16_t>(amplitude * envelope * std::sin(2 * M_PI * hz * i / kRate)));
   }
 }
 
@@ -38,7 +39,8 @@ int MakeTone() {
 
 void StartTune() {
   std::vector<int16_t> tune;
-  for (double hz : {261.63, 329.63, 392.00, 523.25, 392.00, 329.63, 293.66, 246.94}) AddNote(&tune, hz, 0.25, 9000);
+  for (double hz : {261.63, 329.63, 392.00, 523.25, 392.00, 329.63, 293.66, 246.94})
+    AddNote(&tune, hz, 0.25, 9000);
   std::string ogg;
   if (!OggVorbisEncode(tune.data(), static_cast<int>(tune.size()), 1, kRate, 0.3f, &ogg)) return;
   TrackSetVolume(160);

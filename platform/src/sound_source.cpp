@@ -12,7 +12,8 @@ namespace {
 // Where a seek lands, or -1 when it would leave the file.
 int64_t SeekTarget(int64_t pos, int64_t size, int64_t offset, int origin) {
   int64_t base = origin == 1 ? pos : origin == 2 ? size : 0;
-  if ((offset > 0 && base > INT64_MAX - offset) || (offset < 0 && base < INT64_MIN - offset)) return -1;
+  if ((offset > 0 && base > INT64_MAX - offset) || (offset < 0 && base < INT64_MIN - offset))
+    return -1;
   int64_t target = base + offset;
   return (target < 0 || target > size) ? -1 : target;
 }

@@ -7,8 +7,8 @@
 namespace {
 
 uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -36,7 +36,8 @@ bool ParseFormat(const uint8_t* p, uint32_t size, WavFormat* format) {
   format->bits = Le16(p + 14);
   if (format->channels < 1 || format->channels > 2) return false;
   if (format->bits != 8 && format->bits != 16) return false;
-  if (rate < static_cast<uint32_t>(kSoundMinRate) || rate > static_cast<uint32_t>(kSoundMaxRate)) return false;
+  if (rate < static_cast<uint32_t>(kSoundMinRate) || rate > static_cast<uint32_t>(kSoundMaxRate))
+    return false;
   format->rate = static_cast<int>(rate);
   return true;
 }
@@ -44,7 +45,8 @@ bool ParseFormat(const uint8_t* p, uint32_t size, WavFormat* format) {
 }  // namespace
 
 bool SoundDecodeWav(const uint8_t* data, size_t size, SoundPcm* out) {
-  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
+  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+    return false;
   WavFormat format;
   bool haveFormat = false;
   const uint8_t* samples = nullptr;
@@ -79,9 +81,11 @@ bool SoundDecodeWav(const uint8_t* data, size_t size, SoundPcm* out) {
   size_t count = frames * format.channels;
   out->samples.resize(count);
   if (format.bits == 8) {
-    for (size_t i = 0; i < count; i++) out->samples[i] = static_cast<int16_t>((samples[i] - 128) * 256);
+    for (size_t i = 0; i < count; i++)
+      out->samples[i] = static_cast<int16_t>((samples[i] - 128) * 256);
   } else {
-    for (size_t i = 0; i < count; i++) out->samples[i] = static_cast<int16_t>(Le16(samples + 2 * i));
+    for (size_t i = 0; i < count; i++)
+      out->samples[i] = static_cast<int16_t>(Le16(samples + 2 * i));
   }
   return true;
 }

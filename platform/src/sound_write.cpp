@@ -15,7 +15,8 @@ void PutLe(std::string* out, uint32_t v, int bytes) {
 }
 
 bool ValidInput(const int16_t* samples, int frames, int channels, int rate) {
-  return samples && frames > 0 && (channels == 1 || channels == 2) && rate >= kSoundMinRate && rate <= kSoundMaxRate;
+  return samples && frames > 0 && (channels == 1 || channels == 2) && rate >= kSoundMinRate &&
+         rate <= kSoundMaxRate;
 }
 
 bool WriteHostFile(const char* hostPath, const std::string& bytes) {
@@ -71,8 +72,10 @@ struct VorbisEncoder {
 
 }  // namespace
 
-bool WavEncode(const int16_t* samples, int frames, int channels, int rate, int bits, std::string* out) {
-  if (!out || !ValidInput(samples, frames, channels, rate) || (bits != 8 && bits != 16)) return false;
+bool WavEncode(const int16_t* samples, int frames, int channels, int rate, int bits,
+               std::string* out) {
+  if (!out || !ValidInput(samples, frames, channels, rate) || (bits != 8 && bits != 16))
+    return false;
   uint32_t count = static_cast<uint32_t>(frames) * static_cast<uint32_t>(channels);
   uint32_t dataBytes = count * static_cast<uint32_t>(bits / 8);
   uint32_t blockAlign = static_cast<uint32_t>(channels * bits / 8);
@@ -100,12 +103,14 @@ bool WavEncode(const int16_t* samples, int frames, int channels, int rate, int b
   return true;
 }
 
-bool WavWriteFile(const char* hostPath, const int16_t* samples, int frames, int channels, int rate, int bits) {
+bool WavWriteFile(const char* hostPath, const int16_t* samples, int frames, int channels, int rate,
+                  int bits) {
   std::string bytes;
   return WavEncode(samples, frames, channels, rate, bits, &bytes) && WriteHostFile(hostPath, bytes);
 }
 
-bool OggVorbisEncode(const int16_t* samples, int frames, int channels, int rate, float quality, std::string* out) {
+bool OggVorbisEncode(const int16_t* samples, int frames, int channels, int rate, float quality,
+                     std::string* out) {
   if (!out || !ValidInput(samples, frames, channels, rate)) return false;
   VorbisEncoder enc;
   if (vorbis_encode_init_vbr(&enc.info, channels, rate, quality) != 0) return false;
@@ -141,8 +146,9 @@ bool OggVorbisEncode(const int16_t* samples, int frames, int channels, int rate,
   return true;
 }
 
-bool OggVorbisWriteFile(const char* hostPath, const int16_t* samples, int frames, int channels, int rate,
-                        float quality) {
+bool OggVorbisWriteFile(const char* hostPath, const int16_t* samples, int frames, int channels,
+                        int rate, float quality) {
   std::string bytes;
-  return OggVorbisEncode(samples, frames, channels, rate, quality, &bytes) && WriteHostFile(hostPath, bytes);
+  return OggVorbisEncode(samples, frames, channels, rate, quality, &bytes) &&
+         WriteHostFile(hostPath, bytes);
 }

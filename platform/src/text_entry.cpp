@@ -50,7 +50,8 @@ bool Accepts(const Field& f, const std::string& piece, size_t at) {
   if (!f.numeric) return true;
   for (size_t i = 0; i < piece.size(); i++) {
     char c = piece[i];
-    bool sign = c == '-' && f.negativeAllowed && at + i == 0 && f.text.find('-') == std::string::npos;
+    bool sign =
+        c == '-' && f.negativeAllowed && at + i == 0 && f.text.find('-') == std::string::npos;
     if (!(c >= '0' && c <= '9') && !sign) return false;
   }
   return !(at == 0 && !f.text.empty() && f.text[0] == '-');  // nothing goes before the sign
@@ -78,7 +79,8 @@ void Paste(Field& f) {
   clip.resize(static_cast<size_t>(len));
   size_t eol = clip.find_first_of("\r\n");
   if (eol != std::string::npos) clip.resize(eol);
-  if (clip.empty() || f.text.size() + clip.size() > f.maxBytes || !Accepts(f, clip, f.caret)) return;
+  if (clip.empty() || f.text.size() + clip.size() > f.maxBytes || !Accepts(f, clip, f.caret))
+    return;
   for (size_t i = 0; i < clip.size(); i += CharLength(clip, i)) {
     if (static_cast<unsigned char>(clip[i]) < 0x20) return;
   }
@@ -91,7 +93,8 @@ void Paste(Field& f) {
 class Keys {
  public:
   Keys() {
-    for (int k = 0; k < 256; k++) held_[k] = KeyIsDown(k) ? -1 : 0;  // held at the start: wait for a release
+    for (int k = 0; k < 256; k++)
+      held_[k] = KeyIsDown(k) ? -1 : 0;  // held at the start: wait for a release
   }
   void Update() {
     for (int k = 0; k < 256; k++) {
@@ -100,7 +103,9 @@ class Keys {
     }
   }
   bool Pressed(int k) const { return held_[k] == 1; }
-  bool Repeated(int k) const { return held_[k] == 1 || (held_[k] >= 25 && (held_[k] - 25) % 5 == 0); }
+  bool Repeated(int k) const {
+    return held_[k] == 1 || (held_[k] >= 25 && (held_[k] - 25) % 5 == 0);
+  }
 
  private:
   int held_[256];
@@ -121,7 +126,8 @@ Result Step(Field& f, const Keys& keys, bool cancelAllowed) {
     f.text.erase(p, f.caret - p);
     f.caret = p;
   }
-  if (keys.Repeated(KEY_DELETE) && f.caret < f.text.size()) f.text.erase(f.caret, CharLength(f.text, f.caret));
+  if (keys.Repeated(KEY_DELETE) && f.caret < f.text.size())
+    f.text.erase(f.caret, CharLength(f.text, f.caret));
   if (keys.Repeated(KEY_LEFT) && f.caret > 0) f.caret = PreviousBoundary(f.text, f.caret);
   if (keys.Repeated(KEY_RIGHT) && f.caret < f.text.size()) f.caret += CharLength(f.text, f.caret);
   if (keys.Pressed(KEY_HOME)) f.caret = 0;
@@ -183,9 +189,7 @@ int TextEntryString(int x, int y, int maxBytes, char* buffer, int cancelAllowed)
   Field f;
   f.maxBytes = maxBytes > 0 ? static_cast<size_t>(maxBytes) : 0;
   switch (Run(f, x, y, cancelAllowed != 0)) {
-    case Result::Confirmed:
-      std::memcpy(buffer, f.text.c_str(), f.text.size() + 1);
-      return 1;
+    case Result::Confirmed: std::memcpy(buffer, f.text.c_str(), f.text.size() + 1); return 1;
     case Result::Cancelled: return 2;
     default: return -1;
   }

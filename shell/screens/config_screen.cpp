@@ -41,7 +41,8 @@ struct SettingsScreen {
 
 bool IsButton(const GameBtn* b) { return b && b->prev; }
 
-GameBtn* SettingsAdd(SettingsScreen& s, const char* name, int id, const char* label, const char* detail) {
+GameBtn* SettingsAdd(SettingsScreen& s, const char* name, int id, const char* label,
+                     const char* detail) {
   GameBtn* b = GameBtnAdd(s.head);
   if (!b) return nullptr;
   GameBtnSetName(b, name);
@@ -148,7 +149,14 @@ void ScreenModeToggle() {
 
 // --- the two menus of settings ------------------------------------------------------
 
-enum ConfigAction { CONFIG_WINDOW, CONFIG_BGM, CONFIG_MESSAGE, CONFIG_INPUT_WAIT, CONFIG_HINT, CONFIG_END };
+enum ConfigAction {
+  CONFIG_WINDOW,
+  CONFIG_BGM,
+  CONFIG_MESSAGE,
+  CONFIG_INPUT_WAIT,
+  CONFIG_HINT,
+  CONFIG_END
+};
 
 struct ConfigButton {
   const char* label;
@@ -156,7 +164,8 @@ struct ConfigButton {
   ConfigAction action;
 };
 
-const char kInputWaitDetail[] = "戦闘画面で各種コマンドを入力する際に@n戦闘が停止する／しないを切り替えます";
+const char kInputWaitDetail[] =
+    "戦闘画面で各種コマンドを入力する際に@n戦闘が停止する／しないを切り替えます";
 const char kHintDetail[] = "ゲーム画面下部分に表示される操作説明を表示/非表示にします";
 const char kEndDetail[] = "コンフィグ画面を終了します";
 
@@ -183,7 +192,9 @@ bool ConfigActionRun(ConfigAction action) {
     case CONFIG_WINDOW: ScreenModeToggle(); break;
     case CONFIG_BGM: c.bgmOff = WrapNext(c.bgmOff, 1); break;
     case CONFIG_MESSAGE: MessageConfigScreen(); break;
-    case CONFIG_INPUT_WAIT: c.inputWait = static_cast<unsigned char>(WrapNext(c.inputWait, 1)); break;
+    case CONFIG_INPUT_WAIT:
+      c.inputWait = static_cast<unsigned char>(WrapNext(c.inputWait, 1));
+      break;
     case CONFIG_HINT: c.hintOn = static_cast<unsigned char>(WrapNext(c.hintOn, 1)); break;
     case CONFIG_END: return true;
   }
@@ -256,7 +267,8 @@ const MessageButton kMessageButtons[] = {
     {"change", "ＳＥ音量", "効果音の音量を変更します@n←：音量を小さくする　→：音量を大きくする"},
     {"change", "ボイス音量", "ボイスの音量を変更します@n←：音量を小さくする　→：音量を大きくする"},
     {"change", "メッセージ速度", "メッセージの表示される速さを変更します@n"},
-    {"change", "オート待機時間", "オートモード時、次のページが表示されるまでに@nかかる時間の長さを変更します@n"},
+    {"change", "オート待機時間",
+     "オートモード時、次のページが表示されるまでに@nかかる時間の長さを変更します@n"},
     {"change", "表示フォント", "ゲーム中で表示される文字のフォントを変更します"},
     {"system", "デフォルトに戻す", "動作設定を初期状態に戻します"},
     {"system", "終了", "動作設定を保存し、動作設定画面を終了します"},
@@ -282,7 +294,8 @@ struct MessageScreen {
 };
 
 bool IsMessageButton(const GameBtn* b) {
-  return IsButton(b) && (std::strncmp(b->name, "change", 6) == 0 || std::strncmp(b->name, "system", 6) == 0);
+  return IsButton(b) &&
+         (std::strncmp(b->name, "change", 6) == 0 || std::strncmp(b->name, "system", 6) == 0);
 }
 
 // One step of every row asked for this frame, +1 toward its maximum and -1
@@ -308,8 +321,9 @@ void MessageRowsDraw(MessageScreen& m) {
     int x = 0, y = 0;
     GameBtnGetXY(b, &x, &y);
     if (k <= 2) {
-      DispGaugeBar(static_cast<float>(c.*kLevelRows[k].value), static_cast<float>(c.*kLevelRows[k].max),
-                   static_cast<float>(x + 200), static_cast<float>(y), 150, 15, ColorToScreen(0, 255, 0));
+      DispGaugeBar(static_cast<float>(c.*kLevelRows[k].value),
+                   static_cast<float>(c.*kLevelRows[k].max), static_cast<float>(x + 200),
+                   static_cast<float>(y), 150, 15, ColorToScreen(0, 255, 0));
     } else if (k == 3) {
       std::snprintf(text, sizeof text, "遅← %d →速", c.messageSpeed);
       StringDispXY(x + 200, y, text);
@@ -396,7 +410,8 @@ void MessageConfigScreen() {
   DispFrameSetTitle(s.frame, "動作設定");
   DispFrameSet(s.frame, kMessageX, kMessageY, 400, 270);
   s.head = GameBtnInit();
-  for (int id = 0; id < static_cast<int>(sizeof kMessageButtons / sizeof kMessageButtons[0]); id++) {
+  for (int id = 0; id < static_cast<int>(sizeof kMessageButtons / sizeof kMessageButtons[0]);
+       id++) {
     const MessageButton& look = kMessageButtons[id];
     if (GameBtn* b = SettingsAdd(s, look.name, id, look.label, look.detail)) b->y = 5 + 30 * id;
   }

@@ -168,7 +168,8 @@ int SaveWriteFailed(const char* temp) {
 int SaveFieldWrite(FILE* file, const char* text) {
   if (!file || !text) return 0;
   for (const char* p = text; *p; p++) {
-    if (std::fputc(static_cast<unsigned char>(*p), file) == EOF || std::fputc(0, file) == EOF) return 0;
+    if (std::fputc(static_cast<unsigned char>(*p), file) == EOF || std::fputc(0, file) == EOF)
+      return 0;
   }
   return std::fputc('@', file) == EOF ? 0 : 1;
 }
@@ -246,7 +247,8 @@ int SaveSlotInfo(int slot, SaveSlotHeader* header) {
   while (got < kSlotInfoFields && FieldNext(handle, &v[got])) got++;
   FileClose(handle);
   header->loaded = 1;
-  int* const head[] = {&header->step, &header->mission, &header->funds, &header->soldiers, &header->medals};
+  int* const head[] = {&header->step, &header->mission, &header->funds, &header->soldiers,
+                       &header->medals};
   for (int i = 0; i < 5 && i < got; i++) *head[i] = v[i];
   const int mission = header->mission;
   if (mission < 0 || mission >= MISSION_STATUS_COUNT) return 1;

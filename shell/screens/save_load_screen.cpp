@@ -47,8 +47,12 @@ struct SaveLoadView {
   SaveSlotHeader slot[SAVE_SLOT_COUNT];
 };
 
-bool IsSlotButton(const GameBtn* b) { return b && b->prev && std::strncmp(b->name, "data", 4) == 0; }
-bool IsReturnButton(const GameBtn* b) { return b && b->prev && std::strncmp(b->name, "return", 6) == 0; }
+bool IsSlotButton(const GameBtn* b) {
+  return b && b->prev && std::strncmp(b->name, "data", 4) == 0;
+}
+bool IsReturnButton(const GameBtn* b) {
+  return b && b->prev && std::strncmp(b->name, "return", 6) == 0;
+}
 
 void SaveLoadBuild(SaveLoadView& v) {
   DispFrameInit(v.list);
@@ -104,7 +108,9 @@ bool SaveLoadDecide(SaveLoadView& v, int* result) {
   const int id = b->value[0];
   if (id < 0 || id >= SAVE_SLOT_COUNT) return false;
   if (v.mode == 0) {
-    if (v.slot[id].loaded && ConfirmDialog("データを上書きしようとしています@n続行しますか？", 0) != 1) return false;
+    if (v.slot[id].loaded &&
+        ConfirmDialog("データを上書きしようとしています@n続行しますか？", 0) != 1)
+      return false;
     // A slot that could not be written is as it was: the player may try
     // another one or leave.
     if (SaveWrite(id, 1) != 1) return false;
@@ -124,7 +130,8 @@ void SaveLoadDraw(SaveLoadView& v) {
   BufferDisp();
   DrawSetBlend(BLEND_NONE, 255);
   DrawSetTint(255, 255, 255);
-  TextDrawFont(352, 10, v.mode == 0 ? "セーブ" : "ロード", ColorToScreen(255, 255, 255), GameConfig.fontLarge);
+  TextDrawFont(352, 10, v.mode == 0 ? "セーブ" : "ロード", ColorToScreen(255, 255, 255),
+               GameConfig.fontLarge);
   DispFrameDraw(v.list);
   DispFrameDraw(v.back);
   SelectCursorSetBtn(v.cursor, v.current);

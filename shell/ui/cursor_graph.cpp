@@ -65,7 +65,8 @@ void LoadCells(CursorGraphRecord& set, const char* picturePath, int count, int c
   if (count > w / cellW) count = w / cellW;
   if (count > CURSOR_CELL_MAX) count = CURSOR_CELL_MAX;
   if (count <= 0) return;
-  if (ImageLoadDiv(picturePath, count, count, 1, cellW, cellH, set.cell, 0) == 0) set.cellCount = count;
+  if (ImageLoadDiv(picturePath, count, count, 1, cellW, cellH, set.cell, 0) == 0)
+    set.cellCount = count;
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ bool CursorGraphLoad(CursorGraphRecord& set, const char* configPath, const char*
     int n = SplitWords(line, words, 8);
     if (lineNumber == 2) {
       int count = 0, cellW = 0, cellH = 0;
-      if (n >= 6 && WordNumber(words[1], &count) && WordNumber(words[3], &cellW) && WordNumber(words[5], &cellH)) {
+      if (n >= 6 && WordNumber(words[1], &count) && WordNumber(words[3], &cellW) &&
+          WordNumber(words[5], &cellH)) {
         LoadCells(set, picturePath, count, cellW, cellH);
       }
       continue;
@@ -94,7 +96,8 @@ bool CursorGraphLoad(CursorGraphRecord& set, const char* configPath, const char*
     if (!WordNumber(words[1], &cell) || !WordNumber(words[2], &frames)) continue;
     if (cell < 0 || cell >= set.cellCount || patterns >= CURSOR_PATTERN_MAX) continue;
     set.pattern[patterns].cell = cell;
-    set.pattern[patterns].frames = frames < 0 ? 0 : (frames > kPatternFramesMax ? kPatternFramesMax : frames);
+    set.pattern[patterns].frames =
+        frames < 0 ? 0 : (frames > kPatternFramesMax ? kPatternFramesMax : frames);
     patterns++;
   }
   FileClose(file);
@@ -118,7 +121,8 @@ void CursorGraphDisp(int n, int x, int y) {
   if (n < 0 || n >= CURSOR_SET_COUNT) return;
   CursorGraphRecord& set = CursorGraph[n];
   if (set.cellCount <= 0) return;
-  set.current = static_cast<int>(ClampValue(0, static_cast<float>(set.current), static_cast<float>(set.lastPattern)));
+  set.current = static_cast<int>(
+      ClampValue(0, static_cast<float>(set.current), static_cast<float>(set.lastPattern)));
   if (set.current < 0 || set.current >= CURSOR_PATTERN_MAX) set.current = 0;
   const CursorPattern& p = set.pattern[set.current];
   DrawSetBlend(BLEND_NONE, 255);

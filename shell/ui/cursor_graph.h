@@ -27,12 +27,12 @@ struct CursorPattern {
 };
 
 struct CursorGraphRecord {
-  int cellCount;                                // cells loaded, 0 when the set is empty
-  int cell[CURSOR_CELL_MAX];                    // image handles
+  int cellCount;              // cells loaded, 0 when the set is empty
+  int cell[CURSOR_CELL_MAX];  // image handles
   CursorPattern pattern[CURSOR_PATTERN_MAX];
-  int lastPattern;                              // index of the last pattern, -1 none
-  int current;                                  // the pattern shown now
-  int timer;                                    // frames it has been shown
+  int lastPattern;  // index of the last pattern, -1 none
+  int current;      // the pattern shown now
+  int timer;        // frames it has been shown
 };
 
 extern CursorGraphRecord CursorGraph[CURSOR_SET_COUNT];

@@ -90,8 +90,8 @@ bool BatchPrint(const char* text) {
 
 // Consumes decide, cancel and menu; true when one of them was fresh.
 bool TakeAnyAnswer() {
-  const bool pressed =
-      InputState(ACTION_DECIDE) == 1 || InputState(ACTION_CANCEL) == 1 || InputState(ACTION_MENU) == 1;
+  const bool pressed = InputState(ACTION_DECIDE) == 1 || InputState(ACTION_CANCEL) == 1 ||
+                       InputState(ACTION_MENU) == 1;
   if (pressed) {
     InputConsume(ACTION_DECIDE);
     InputConsume(ACTION_CANCEL);
@@ -101,7 +101,8 @@ bool TakeAnyAnswer() {
 }
 
 // One of the two answer buttons, side by side near the window's foot.
-GameBtn* AddAnswer(GameBtn* list, DispFrame& frame, const char* name, int value, const char* label, float x) {
+GameBtn* AddAnswer(GameBtn* list, DispFrame& frame, const char* name, int value, const char* label,
+                   float x) {
   GameBtn* b = GameBtnAdd(list);
   if (!b) return nullptr;
   GameBtnSetName(b, name);

@@ -22,7 +22,9 @@ constexpr int kPiece = FRAME_TILE_SIZE;
 // sizes is not drawn piece by piece out there.
 constexpr int64_t kBarReach = 1024;
 
-bool Scrolls(const DispFrame& f) { return f.scrollMode == SCROLL_VERTICAL || f.scrollMode == SCROLL_HORIZONTAL; }
+bool Scrolls(const DispFrame& f) {
+  return f.scrollMode == SCROLL_VERTICAL || f.scrollMode == SCROLL_HORIZONTAL;
+}
 
 bool Arrived(const DispFrame& f) {
   return f.x == f.targetX && f.y == f.targetY && f.w == f.targetW && f.h == f.targetH;
@@ -53,7 +55,8 @@ void BarRun(bool vertical, int across, int64_t from, int64_t to, int middle, int
       BarPiece(vertical, across, pos, middle);
       continue;
     }
-    const int p = static_cast<int>(pos), cut = kPiece - static_cast<int>(r), len = static_cast<int>(r);
+    const int p = static_cast<int>(pos), cut = kPiece - static_cast<int>(r),
+              len = static_cast<int>(r);
     if (vertical) ImageDrawPart(across, p, 0, cut, kPiece, len, cutImage, 1);
     else ImageDrawPart(p, across, cut, 0, len, kPiece, cutImage, 1);
   }
@@ -67,10 +70,10 @@ struct BarLook {
 
 // The vertical bar at the right edge and the horizontal one at the bottom.
 constexpr BarLook kBarLook[2] = {
-    {true, FRAME_VTRACK_TOP, FRAME_VTRACK_MIDDLE, FRAME_VTRACK_BOTTOM, FRAME_VKNOB_TOP, FRAME_VKNOB_MIDDLE,
-     FRAME_VKNOB_BOTTOM, "DispFrameRightBar スクロールバーの最大値が０"},
-    {false, FRAME_HTRACK_LEFT, FRAME_HTRACK_MIDDLE, FRAME_HTRACK_RIGHT, FRAME_HKNOB_LEFT, FRAME_HKNOB_MIDDLE,
-     FRAME_HKNOB_RIGHT, "DispFlameUnderBar スクロールバーの最大値が０"},
+    {true, FRAME_VTRACK_TOP, FRAME_VTRACK_MIDDLE, FRAME_VTRACK_BOTTOM, FRAME_VKNOB_TOP,
+     FRAME_VKNOB_MIDDLE, FRAME_VKNOB_BOTTOM, "DispFrameRightBar スクロールバーの最大値が０"},
+    {false, FRAME_HTRACK_LEFT, FRAME_HTRACK_MIDDLE, FRAME_HTRACK_RIGHT, FRAME_HKNOB_LEFT,
+     FRAME_HKNOB_MIDDLE, FRAME_HKNOB_RIGHT, "DispFlameUnderBar スクロールバーの最大値が０"},
 };
 
 // A scroll bar: the track from start over length pixels at `across`, and
@@ -84,8 +87,8 @@ void ScrollBarDraw(const DispFrame& f, const BarLook& look, int across, int star
   Opaque();
   const int* g = SystemGraph.frame;
   BarPiece(look.vertical, across, start, g[look.trackStart]);
-  BarRun(look.vertical, across, int64_t{start} + kPiece, int64_t{start} + length, g[look.trackMiddle],
-         g[look.trackEnd]);
+  BarRun(look.vertical, across, int64_t{start} + kPiece, int64_t{start} + length,
+         g[look.trackMiddle], g[look.trackEnd]);
   const float scale = length / range;
   const int k1 = UiTrunc(f.scrollPos * scale + start);
   const int k2 = UiTrunc(start + scale * (f.visibleSize + f.scrollPos) - kPiece);
@@ -98,7 +101,8 @@ void ScrollBarDraw(const DispFrame& f, const BarLook& look, int across, int star
 // of the right end as reaches the plate's end 15 pixels past the title.
 void TitlePlateDraw(const DispFrame& f) {
   const int gx = UiTrunc(f.x), gy = UiTrunc(f.y);
-  const int tw = TextWidthFont(f.title, static_cast<int>(std::strlen(f.title)), GameConfig.fontMain);
+  const int tw =
+      TextWidthFont(f.title, static_cast<int>(std::strlen(f.title)), GameConfig.fontMain);
   const int end = gx + tw + 15;
   const int* g = SystemGraph.frame;
   ImageDraw(gx - 5, gy - 23, g[FRAME_PLATE_LEFT], 1);
@@ -109,7 +113,8 @@ void TitlePlateDraw(const DispFrame& f) {
   }
   const int r = end - pos;
   if (r > 0) ImageDrawPart(pos, gy - 23, kPiece - r, 0, r, kPiece, g[FRAME_PLATE_RIGHT], 1);
-  TextDrawFont(gx + 2, gy - 21, f.title, f.titleColour, GameConfig.fontMain, ColorToScreen(0, 0, 0));
+  TextDrawFont(gx + 2, gy - 21, f.title, f.titleColour, GameConfig.fontMain,
+               ColorToScreen(0, 0, 0));
 }
 
 // A value and its target that are not both numbers would never meet.
@@ -181,7 +186,9 @@ int DispFrameMove(DispFrame& frame) {
   return Arrived(frame) ? 1 : 0;
 }
 
-void DispFrameSetTitle(DispFrame& frame, const char* text) { DispFrameSetTitleColor(frame, text, White()); }
+void DispFrameSetTitle(DispFrame& frame, const char* text) {
+  DispFrameSetTitleColor(frame, text, White());
+}
 
 void DispFrameSetTitleColor(DispFrame& frame, const char* text, unsigned int colour) {
   if (!text) text = "";
@@ -228,7 +235,8 @@ void DispFrameScrollReset(DispFrame& frame) {
 
 void DispFrameScrollUpdate(DispFrame& frame) {
   if (MouseIsActive()) {
-    const int ix = UiTrunc(frame.x), iy = UiTrunc(frame.y), iw = UiTrunc(frame.w), ih = UiTrunc(frame.h);
+    const int ix = UiTrunc(frame.x), iy = UiTrunc(frame.y), iw = UiTrunc(frame.w),
+              ih = UiTrunc(frame.h);
     const float range = frame.scrollMax + frame.visibleSize;
     if (Scrolls(frame) && MouseInXYWH(ix, iy, iw, ih)) {
       if (InputState(6) == 1) {
@@ -242,14 +250,18 @@ void DispFrameScrollUpdate(DispFrame& frame) {
     }
     // The knob centres on the pointer while decide is held on the bar (the
     // strip is empty for a frame without size, so there is no division by 0).
-    if (frame.scrollMode == SCROLL_VERTICAL && MouseInXYWH(ix + iw, iy, 20, ih) && InputState(ACTION_DECIDE) > 0) {
+    if (frame.scrollMode == SCROLL_VERTICAL && MouseInXYWH(ix + iw, iy, 20, ih) &&
+        InputState(ACTION_DECIDE) > 0) {
       InputConsume(ACTION_DECIDE);
-      const float t = static_cast<float>(UiTrunc((MouseState.y - iy) * range / ih - frame.visibleSize * 0.5f));
+      const float t =
+          static_cast<float>(UiTrunc((MouseState.y - iy) * range / ih - frame.visibleSize * 0.5f));
       frame.scrollTarget = ClampValue(0, t, frame.scrollMax);
     }
-    if (frame.scrollMode == SCROLL_HORIZONTAL && MouseInXYWH(ix, iy + ih, iw, 20) && InputState(ACTION_DECIDE) > 0) {
+    if (frame.scrollMode == SCROLL_HORIZONTAL && MouseInXYWH(ix, iy + ih, iw, 20) &&
+        InputState(ACTION_DECIDE) > 0) {
       InputConsume(ACTION_DECIDE);
-      const float t = static_cast<float>(UiTrunc((MouseState.x - ix) * range / iw - frame.visibleSize * 0.5f));
+      const float t =
+          static_cast<float>(UiTrunc((MouseState.x - ix) * range / iw - frame.visibleSize * 0.5f));
       frame.scrollTarget = ClampValue(0, t, frame.scrollMax);
     }
   }
@@ -265,7 +277,8 @@ void DispFrameDraw(const DispFrame& frame) {
   const int px2 = px + UiTrunc(w + 10), py2 = py + UiTrunc(h + 10);
   const int scroll = UiTrunc(frame.scrollPos);
   TileGraphDraw(px, py, px2, py2, frame.scrollMode == SCROLL_HORIZONTAL ? scroll : 0,
-                frame.scrollMode == SCROLL_VERTICAL ? scroll : 0, SystemGraph.frame[FRAME_TILE_BACK], 1, 0);
+                frame.scrollMode == SCROLL_VERTICAL ? scroll : 0,
+                SystemGraph.frame[FRAME_TILE_BACK], 1, 0);
   BevelOutlineDraw(px, py, px2, py2, ColorToScreen(250, 250, 250), ColorToScreen(200, 200, 200),
                    ColorToScreen(150, 150, 150));
   if (!Arrived(frame)) return;

@@ -17,13 +17,13 @@ enum : int { SCROLL_NONE = 0, SCROLL_VERTICAL = 1, SCROLL_HORIZONTAL = 2 };
 struct DispFrame {
   char title[DISP_FRAME_TITLE_SIZE];  // the plate's text; empty: no plate
   unsigned int titleColour;
-  float x, y, w, h;                   // the rectangle on screen now
+  float x, y, w, h;  // the rectangle on screen now
   float targetX, targetY, targetW, targetH;
-  int scrollMode;                     // SCROLL_*
-  float scrollMax;                    // content length - visibleSize, never below 0
-  float scrollPos;                    // scroll position now
-  float scrollTarget;                 // scroll position it glides to
-  float visibleSize;                  // visible length of the content along the scroll axis
+  int scrollMode;      // SCROLL_*
+  float scrollMax;     // content length - visibleSize, never below 0
+  float scrollPos;     // scroll position now
+  float scrollTarget;  // scroll position it glides to
+  float visibleSize;   // visible length of the content along the scroll axis
 };
 
 void DispFrameInit(DispFrame& frame);

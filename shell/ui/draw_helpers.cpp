@@ -11,7 +11,8 @@ int UiTrunc(double v) {
   return static_cast<int>(v);
 }
 
-void BevelOutlineDraw(int x1, int y1, int x2, int y2, unsigned int top, unsigned int side, unsigned int bottom) {
+void BevelOutlineDraw(int x1, int y1, int x2, int y2, unsigned int top, unsigned int side,
+                      unsigned int bottom) {
   // Lines leave out their last pixel, like the far edges of boxes.
   LineDraw(x1, y1, x2, y1, top);
   LineDraw(x1 + 1, y1 + 1, x2 - 1, y1 + 1, top);

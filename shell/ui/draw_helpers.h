@@ -12,4 +12,5 @@ int UiTrunc(double v);
 // line inside it in top, the left and right edges and their inner lines in
 // side, the bottom edge and its inner line in bottom (drawn in that order,
 // so the lower edges win at the corners). Uses the blend and tint in force.
-void BevelOutlineDraw(int x1, int y1, int x2, int y2, unsigned int top, unsigned int side, unsigned int bottom);
+void BevelOutlineDraw(int x1, int y1, int x2, int y2, unsigned int top, unsigned int side,
+                      unsigned int bottom);

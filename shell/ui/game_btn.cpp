@@ -79,8 +79,8 @@ void FrameStack(GameBtn* head, DispFrame* frame, bool centred, const char* calle
     height += b->h;
   }
   const int h = BtnClampInt(height);
-  DispFrameSet(*frame, static_cast<float>(400 - width / 2), static_cast<float>(300 - h / 2), static_cast<float>(width),
-               static_cast<float>(h));
+  DispFrameSet(*frame, static_cast<float>(400 - width / 2), static_cast<float>(300 - h / 2),
+               static_cast<float>(width), static_cast<float>(h));
   int64_t y = 0;
   for (GameBtn* b = head->next; b; b = b->next) {
     if (b->frame != frame) continue;
@@ -200,11 +200,13 @@ bool GameBtnCheck(const GameBtn* button, const char* caller) {
 }
 
 int GameBtnSetOffGraph(GameBtn* button, const char* path) {
-  return SetGraph(button, path, false, "GameBtnSetOffGraph", "GameBtnSetOffGraph 画像ファイルが見つからない");
+  return SetGraph(button, path, false, "GameBtnSetOffGraph",
+                  "GameBtnSetOffGraph 画像ファイルが見つからない");
 }
 
 int GameBtnSetOnGraph(GameBtn* button, const char* path) {
-  return SetGraph(button, path, true, "GameBtnSetOnGraph", "GameBtnSetOnGraph 画像ファイルが見つからない");
+  return SetGraph(button, path, true, "GameBtnSetOnGraph",
+                  "GameBtnSetOnGraph 画像ファイルが見つからない");
 }
 
 int GameBtnSetDirection(GameBtn* button, Direction* arrow) {
@@ -241,9 +243,13 @@ int GameBtnSetName(GameBtn* button, const char* name) {
   return 1;
 }
 
-void GameBtnFrameSetCenter(GameBtn* head, DispFrame* frame) { FrameStack(head, frame, true, "GameBtnFrameSetCenter"); }
+void GameBtnFrameSetCenter(GameBtn* head, DispFrame* frame) {
+  FrameStack(head, frame, true, "GameBtnFrameSetCenter");
+}
 
-void GameBtnFrameSetLeft(GameBtn* head, DispFrame* frame) { FrameStack(head, frame, false, "GameBtnFrameSetLeft"); }
+void GameBtnFrameSetLeft(GameBtn* head, DispFrame* frame) {
+  FrameStack(head, frame, false, "GameBtnFrameSetLeft");
+}
 
 // --- queries -------------------------------------------------------------------
 
@@ -322,14 +328,16 @@ void GameBtnDrawOne(const GameBtn* button, const GameBtn* current) {
   DrawSetBlend(BLEND_NONE, 255);
   DrawSetTint(b.red, b.green, b.blue);
   const BtnRect r = BtnScreenRect(b);
-  const int x1 = r.x, y1 = r.y, x2 = BtnClampInt(int64_t{r.x} + r.w), y2 = BtnClampInt(int64_t{r.y} + r.h);
+  const int x1 = r.x, y1 = r.y, x2 = BtnClampInt(int64_t{r.x} + r.w),
+            y2 = BtnClampInt(int64_t{r.y} + r.h);
   if (x2 < 0 || x1 > 800 || y2 < 0 || y1 > 600) return;
   const bool isCurrent = &b == current;
   if (b.offImage != -1) {
     const int image = isCurrent && b.onImage != -1 ? b.onImage : b.offImage;
     int iw = 0, ih = 0;
     ImageGetSize(image, &iw, &ih);
-    ImageDraw(AlignedStart(x1, x2, iw, b.alignX), AlignedStart(y1, y2, ih, b.alignY), image, b.transparent);
+    ImageDraw(AlignedStart(x1, x2, iw, b.alignX), AlignedStart(y1, y2, ih, b.alignY), image,
+              b.transparent);
     return;
   }
   if (b.direction) {

@@ -20,7 +20,7 @@
 struct Direction;
 struct DispFrame;
 
-constexpr int GAME_BTN_NAME_SIZE = 20;     // at most 19 bytes
+constexpr int GAME_BTN_NAME_SIZE = 20;  // at most 19 bytes
 constexpr int GAME_BTN_VALUE_COUNT = 5;
 constexpr int GAME_BTN_LABEL_SIZE = 40;    // at most 39 bytes
 constexpr int GAME_BTN_DETAIL_SIZE = 300;  // at most 299 bytes
@@ -29,25 +29,26 @@ constexpr int GAME_BTN_DEFAULT_SIZE = 20;  // w and h of a fresh node
 enum : int { BTN_ALIGN_LEFT = 0, BTN_ALIGN_CENTRE = 1, BTN_ALIGN_RIGHT = 2 };
 
 struct GameBtn {
-  int offImage;                  // the normal look, -1 none
-  int onImage;                   // the look while current, -1 none
-  unsigned char offImageOwned;   // 0/1: loaded by the button, deleted with it
+  int offImage;                 // the normal look, -1 none
+  int onImage;                  // the look while current, -1 none
+  unsigned char offImageOwned;  // 0/1: loaded by the button, deleted with it
   unsigned char onImageOwned;
-  int x, y;                      // top-left, in its frame's content (or on the screen)
+  int x, y;  // top-left, in its frame's content (or on the screen)
   int w, h;
-  unsigned char alignX, alignY;  // BTN_ALIGN_*: where the look sits in the rectangle (top for 0)
-  unsigned char red, green, blue;  // tint of the image
-  char name[GAME_BTN_NAME_SIZE];   // the button's kind, matched by prefix
+  unsigned char alignX, alignY;     // BTN_ALIGN_*: where the look sits in the rectangle (top for 0)
+  unsigned char red, green, blue;   // tint of the image
+  char name[GAME_BTN_NAME_SIZE];    // the button's kind, matched by prefix
   int value[GAME_BTN_VALUE_COUNT];  // for the screen; value[0] is the id
-  char label[GAME_BTN_LABEL_SIZE];  // text with text codes, the look of a button without image or arrow
+  char label[GAME_BTN_LABEL_SIZE];  // text with text codes, the look of a button without image or
+                                    // arrow
   char detail[GAME_BTN_DETAIL_SIZE];  // the hint-line text
-  Direction* direction;          // an arrow as the look; not owned
-  DispFrame* frame;              // the frame whose content holds the button; not owned
+  Direction* direction;               // an arrow as the look; not owned
+  DispFrame* frame;                   // the frame whose content holds the button; not owned
   GameBtn* next;
-  GameBtn* prev;                 // none for a head
-  unsigned char disabled;        // 0/1: never becomes current
-  unsigned char hidden;          // 0/1: not drawn, still selectable
-  unsigned char transparent;     // 0/1: images drawn with their alpha
+  GameBtn* prev;              // none for a head
+  unsigned char disabled;     // 0/1: never becomes current
+  unsigned char hidden;       // 0/1: not drawn, still selectable
+  unsigned char transparent;  // 0/1: images drawn with their alpha
 };
 
 // --- building ------------------------------------------------------------------

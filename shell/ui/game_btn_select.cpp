@@ -65,7 +65,8 @@ void ScrollIntoView(const GameBtn& b) {
     return;
   }
   if (start <= f.scrollTarget) DispFrameSetScrollPos(f, start);
-  else if (start + length >= f.scrollTarget + f.visibleSize) DispFrameSetScrollPos(f, start + length - f.visibleSize);
+  else if (start + length >= f.scrollTarget + f.visibleSize)
+    DispFrameSetScrollPos(f, start + length - f.visibleSize);
 }
 
 // The enabled button other than current that `measure` accepts, nearest by
@@ -130,7 +131,8 @@ GameBtn* GameBtnSelect(GameBtn* head, GameBtn* current) {
   }
 
   bool directionHeld = false;
-  for (int a = ACTION_UP; a <= ACTION_RIGHT; a++) directionHeld = directionHeld || InputState(a) > 0;
+  for (int a = ACTION_UP; a <= ACTION_RIGHT; a++)
+    directionHeld = directionHeld || InputState(a) > 0;
   if (directionHeld) {
     MouseReset();
     if (current == head) {

@@ -47,7 +47,8 @@ bool ColourOfLetter(unsigned char c, unsigned int* colour) {
 }
 
 // Fills a cell with a letter or an icon; its lineBreak flag is kept.
-void PutCell(RichStringCell& c, const unsigned char* bytes, int count, bool wide, int size, unsigned int colour) {
+void PutCell(RichStringCell& c, const unsigned char* bytes, int count, bool wide, int size,
+             unsigned int colour) {
   std::memcpy(c.text, bytes, static_cast<size_t>(count));
   c.text[count] = '\0';
   const LetterBox& box = kLetterBox[SizeIndex(size)];
@@ -227,7 +228,9 @@ int StringDisp(RichString& rs) {
   DrawSetTint(255, 255, 255);
   // Speeds outside 0..10 are held there, so a letter is revealed every
   // frame at worst and every 10 frames at best.
-  const int speed = GameConfig.messageSpeed < 0 ? 0 : (GameConfig.messageSpeed > 10 ? 10 : GameConfig.messageSpeed);
+  const int speed = GameConfig.messageSpeed < 0
+                        ? 0
+                        : (GameConfig.messageSpeed > 10 ? 10 : GameConfig.messageSpeed);
   const int wait = 10 - speed;
   for (int k = 0; k < RICH_CELL_COUNT; k++) {
     RichStringCell& c = rs.cell[k];

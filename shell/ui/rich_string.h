@@ -17,11 +17,11 @@
 // hint balloon of the editors.
 #pragma once
 
-constexpr int RICH_CELL_COUNT = 301;   // 300 letters; the cell after the last one stays empty
+constexpr int RICH_CELL_COUNT = 301;  // 300 letters; the cell after the last one stays empty
 constexpr int RICH_LETTER_MAX = 300;
-constexpr int RICH_STEP_MAX = 301;     // letters and codes read from one text
+constexpr int RICH_STEP_MAX = 301;  // letters and codes read from one text
 constexpr int RICH_LINE_MAX = 30;
-constexpr int RICH_MAX_WIDTH = 720;    // wrapping width after StringInit
+constexpr int RICH_MAX_WIDTH = 720;  // wrapping width after StringInit
 constexpr int RICH_CELL_TEXT_SIZE = 5;
 
 enum : int { RICH_SIZE_SMALL = 0, RICH_SIZE_NORMAL = 1, RICH_SIZE_BIG = 2 };
@@ -49,7 +49,7 @@ struct RichString {
   int maxWidth;       // wrapping width, set by the caller before StringSet
   int lastIndex;      // last letter cell, -1 for an empty text
   int lastLine;
-  int revealTimer;    // frames since the last letter was revealed
+  int revealTimer;  // frames since the last letter was revealed
   unsigned char allShown;
 };
 

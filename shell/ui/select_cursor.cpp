@@ -11,7 +11,9 @@ namespace {
 // The colour as a grey tint of that strength would show it: the outline's
 // lower edges are the line colour darkened, as the frames' are.
 unsigned int Darkened(unsigned int colour, int tint) {
-  const auto channel = [&](int shift) { return ((colour >> shift & 0xFFu) * static_cast<unsigned>(tint) + 127) / 255; };
+  const auto channel = [&](int shift) {
+    return ((colour >> shift & 0xFFu) * static_cast<unsigned>(tint) + 127) / 255;
+  };
   return (colour & 0xFF000000u) | channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
@@ -60,7 +62,8 @@ void SelectCursorDisp(SelectCursor& cursor) {
 
   const float left = cursor.x - cursor.margin, top = cursor.y - cursor.margin;
   const int x1 = UiTrunc(left), y1 = UiTrunc(top);
-  const int x2 = UiTrunc(left + (2 * cursor.margin + cursor.w)), y2 = UiTrunc(top + (2 * cursor.margin + cursor.h));
+  const int x2 = UiTrunc(left + (2 * cursor.margin + cursor.w)),
+            y2 = UiTrunc(top + (2 * cursor.margin + cursor.h));
 
   DrawSetTint(255, 255, 255);
   DrawSetBlend(BLEND_ADD, cursor.pulse * 6);
@@ -69,8 +72,10 @@ void SelectCursorDisp(SelectCursor& cursor) {
   BevelOutlineDraw(x1, y1, x2, y2, cursor.lineColour, Darkened(cursor.lineColour, 200),
                    Darkened(cursor.lineColour, 150));
 
-  const bool right = cursor.corner == SELECT_CORNER_TOP_RIGHT || cursor.corner == SELECT_CORNER_BOTTOM_RIGHT;
-  const bool bottom = cursor.corner == SELECT_CORNER_BOTTOM_LEFT || cursor.corner == SELECT_CORNER_BOTTOM_RIGHT;
+  const bool right =
+      cursor.corner == SELECT_CORNER_TOP_RIGHT || cursor.corner == SELECT_CORNER_BOTTOM_RIGHT;
+  const bool bottom =
+      cursor.corner == SELECT_CORNER_BOTTOM_LEFT || cursor.corner == SELECT_CORNER_BOTTOM_RIGHT;
   const int px = right ? x2 : x1, py = bottom ? y2 : y1;
   if (cursor.image == -1) {
     CursorGraphDisp(CURSOR_SET_SELECT, px - 8, py - 8);

@@ -8,21 +8,23 @@
 struct GameBtn;
 
 enum : int {
-  SELECT_CORNER_TOP_LEFT = 0, SELECT_CORNER_TOP_RIGHT = 1,
-  SELECT_CORNER_BOTTOM_LEFT = 2, SELECT_CORNER_BOTTOM_RIGHT = 3,
+  SELECT_CORNER_TOP_LEFT = 0,
+  SELECT_CORNER_TOP_RIGHT = 1,
+  SELECT_CORNER_BOTTOM_LEFT = 2,
+  SELECT_CORNER_BOTTOM_RIGHT = 3,
 };
 
 constexpr int SELECT_CURSOR_PULSE = 40;
 
 struct SelectCursor {
-  int image;                 // the corner mark; -1: the animated cursor set 3
-  int corner;                // SELECT_CORNER_*
-  float x, y, w, h;          // the box on the screen now
+  int image;         // the corner mark; -1: the animated cursor set 3
+  int corner;        // SELECT_CORNER_*
+  float x, y, w, h;  // the box on the screen now
   float targetX, targetY, targetW, targetH;
-  float margin;              // grows the box on every side
-  unsigned int fillColour;   // the pulsing fill, (80, 160, 250)
-  unsigned int lineColour;   // the outline, white
-  int pulse;                 // 40 down to 0, over and over
+  float margin;             // grows the box on every side
+  unsigned int fillColour;  // the pulsing fill, (80, 160, 250)
+  unsigned int lineColour;  // the outline, white
+  int pulse;                // 40 down to 0, over and over
 };
 
 void SelectCursorInit(SelectCursor& cursor);

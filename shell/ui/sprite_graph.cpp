@@ -37,7 +37,8 @@ void DrawAppearing(const SpGraph& s, int t, int iw, int ih) {
     }
     case SPGRAPH_WIPE:
       Alpha(6 * t);
-      ImageDrawPart(UiTrunc(s.x - iw / 2), UiTrunc(s.y - ih / 2), 0, 0, UiTrunc(t * iw * 0.025), ih, s.image, 1);
+      ImageDrawPart(UiTrunc(s.x - iw / 2), UiTrunc(s.y - ih / 2), 0, 0, UiTrunc(t * iw * 0.025), ih,
+                    s.image, 1);
       break;
     case SPGRAPH_FLASH:
       DrawSetBlend(BLEND_NONE, 255);
@@ -45,10 +46,10 @@ void DrawAppearing(const SpGraph& s, int t, int iw, int ih) {
       Alpha(6 * t);
       Centred(s.x, s.y, 1 + 0.03 * (40 - t), s.image);
       Alpha(4 * (40 - t));
-      BoxDraw(0, UiTrunc(s.y - 10 * t), 800, UiTrunc(s.y + 10 * t), ColorToScreen(255, 255, 255), 1);
+      BoxDraw(0, UiTrunc(s.y - 10 * t), 800, UiTrunc(s.y + 10 * t), ColorToScreen(255, 255, 255),
+              1);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -70,12 +71,13 @@ void DrawVanishing(const SpGraph& s, int t, int iw, int ih) {
       Alpha(6 * t);
       Centred(s.x, s.y, 1 + 0.03 * (40 - t), s.image);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-bool KnownKind(int kind) { return kind == SPGRAPH_CONVERGE || kind == SPGRAPH_WIPE || kind == SPGRAPH_FLASH; }
+bool KnownKind(int kind) {
+  return kind == SPGRAPH_CONVERGE || kind == SPGRAPH_WIPE || kind == SPGRAPH_FLASH;
+}
 
 void PictureSize(int image, int* w, int* h) {
   if (ImageGetSize(image, w, h) != 0) *w = *h = 0;
@@ -89,7 +91,8 @@ void SpGraphSet(SpGraph& sprite, const char* path, int kind, float x, float y) {
   sprite.timer = 0;
   sprite.x = x;
   sprite.y = y;
-  if (sprite.image == -1) ErrorReportFormat("SpGraphSet 画像ファイルロード失敗　%s", path ? path : "");
+  if (sprite.image == -1)
+    ErrorReportFormat("SpGraphSet 画像ファイルロード失敗　%s", path ? path : "");
 }
 
 int SpGraphDispIn(SpGraph& sprite) {

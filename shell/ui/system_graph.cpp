@@ -69,7 +69,10 @@ void SystemGraphLoad() {
 }
 
 void StatusGraphLoad() {
-  LoadIcons(StatusGraph.pilot, "status\\pilot\\%04d.bmp", "StatusGraphLoad パイロットアイコン%sのロードに失敗");
-  LoadIcons(StatusGraph.vehicle, "status\\vehicle\\%04d.bmp", "StatusGraphLoad 機体アイコン%sのロードに失敗");
-  LoadIcons(StatusGraph.infantry, "status\\infantry\\%04d.bmp", "StatusGraphLoad 歩兵アイコン%sのロードに失敗");
+  LoadIcons(StatusGraph.pilot, "status\\pilot\\%04d.bmp",
+            "StatusGraphLoad パイロットアイコン%sのロードに失敗");
+  LoadIcons(StatusGraph.vehicle, "status\\vehicle\\%04d.bmp",
+            "StatusGraphLoad 機体アイコン%sのロードに失敗");
+  LoadIcons(StatusGraph.infantry, "status\\infantry\\%04d.bmp",
+            "StatusGraphLoad 歩兵アイコン%sのロードに失敗");
 }

@@ -22,8 +22,14 @@ constexpr int64_t kBalloonNear = -4 * kBalloonPiece;
 constexpr int64_t kBalloonFar = 800 + 2 * kBalloonPiece;
 
 enum : int {
-  BALLOON_TOP_LEFT = 1, BALLOON_TOP = 2, BALLOON_TOP_RIGHT = 3, BALLOON_LEFT = 4, BALLOON_RIGHT = 5,
-  BALLOON_BOTTOM_LEFT = 6, BALLOON_BOTTOM = 7, BALLOON_BOTTOM_RIGHT = 8,
+  BALLOON_TOP_LEFT = 1,
+  BALLOON_TOP = 2,
+  BALLOON_TOP_RIGHT = 3,
+  BALLOON_LEFT = 4,
+  BALLOON_RIGHT = 5,
+  BALLOON_BOTTOM_LEFT = 6,
+  BALLOON_BOTTOM = 7,
+  BALLOON_BOTTOM_RIGHT = 8,
   BALLOON_TAIL_OFFSET = 8,  // the tail form of piece k is piece k + 8
 };
 
@@ -43,8 +49,8 @@ void BalloonPiece(bool horizontal, int64_t pos, int fixed, int64_t len, int imag
 // An edge from start over length pixels; where the point lies beyond this
 // edge (tailSide) and along it within a piece's middle, a 40-pixel stretch
 // carries the tail at point - 10 with the edge cut around it.
-void BalloonEdge(bool horizontal, int fixed, int start, int length, int point, bool tailSide, int edgeImage,
-                 int tailImage) {
+void BalloonEdge(bool horizontal, int fixed, int start, int length, int point, bool tailSide,
+                 int edgeImage, int tailImage) {
   const int64_t end = int64_t{start} + length;
   int64_t off = start;
   if (off < kBalloonNear) off += (kBalloonNear - off) / kBalloonPiece * kBalloonPiece;
@@ -53,7 +59,8 @@ void BalloonEdge(bool horizontal, int fixed, int start, int length, int point, b
     if (tailSide && left >= 2 * kBalloonPiece && off + 10 <= point && point < off + 30) {
       if (point - 10 - off > 0) BalloonPiece(horizontal, off, fixed, point - 10 - off, edgeImage);
       BalloonPiece(horizontal, point - 10, fixed, kBalloonPiece, tailImage);
-      if (off + 40 - (point + 10) > 0) BalloonPiece(horizontal, point + 10, fixed, off + 40 - (point + 10), edgeImage);
+      if (off + 40 - (point + 10) > 0)
+        BalloonPiece(horizontal, point + 10, fixed, off + 40 - (point + 10), edgeImage);
       off += 2 * kBalloonPiece;
       continue;
     }
@@ -62,20 +69,24 @@ void BalloonEdge(bool horizontal, int fixed, int start, int length, int point, b
   }
 }
 
-int BalloonImage(int piece, bool tail) { return SystemGraph.balloon[tail ? piece + BALLOON_TAIL_OFFSET : piece]; }
+int BalloonImage(int piece, bool tail) {
+  return SystemGraph.balloon[tail ? piece + BALLOON_TAIL_OFFSET : piece];
+}
 
 }  // namespace
 
 void BalloonDisp(int x, int y, int w, int h, int px, int py) {
   const int64_t right = int64_t{x} + w, bottom = int64_t{y} + h;
-  BoxDraw(x, y, UiTrunc(static_cast<double>(right)), UiTrunc(static_cast<double>(bottom)), ColorToScreen(17, 17, 17),
-          1);
+  BoxDraw(x, y, UiTrunc(static_cast<double>(right)), UiTrunc(static_cast<double>(bottom)),
+          ColorToScreen(17, 17, 17), 1);
   const int top = UiTrunc(y - 20.0), under = UiTrunc(static_cast<double>(bottom));
   const int leftCol = UiTrunc(x - 20.0), rightCol = UiTrunc(static_cast<double>(right));
-  BalloonEdge(true, top, x, w, px, py < y, BalloonImage(BALLOON_TOP, false), BalloonImage(BALLOON_TOP, true));
+  BalloonEdge(true, top, x, w, px, py < y, BalloonImage(BALLOON_TOP, false),
+              BalloonImage(BALLOON_TOP, true));
   BalloonEdge(true, under, x, w, px, py > bottom, BalloonImage(BALLOON_BOTTOM, false),
               BalloonImage(BALLOON_BOTTOM, true));
-  BalloonEdge(false, leftCol, y, h, py, px < x, BalloonImage(BALLOON_LEFT, false), BalloonImage(BALLOON_LEFT, true));
+  BalloonEdge(false, leftCol, y, h, py, px < x, BalloonImage(BALLOON_LEFT, false),
+              BalloonImage(BALLOON_LEFT, true));
   BalloonEdge(false, rightCol, y, h, py, px > right, BalloonImage(BALLOON_RIGHT, false),
               BalloonImage(BALLOON_RIGHT, true));
   const bool nearLeft = px < x + 10.0, nearTop = py < y + 10.0;
@@ -116,7 +127,8 @@ void DirectionUpdate(Direction& arrow) {
 void DirectionDisp(Direction& arrow) {
   if (arrow.hover) {
     arrow.pulseTimer = WrapNext(arrow.pulseTimer, 1);
-    if (arrow.pulseTimer == 0) arrow.size = arrow.size <= arrow.baseSize ? 2 * arrow.baseSize : arrow.size - 1;
+    if (arrow.pulseTimer == 0)
+      arrow.size = arrow.size <= arrow.baseSize ? 2 * arrow.baseSize : arrow.size - 1;
   } else {
     arrow.size = arrow.baseSize;
   }
@@ -147,14 +159,22 @@ void DirectionDisp(Direction& arrow) {
     return {left + i, bottom, left, bottom - i};
   };
   int tri[6];
-  if (dx == 0 && dy == -1) tri[0] = x, tri[1] = top, tri[2] = left, tri[3] = y, tri[4] = right, tri[5] = y;
-  else if (dx == 0 && dy == 1) tri[0] = x, tri[1] = bottom, tri[2] = left, tri[3] = y, tri[4] = right, tri[5] = y;
-  else if (dx == 1 && dy == 0) tri[0] = right, tri[1] = y, tri[2] = x, tri[3] = top, tri[4] = x, tri[5] = bottom;
-  else if (dx == -1 && dy == 0) tri[0] = left, tri[1] = y, tri[2] = x, tri[3] = top, tri[4] = x, tri[5] = bottom;
-  else if (dx == 1 && dy == -1) tri[0] = right, tri[1] = top, tri[2] = x, tri[3] = top, tri[4] = right, tri[5] = y;
-  else if (dx == 1 && dy == 1) tri[0] = right, tri[1] = bottom, tri[2] = x, tri[3] = bottom, tri[4] = right, tri[5] = y;
-  else if (dx == -1 && dy == -1) tri[0] = left, tri[1] = top, tri[2] = x, tri[3] = top, tri[4] = left, tri[5] = y;
-  else if (dx == -1 && dy == 1) tri[0] = left, tri[1] = bottom, tri[2] = x, tri[3] = bottom, tri[4] = left, tri[5] = y;
+  if (dx == 0 && dy == -1)
+    tri[0] = x, tri[1] = top, tri[2] = left, tri[3] = y, tri[4] = right, tri[5] = y;
+  else if (dx == 0 && dy == 1)
+    tri[0] = x, tri[1] = bottom, tri[2] = left, tri[3] = y, tri[4] = right, tri[5] = y;
+  else if (dx == 1 && dy == 0)
+    tri[0] = right, tri[1] = y, tri[2] = x, tri[3] = top, tri[4] = x, tri[5] = bottom;
+  else if (dx == -1 && dy == 0)
+    tri[0] = left, tri[1] = y, tri[2] = x, tri[3] = top, tri[4] = x, tri[5] = bottom;
+  else if (dx == 1 && dy == -1)
+    tri[0] = right, tri[1] = top, tri[2] = x, tri[3] = top, tri[4] = right, tri[5] = y;
+  else if (dx == 1 && dy == 1)
+    tri[0] = right, tri[1] = bottom, tri[2] = x, tri[3] = bottom, tri[4] = right, tri[5] = y;
+  else if (dx == -1 && dy == -1)
+    tri[0] = left, tri[1] = top, tri[2] = x, tri[3] = top, tri[4] = left, tri[5] = y;
+  else if (dx == -1 && dy == 1)
+    tri[0] = left, tri[1] = bottom, tri[2] = x, tri[3] = bottom, tri[4] = left, tri[5] = y;
   else return;
 
   for (int i = 0; i <= half; i++) {
@@ -172,8 +192,10 @@ namespace {
 
 // The black box and the white outline around a bar of (x, y, w, h).
 void GaugeCase(float x, float y, float w, float h) {
-  BoxDraw(UiTrunc(x - 3), UiTrunc(y - 3), UiTrunc(x + w + 3), UiTrunc(y + h + 3), ColorToScreen(0, 0, 0), 1);
-  BoxDraw(UiTrunc(x - 2), UiTrunc(y - 2), UiTrunc(x + w + 2), UiTrunc(y + h + 2), ColorToScreen(255, 255, 255), 0);
+  BoxDraw(UiTrunc(x - 3), UiTrunc(y - 3), UiTrunc(x + w + 3), UiTrunc(y + h + 3),
+          ColorToScreen(0, 0, 0), 1);
+  BoxDraw(UiTrunc(x - 2), UiTrunc(y - 2), UiTrunc(x + w + 2), UiTrunc(y + h + 2),
+          ColorToScreen(255, 255, 255), 0);
 }
 
 void GaugeBar(float x, float y, float fill, float h, unsigned int colour) {
@@ -192,7 +214,8 @@ void DispGaugeBar(float value, float max, float x, float y, float w, float h, un
   GaugeBar(x, y, w * value / max, bh, colour);
 }
 
-void GaugeDispBarMulti(float value, float max, float x, float y, float w, float h, unsigned int colour) {
+void GaugeDispBarMulti(float value, float max, float x, float y, float w, float h,
+                       unsigned int colour) {
   if (!(max > 0)) return ErrorReport("GaugeDispBarMulti max<=0");
   if (!(value >= 0)) return ErrorReport("GaugeDispBarMulti val<0");
   // The fewest segments of max that hold the value, found from the quotient
@@ -208,15 +231,17 @@ void GaugeDispBarMulti(float value, float max, float x, float y, float w, float 
   GaugeBar(x, y, fill, bh, colour);
   for (int j = 1; j < n; j++) {
     const float mx = x + j * w / n;
-    BoxDraw(UiTrunc(mx - 1), UiTrunc(y - 3), UiTrunc(mx + 2), UiTrunc(y + bh + 3), ColorToScreen(0, 0, 0), 1);
-    LineDraw(UiTrunc(mx), UiTrunc(y - 2), UiTrunc(mx), UiTrunc(y + bh + 2), ColorToScreen(255, 255, 255));
+    BoxDraw(UiTrunc(mx - 1), UiTrunc(y - 3), UiTrunc(mx + 2), UiTrunc(y + bh + 3),
+            ColorToScreen(0, 0, 0), 1);
+    LineDraw(UiTrunc(mx), UiTrunc(y - 2), UiTrunc(mx), UiTrunc(y + bh + 2),
+             ColorToScreen(255, 255, 255));
   }
 }
 
 // --- numbers ---------------------------------------------------------------------
 
-int NumberDisp(int kind, int value, float& x, float& y, float scale, float angle, float scaleX, float scaleY,
-               int alignX, int alignY) {
+int NumberDisp(int kind, int value, float& x, float& y, float scale, float angle, float scaleX,
+               float scaleY, int alignX, int alignY) {
   int pieces[12];
   int n = 0;
   if (kind == NUMBER_KIND_DIGITS) {
@@ -251,7 +276,8 @@ int NumberDisp(int kind, int value, float& x, float& y, float scale, float angle
   const float ax = std::cos(angle), ay = std::sin(angle);  // along the number
   const float bx = -ay, by = ax;                           // downward
   const float count = static_cast<float>(n);
-  const float along = alignX < 0 ? -(count - 0.5f) * u : (alignX == 0 ? -(count / 2 - 0.5f) * u : 0.5f * u);
+  const float along =
+      alignX < 0 ? -(count - 0.5f) * u : (alignX == 0 ? -(count / 2 - 0.5f) * u : 0.5f * u);
   const float down = alignY < 0 ? -0.5f * v : (alignY > 0 ? 0.5f * v : 0.0f);
   float px = x + along * ax + down * bx, py = y + along * ay + down * by;
   for (int i = 0; i < n; i++) {

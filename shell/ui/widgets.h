@@ -48,7 +48,8 @@ void DispGaugeBar(float value, float max, float x, float y, float w, float h, un
 // "GaugeDispBarMulti val<0" refuse the draw. At most GAUGE_SEGMENT_MAX
 // segments are drawn, the bar then full.
 constexpr int GAUGE_SEGMENT_MAX = 1000;
-void GaugeDispBarMulti(float value, float max, float x, float y, float w, float h, unsigned int colour);
+void GaugeDispBarMulti(float value, float max, float x, float y, float w, float h,
+                       unsigned int colour);
 
 // --- numbers ---------------------------------------------------------------------
 
@@ -63,5 +64,5 @@ enum : int { NUMBER_KIND_DIGITS = 0, NUMBER_KIND_SPECIAL = 1, NUMBER_KIND_LETTER
 // their top. x and y receive the far end, so numbers can be chained.
 // 1, or 0 after "NumberDisp 不正なspecialnum" / "NumberDisp 不正なletternum"
 // (nothing drawn, x and y unchanged).
-int NumberDisp(int kind, int value, float& x, float& y, float scale, float angle, float scaleX, float scaleY,
-               int alignX, int alignY);
+int NumberDisp(int kind, int value, float& x, float& y, float scale, float angle, float scaleX,
+               float scaleY, int alignX, int alignY);

@@ -29,8 +29,8 @@ struct Arrow {
 };
 
 const Arrow kArrows[] = {
-    {1, 150, 100, -1}, {-1, 150, 160, 1}, {10, 100, 100, -1}, {-10, 100, 160, 1},
-    {100, 50, 100, -1}, {-100, 50, 160, 1},
+    {1, 150, 100, -1},  {-1, 150, 160, 1},  {10, 100, 100, -1},
+    {-10, 100, 160, 1}, {100, 50, 100, -1}, {-100, 50, 160, 1},
 };
 constexpr int kArrowCount = 6;
 
@@ -135,7 +135,8 @@ void Draw(ConscriptView& v, int amount) {
 
 int ConscriptStep(int amount, int step) {
   const int high = std::max(0, SOLDIERS_MAX - GameState.soldiers);
-  return static_cast<int>(ClampValue(0, static_cast<float>(amount + step), static_cast<float>(high)));
+  return static_cast<int>(
+      ClampValue(0, static_cast<float>(amount + step), static_cast<float>(high)));
 }
 
 void ConscriptApply(int amount) {
@@ -196,10 +197,12 @@ int ConscriptInput(int* amount) {
 
 int ConscriptConfirm(int amount) {
   char question[200];
-  std::snprintf(question, sizeof question, "資金 %d@s009 を消費して@n歩兵 %d人 を補充します@nよろしいですか？",
+  std::snprintf(question, sizeof question,
+                "資金 %d@s009 を消費して@n歩兵 %d人 を補充します@nよろしいですか？",
                 CONSCRIPT_PRICE * amount, amount);
   return IntermissionConfirm(
-      CONFIRM_NO_PANEL, "歩兵補充", 336, question, [](const IntermissionPanels&) { DrawResources(); },
+      CONFIRM_NO_PANEL, "歩兵補充", 336, question,
+      [](const IntermissionPanels&) { DrawResources(); },
       [amount] {
         ConscriptApply(amount);
         MessageWindow("歩兵補充が完了しました！");

@@ -34,7 +34,8 @@ void SetFlag(int type, unsigned char on) {
 void DrawFunds() { IntermissionResource(RESOURCE_FUNDS, GameState.funds, 20, 1.0f); }
 
 void DrawCost(int iconX, int textEnd, int y, int cost) {
-  if (SystemGraph.letter[9] != -1) ImageDrawRotated(iconX, y + 53, 0.5, 0, SystemGraph.letter[9], 1);
+  if (SystemGraph.letter[9] != -1)
+    ImageDrawRotated(iconX, y + 53, 0.5, 0, SystemGraph.letter[9], 1);
   char text[16];
   std::snprintf(text, sizeof text, "%d", cost);
   IntermissionTextRight(textEnd, y + 45, text);
@@ -135,9 +136,11 @@ int DevelopList(int* line) {
   static DevelopRows rows;
   for (Direction& a : rows.arrow) DirectionSet(a, 0, 0, 1, 0, 20);
   IntermissionListOpen(l);
-  static const char* const kRefusal[] = {nullptr, "これ以上強化できません", "資金が不足しています", "まだ開発できません"};
+  static const char* const kRefusal[] = {nullptr, "これ以上強化できません", "資金が不足しています",
+                                         "まだ開発できません"};
   const int chosen = IntermissionListChoose(
-      l, "量産機強化", 320, kRefusal, 4, [](const GameBtn& b, int x, int y) { rows.Draw(b, x, y); }, DrawFunds);
+      l, "量産機強化", 320, kRefusal, 4, [](const GameBtn& b, int x, int y) { rows.Draw(b, x, y); },
+      DrawFunds);
   IntermissionListClose(l);
   if (chosen < 0) return 0;
   *line = chosen;
@@ -150,12 +153,15 @@ int DevelopConfirm(int line) {
   const int level = Level(g);
   const int before = TypeAt(g, level), after = TypeAt(g, level + 1);
   char question[160];
-  std::snprintf(question, sizeof question, "資金 %d@s009 を消費して強化を行います@nよろしいですか？", CostAt(g, level));
+  std::snprintf(question, sizeof question,
+                "資金 %d@s009 を消費して強化を行います@nよろしいですか？", CostAt(g, level));
   return IntermissionConfirm(
       CONFIRM_TWO_PANELS, "量産機強化", 320, question,
       [&](const IntermissionPanels& f) {
-        IntermissionProductionPanel(before, static_cast<int>(f.panel[0]->x), static_cast<int>(f.panel[0]->y));
-        IntermissionProductionPanel(after, static_cast<int>(f.panel[1]->x), static_cast<int>(f.panel[1]->y));
+        IntermissionProductionPanel(before, static_cast<int>(f.panel[0]->x),
+                                    static_cast<int>(f.panel[0]->y));
+        IntermissionProductionPanel(after, static_cast<int>(f.panel[1]->x),
+                                    static_cast<int>(f.panel[1]->y));
         DrawFunds();
       },
       [&] {
@@ -169,12 +175,14 @@ int DevelopNewConfirm(int line) {
   if (g < 0) return 0;
   const int type = TypeAt(g, 1);
   char question[160];
-  std::snprintf(question, sizeof question, "資金 %d@s009 を消費して強化を行います@nよろしいですか？", CostAt(g, 0));
+  std::snprintf(question, sizeof question,
+                "資金 %d@s009 を消費して強化を行います@nよろしいですか？", CostAt(g, 0));
   return IntermissionConfirm(
       CONFIRM_ONE_PANEL, "量産機強化", 320, question,
       [&](const IntermissionPanels& f) {
         if (Level(g) == 0) {
-          IntermissionProductionPanel(type, static_cast<int>(f.panel[0]->x), static_cast<int>(f.panel[0]->y));
+          IntermissionProductionPanel(type, static_cast<int>(f.panel[0]->x),
+                                      static_cast<int>(f.panel[0]->y));
         }
         DrawFunds();
       },

@@ -58,7 +58,8 @@ bool IsButton(const GameBtn* b, const char* name) {
   return b && b->prev && std::strncmp(b->name, name, std::strlen(name)) == 0;
 }
 
-GameBtn* AnswerButton(GameBtn* head, DispFrame* frame, const char* name, int id, const char* label, int x, int y) {
+GameBtn* AnswerButton(GameBtn* head, DispFrame* frame, const char* name, int id, const char* label,
+                      int x, int y) {
   GameBtn* b = GameBtnAdd(head);
   if (!b) return nullptr;
   GameBtnSetName(b, name);
@@ -83,9 +84,13 @@ void IntermissionShade(int brightness) {
   DrawSetTint(brightness, brightness, brightness);
 }
 
-void IntermissionCaption(const char* text, int x) { TextDrawFont(x, 16, text, kWhite, GameConfig.fontLarge); }
+void IntermissionCaption(const char* text, int x) {
+  TextDrawFont(x, 16, text, kWhite, GameConfig.fontLarge);
+}
 
-void IntermissionText(int x, int y, const char* text) { TextDrawFont(x, y, text, kWhite, GameConfig.fontMain); }
+void IntermissionText(int x, int y, const char* text) {
+  TextDrawFont(x, y, text, kWhite, GameConfig.fontMain);
+}
 
 void IntermissionTextRight(int xEnd, int y, const char* text) {
   const int w = TextWidthFont(text, static_cast<int>(std::strlen(text)), GameConfig.fontMain);
@@ -150,10 +155,15 @@ const char* IntermissionInfantryName(int infantryType) {
   return t < 0 ? "" : InfantryStatus[t].name;
 }
 
-void IntermissionResourceLines(const int* resource, const int* value, const float* y, int count, float scale) {
+void IntermissionResourceLines(const int* resource, const int* value, const float* y, int count,
+                               float scale) {
   // A letter icon is 32 pieces wide, a number piece 28, at scale 1.
-  auto iconKind = [](int r) { return r == RESOURCE_SOLDIERS ? NUMBER_KIND_SPECIAL : NUMBER_KIND_LETTER; };
-  auto iconNumber = [](int r) { return r == RESOURCE_FUNDS ? 9 : r == RESOURCE_SOLDIERS ? 17 : 10; };
+  auto iconKind = [](int r) {
+    return r == RESOURCE_SOLDIERS ? NUMBER_KIND_SPECIAL : NUMBER_KIND_LETTER;
+  };
+  auto iconNumber = [](int r) {
+    return r == RESOURCE_FUNDS ? 9 : r == RESOURCE_SOLDIERS ? 17 : 10;
+  };
   for (int i = 0; i < count; i++) {
     const float iconW = (iconKind(resource[i]) == NUMBER_KIND_SPECIAL ? 28.0f : 32.0f) * scale;
     float x = 780 - iconW, top = y[i];
@@ -257,7 +267,8 @@ void IntermissionListDraw(IntermissionList& l, const char* caption, int captionX
   IntermissionCaption(caption, captionX);
   DispFrameDraw(l.list);
   DispFrameDraw(l.back);
-  DispFrameDrawLines(l.list, INTERMISSION_ROW_HEIGHT, INTERMISSION_ROW_PITCH - INTERMISSION_ROW_HEIGHT);
+  DispFrameDrawLines(l.list, INTERMISSION_ROW_HEIGHT,
+                     INTERMISSION_ROW_PITCH - INTERMISSION_ROW_HEIGHT);
   SelectCursorSetBtn(l.cursor, l.current);
   SelectCursorDisp(l.cursor);
   GameBtnDraw(l.head, l.current);
@@ -279,8 +290,9 @@ void IntermissionListClose(IntermissionList& l) {
   DispFrameMoveLoop(l.list);
 }
 
-int IntermissionListChoose(IntermissionList& l, const char* caption, int captionX, const char* const* refusal,
-                           int states, const std::function<void(const GameBtn&, int, int)>& row,
+int IntermissionListChoose(IntermissionList& l, const char* caption, int captionX,
+                           const char* const* refusal, int states,
+                           const std::function<void(const GameBtn&, int, int)>& row,
                            const std::function<void()>& resources) {
   int chosen = -1;
   for (bool open = true; open && MessageStep() == 0;) {
@@ -346,7 +358,8 @@ int IntermissionConfirm(int layout, const char* caption, int captionX, const cha
   StringSet(text, question);
   StringCenter(text);
   StringShowAll(text);
-  IntermissionPanels panels{{r.panels > 0 ? &frame[0] : nullptr, r.panels > 1 ? &frame[1] : nullptr}};
+  IntermissionPanels panels{
+      {r.panels > 0 ? &frame[0] : nullptr, r.panels > 1 ? &frame[1] : nullptr}};
 
   int result = 0;
   for (bool open = true; open && MessageStep() == 0;) {

@@ -15,9 +15,9 @@ struct GameBtn;
 
 extern const char* const INTERMISSION_BGM;
 
-constexpr int INTERMISSION_ROW_PITCH = 80;   // a row and the ruled gap below it
+constexpr int INTERMISSION_ROW_PITCH = 80;  // a row and the ruled gap below it
 constexpr int INTERMISSION_ROW_HEIGHT = 70;
-constexpr int INTERMISSION_FULL = 255;       // brightness of a row that can be taken
+constexpr int INTERMISSION_FULL = 255;  // brightness of a row that can be taken
 constexpr int INTERMISSION_DIM = 128;
 
 // --- drawing pieces -------------------------------------------------------------------
@@ -47,7 +47,8 @@ enum : int { RESOURCE_FUNDS = 0, RESOURCE_SOLDIERS = 1, RESOURCE_MEDALS = 2 };
 void IntermissionResource(int resource, int value, float y, float scale);
 // Several such lines: every value first and the icons after, so that the
 // number pieces are drawn in one batch.
-void IntermissionResourceLines(const int* resource, const int* value, const float* y, int count, float scale);
+void IntermissionResourceLines(const int* resource, const int* value, const float* y, int count,
+                               float scale);
 // ErrorLogDisp, MouseCursorDisp, ScreenPresent and, with logClear, ScreenLogClear.
 void IntermissionPresent(bool logClear);
 
@@ -93,8 +94,9 @@ void IntermissionListClose(IntermissionList& l);
 // decided in a state with a refusal shows it in a MessageWindow, one in a
 // state without takes the row (system sound 2). The taken row's value[0],
 // or -1 when the player went back. resources() draws the top right.
-int IntermissionListChoose(IntermissionList& l, const char* caption, int captionX, const char* const* refusal,
-                           int states, const std::function<void(const GameBtn&, int, int)>& row,
+int IntermissionListChoose(IntermissionList& l, const char* caption, int captionX,
+                           const char* const* refusal, int states,
+                           const std::function<void(const GameBtn&, int, int)>& row,
                            const std::function<void()>& resources);
 
 // --- the confirmation ------------------------------------------------------------------

@@ -18,9 +18,9 @@
 #include "shell/screens/save_load_screen.h"
 #include "shell/ui/back_buffer.h"
 #include "shell/ui/dialogs.h"
-#include "story/intermission/intermission_panels.h"
 #include "shell/ui/game_btn.h"
 #include "story/intermission/intermission_kit.h"
+#include "story/intermission/intermission_panels.h"
 #include "story/intermission/intermission_screens.h"
 
 namespace {
@@ -28,8 +28,16 @@ namespace {
 constexpr int kBackPictureCount = 9;  // intermission\back2\0000.bmp to 0008.bmp
 
 enum : int {
-  CHOICE_SORTIE = 0, CHOICE_SPEEK = 1, CHOICE_PROMOTION = 2, CHOICE_DEVELOP = 3, CHOICE_TRAINING = 4,
-  CHOICE_CONSCRIPT = 5, CHOICE_REFERENCE = 6, CHOICE_SAVE = 7, CHOICE_LOAD = 8, CHOICE_TITLE = 9,
+  CHOICE_SORTIE = 0,
+  CHOICE_SPEEK = 1,
+  CHOICE_PROMOTION = 2,
+  CHOICE_DEVELOP = 3,
+  CHOICE_TRAINING = 4,
+  CHOICE_CONSCRIPT = 5,
+  CHOICE_REFERENCE = 6,
+  CHOICE_SAVE = 7,
+  CHOICE_LOAD = 8,
+  CHOICE_TITLE = 9,
 };
 
 struct MenuButton {
@@ -55,8 +63,10 @@ const MenuButton kButtons[INTERMISSION_BUTTON_COUNT] = {
 const char* Question(int id) {
   switch (id) {
     case CHOICE_SORTIE: return "次の作戦へ出撃します　よろしいですか？";
-    case CHOICE_LOAD: return "セーブを行なっていない場合、進行中のデータはすべて上書きされます@nロードを行いますか？";
-    case CHOICE_TITLE: return "セーブを行なっていない場合、進行中のデータはすべて破棄されます@nタイトル画面へ戻りますか？";
+    case CHOICE_LOAD:
+      return "セーブを行なっていない場合、進行中のデータはすべて上書きされます@nロードを行いますか？";
+    case CHOICE_TITLE:
+      return "セーブを行なっていない場合、進行中のデータはすべて破棄されます@nタイトル画面へ戻りますか？";
     default: return nullptr;
   }
 }
@@ -94,7 +104,8 @@ void IntermissionReferenceUpdate(int mission) {
 
 void IntermissionSortieClear() {
   for (int i = 0; i < REFERENCE_STATUS_COUNT; i++) {
-    if (GameState.referenceAvail[i] == 1 && GameState.referenceNew[i] == 1) GameState.referenceNew[i] = 0;
+    if (GameState.referenceAvail[i] == 1 && GameState.referenceNew[i] == 1)
+      GameState.referenceNew[i] = 0;
   }
 }
 

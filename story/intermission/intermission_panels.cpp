@@ -8,7 +8,9 @@
 
 void IntermissionTypePanel(int unitType, int x, int y) { UnitTypePanelDisp(x, y, unitType); }
 
-void IntermissionProductionPanel(int unitType, int x, int y) { ProductionPanelDisp(x, y, unitType); }
+void IntermissionProductionPanel(int unitType, int x, int y) {
+  ProductionPanelDisp(x, y, unitType);
+}
 
 void IntermissionInfantryPanel(int infantryType, int x, int y) {
   InfantryPanelDisp(static_cast<float>(x), static_cast<float>(y), infantryType);

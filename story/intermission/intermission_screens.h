@@ -68,8 +68,8 @@ int PromotionConfirm(int member);
 // --- development -----------------------------------------------------------------------
 
 enum : int { DEVELOP_OPEN = 0, DEVELOP_TOP = 1, DEVELOP_SHORT = 2, DEVELOP_LOCKED = 3 };
-constexpr int DEVELOP_NEW_LINE = 3;    // the line that develops one new type
-constexpr int DEVELOP_NEW_NEEDS = 2;   // the level lines 0 to 2 must reach first
+constexpr int DEVELOP_NEW_LINE = 3;   // the line that develops one new type
+constexpr int DEVELOP_NEW_NEEDS = 2;  // the level lines 0 to 2 must reach first
 
 int DevelopState(int line);
 // Lines 0 to 2: the funds paid, one level up, the old type's flag off and
@@ -94,7 +94,7 @@ int TrainingConfirm(int line);
 
 // --- replenishment -------------------------------------------------------------------
 
-constexpr int CONSCRIPT_PRICE = 30;   // funds per soldier
+constexpr int CONSCRIPT_PRICE = 30;  // funds per soldier
 constexpr int SOLDIERS_MAX = 999;
 
 // The amount after an arrow's step, within 0..max(0, 999 - soldiers).

@@ -57,7 +57,8 @@ struct PromotionRows {
     IntermissionTextRight(x + 690, y + 25, IntermissionVehicleName(next));
     const int cost = IntermissionLevelCost(p.medalCost, level);
     for (int k = 0; k < cost && k < 20; k++) {
-      if (SystemGraph.letter[10] != -1) ImageDrawRotated(x + 682 - 20 * k, y + 53, 0.5, 0, SystemGraph.letter[10], 1);
+      if (SystemGraph.letter[10] != -1)
+        ImageDrawRotated(x + 682 - 20 * k, y + 53, 0.5, 0, SystemGraph.letter[10], 1);
     }
   }
 };
@@ -108,9 +109,11 @@ int PromotionList(int* member) {
   static PromotionRows rows;
   for (Direction& a : rows.arrow) DirectionSet(a, 0, 0, 1, 0, 20);
   IntermissionListOpen(l);
-  static const char* const kRefusal[] = {nullptr, "これ以上強化できません", "勲章数が不足しています"};
+  static const char* const kRefusal[] = {nullptr, "これ以上強化できません",
+                                         "勲章数が不足しています"};
   const int chosen = IntermissionListChoose(
-      l, "機体強化", 336, kRefusal, 3, [](const GameBtn& b, int x, int y) { rows.Draw(b, x, y); }, DrawMedals);
+      l, "機体強化", 336, kRefusal, 3, [](const GameBtn& b, int x, int y) { rows.Draw(b, x, y); },
+      DrawMedals);
   IntermissionListClose(l);
   if (chosen < 0) return 0;
   *member = chosen;
@@ -125,13 +128,16 @@ int PromotionConfirm(int member) {
   const int before = IntermissionLevelType(p.unitType, level);
   const int after = IntermissionLevelType(p.unitType, level + 1);
   char question[160];
-  std::snprintf(question, sizeof question, "勲章 %d@s010 を消費して強化を行います@nよろしいですか？",
+  std::snprintf(question, sizeof question,
+                "勲章 %d@s010 を消費して強化を行います@nよろしいですか？",
                 IntermissionLevelCost(p.medalCost, level));
   return IntermissionConfirm(
       CONFIRM_TWO_PANELS, "機体強化", 368, question,
       [&](const IntermissionPanels& f) {
-        IntermissionTypePanel(before, static_cast<int>(f.panel[0]->x), static_cast<int>(f.panel[0]->y));
-        IntermissionTypePanel(after, static_cast<int>(f.panel[1]->x), static_cast<int>(f.panel[1]->y));
+        IntermissionTypePanel(before, static_cast<int>(f.panel[0]->x),
+                              static_cast<int>(f.panel[0]->y));
+        IntermissionTypePanel(after, static_cast<int>(f.panel[1]->x),
+                              static_cast<int>(f.panel[1]->y));
         DrawMedals();
       },
       [&] {

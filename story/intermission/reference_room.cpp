@@ -31,7 +31,8 @@ constexpr int kLineGap = 7;
 constexpr float kTextH = 500, kListH = 500;
 
 const char* const kHeadings[] = {
-    "@cc国家・団体", "@cc部隊名", "@cc戦争・事件", "@cc地名", "@cc人物", "@cc響家", "@cc歩行戦車（LEGS）", "@ccその他",
+    "@cc国家・団体", "@cc部隊名", "@cc戦争・事件",       "@cc地名",
+    "@cc人物",       "@cc響家",   "@cc歩行戦車（LEGS）", "@ccその他",
 };
 constexpr int kCategoryCount = 8;
 
@@ -142,7 +143,8 @@ int ReferenceSet(ReferenceView& view, int number) {
 void ReferenceViewDisp(ReferenceView& view, const DispFrame& frame) {
   IntermissionShade(INTERMISSION_FULL);
   DispFrameClip(frame);
-  const int fx = static_cast<int>(frame.x), fy = static_cast<int>(frame.y), fh = static_cast<int>(frame.h);
+  const int fx = static_cast<int>(frame.x), fy = static_cast<int>(frame.y),
+            fh = static_cast<int>(frame.h);
   const int top = fy + 10 - static_cast<int>(frame.scrollPos);
   if (view.image != -1) ImageDraw(fx + 10, top, view.image, 1);
   for (int i = 0; i < view.lines; i++) {

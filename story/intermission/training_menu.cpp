@@ -58,7 +58,8 @@ struct TrainingRows {
     const int next = TypeAt(i, level + 1);
     IntermissionIcon(IntermissionInfantryIcon(next), x + 455, y + 35);
     IntermissionTextRight(x + 690, y + 25, IntermissionInfantryName(next));
-    if (SystemGraph.letter[9] != -1) ImageDrawRotated(x + 682, y + 53, 0.5, 0, SystemGraph.letter[9], 1);
+    if (SystemGraph.letter[9] != -1)
+      ImageDrawRotated(x + 682, y + 53, 0.5, 0, SystemGraph.letter[9], 1);
     char text[16];
     std::snprintf(text, sizeof text, "%d", CostAt(i, level));
     IntermissionTextRight(x + 670, y + 45, text);
@@ -102,7 +103,8 @@ int TrainingList(int* line) {
   IntermissionListOpen(l);
   static const char* const kRefusal[] = {nullptr, "これ以上強化できません", "資金が不足しています"};
   const int chosen = IntermissionListChoose(
-      l, "歩兵強化", 336, kRefusal, 3, [](const GameBtn& b, int x, int y) { rows.Draw(b, x, y); }, DrawFunds);
+      l, "歩兵強化", 336, kRefusal, 3, [](const GameBtn& b, int x, int y) { rows.Draw(b, x, y); },
+      DrawFunds);
   IntermissionListClose(l);
   if (chosen < 0) return 0;
   *line = chosen;
@@ -115,12 +117,15 @@ int TrainingConfirm(int line) {
   const int level = Level(i);
   const int before = TypeAt(i, level), after = TypeAt(i, level + 1);
   char question[160];
-  std::snprintf(question, sizeof question, "資金 %d@s009 を消費して強化を行います@nよろしいですか？", CostAt(i, level));
+  std::snprintf(question, sizeof question,
+                "資金 %d@s009 を消費して強化を行います@nよろしいですか？", CostAt(i, level));
   return IntermissionConfirm(
       CONFIRM_TWO_PANELS, "歩兵強化", 336, question,
       [&](const IntermissionPanels& f) {
-        IntermissionInfantryPanel(before, static_cast<int>(f.panel[0]->x), static_cast<int>(f.panel[0]->y));
-        IntermissionInfantryPanel(after, static_cast<int>(f.panel[1]->x), static_cast<int>(f.panel[1]->y));
+        IntermissionInfantryPanel(before, static_cast<int>(f.panel[0]->x),
+                                  static_cast<int>(f.panel[0]->y));
+        IntermissionInfantryPanel(after, static_cast<int>(f.panel[1]->x),
+                                  static_cast<int>(f.panel[1]->y));
         DrawFunds();
       },
       [&] {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/battle_wiring.h"
-#include "battle/core/battle_hooks.h"
-#include "battle/core/battle_panels.h"
-#include "battle/driver/battle_main.h"
-#include "battle/core/battle_state.h"
 #include "app/replay.h"
 #include "app/replay_screens.h"
+#include "battle/core/battle_hooks.h"
+#include "battle/core/battle_panels.h"
+#include "battle/core/battle_state.h"
 #include "battle/demo/battle_demo.h"
+#include "battle/driver/battle_main.h"
 #include "battle/units/unit.h"
 #include "model/model_handle.h"
 #include "shell/input_action.h"
@@ -30,8 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<int> gModes;  // the battle mode at each drawn frame
-std::vector<int> gDriven; // the unit under direct control then, -1 none
+std::vector<int> gModes;   // the battle mode at each drawn frame
+std::vector<int> gDriven;  // the unit under direct control then, -1 none
 
 void Look() {
   gModes.push_back(BattleState.mode);
@@ -46,12 +46,12 @@ TEST(BattleDemoWired, TheOKeyDrivesTheFirstOwnTankUntilTheEndButton) {
   {
     BattleHooksWire();
     BattleHarness h({.seed = 5, .speed = 1});
-    ASSERT_TRUE(h.StartScript(
-        "0 mouse 400 300 0\n"              // the mouse off the turning edges
-        "5 key down 24\n7 key up 24\n"     // O: take control
-        "10 key down 17\n40 key up 17\n"   // W: forward
-        "100 key down 54\n110 key up 54\n" // the end button, slid in by then
-        ));
+    ASSERT_TRUE(
+        h.StartScript("0 mouse 400 300 0\n"               // the mouse off the turning edges
+                      "5 key down 24\n7 key up 24\n"      // O: take control
+                      "10 key down 17\n40 key up 17\n"    // W: forward
+                      "100 key down 54\n110 key up 54\n"  // the end button, slid in by then
+                      ));
     BattleHooks.miniMapUpdate = Look;
     InputDefaults();
     ModelSystemInit();
@@ -128,7 +128,8 @@ TEST(BattleDemoWired, TheOwnTanksShowInTheUnitListAndANumberKeyPicksOne) {
     }
     EXPECT_EQ(cards, 2);
     EXPECT_EQ(chips, 2);
-    EXPECT_EQ(gTargeted, second) << "the number key opened no order targets for the tank numbered 2";
+    EXPECT_EQ(gTargeted, second)
+        << "the number key opened no order targets for the tank numbered 2";
     EXPECT_NE(MiniMapState.image, -1) << "the minimap has its picture";
     BattleTearDown();
     ModelSystemTerm();
@@ -161,7 +162,8 @@ int ReplayDemo(const std::string& script, std::string* err) {
     std::fputs(script.c_str(), f);
     std::fclose(f);
   }
-  std::vector<std::string> args = {"game-replay", "--screen", "battle-demo", GAMEDATA_DIR, scriptFile.string()};
+  std::vector<std::string> args = {"game-replay", "--screen", "battle-demo", GAMEDATA_DIR,
+                                   scriptFile.string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   gModes.clear();
@@ -179,7 +181,8 @@ TEST(BattleDemoReplay, OTakesControlAndEscapeEndsTheDemoFromDirectControl) {
   gQuiet = true;
   std::string err;
   const int code = ReplayDemo(
-      "0 mouse 400 300 0\n5 key down 24\n7 key up 24\n40 key down 1\n42 key up 1\n400 capture never.png\n", &err);
+      "0 mouse 400 300 0\n5 key down 24\n7 key up 24\n40 key down 1\n42 key up 1\n400 capture never.png\n",
+      &err);
   EXPECT_EQ(code, 3) << err;
   EXPECT_NE(err.find("never.png"), std::string::npos) << err;
   int driven = 0;
@@ -193,7 +196,8 @@ TEST(BattleDemoReplay, OTakesControlAndEscapeEndsTheDemoFromDirectControl) {
 TEST(BattleDemoReplay, EscapeEndsTheDemoInTheMiddleOfACutIn) {
   gQuiet = false;
   std::string err;
-  const int code = ReplayDemo("0 mouse 400 300 0\n30 key down 1\n32 key up 1\n400 capture never.png\n", &err);
+  const int code =
+      ReplayDemo("0 mouse 400 300 0\n30 key down 1\n32 key up 1\n400 capture never.png\n", &err);
   EXPECT_EQ(code, 3) << err;
   ASSERT_GE(gModes.size(), 30u);
   EXPECT_LT(gModes.size(), 50u) << "the demo ran on after Escape";

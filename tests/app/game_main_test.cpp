@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/script_driver.h"
 #include "app/game_hooks.h"
 #include "app/game_main.h"
 #include "app/title_screen.h"
+#include "platform/kit.h"
+#include "platform/script_driver.h"
 #include "shell/config.h"
 #include "shell/config_file.h"
 #include "shell/progress_table.h"
@@ -106,7 +106,8 @@ TEST_F(GameRun, StartUpReadsTheSettingsAndWritesThemBack) {
 // and the title fades out. Module calls cost no frames.
 struct TitleScript {
   std::string text;
-  int frame = kFadeFrames + LOGO_FRAMES + kFadeFrames;  // the first title, after the logo ran its time
+  int frame =
+      kFadeFrames + LOGO_FRAMES + kFadeFrames;  // the first title, after the logo ran its time
 
   void Title(std::initializer_list<int> menuKeys) {
     const int pressKey = frame + kFadeFrames + 5;
@@ -120,10 +121,10 @@ struct TitleScript {
 
 TEST_F(GameRun, TitleDispatchesEveryChoice) {
   TitleScript s;
-  s.Title({KEY_RIGHT, KEY_RETURN});  // load, but nothing is loaded
-  s.Title({KEY_LEFT, KEY_RETURN});   // new game
-  s.Title({KEY_RIGHT, KEY_RETURN});  // load step 1
-  s.Title({KEY_RIGHT, KEY_RIGHT, KEY_RETURN});  // training
+  s.Title({KEY_RIGHT, KEY_RETURN});                                   // load, but nothing is loaded
+  s.Title({KEY_LEFT, KEY_RETURN});                                    // new game
+  s.Title({KEY_RIGHT, KEY_RETURN});                                   // load step 1
+  s.Title({KEY_RIGHT, KEY_RIGHT, KEY_RETURN});                        // training
   s.Title({KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RETURN});  // end
   Options(false);
   std::string error;
@@ -133,10 +134,10 @@ TEST_F(GameRun, TitleDispatchesEveryChoice) {
   EXPECT_EQ(GameMain(), 0);
   EXPECT_EQ(KitIsStarted(), 0);
   const std::string save = "confirm セーブしますか？ 1";
-  const std::vector<std::string> walkFromOne = {"step 1 type 1", "battle", "step 2 type 6", save, "step 3 type 13",
-                                                "end"};
-  std::vector<std::string> expected = {"battle init", "scenario reset", "backlog clear", "load funds=0",
-                                       "step 0 type 9"};
+  const std::vector<std::string> walkFromOne = {"step 1 type 1",  "battle", "step 2 type 6", save,
+                                                "step 3 type 13", "end"};
+  std::vector<std::string> expected = {"battle init", "scenario reset", "backlog clear",
+                                       "load funds=0", "step 0 type 9"};
   expected.insert(expected.end(), walkFromOne.begin(), walkFromOne.end());
   // Every title starts from a new game: the funds of the last walk are gone.
   expected.push_back("load funds=0");

@@ -18,8 +18,8 @@
 #include "app/game_hooks.h"
 #include "app/game_main.h"
 #include "battle/core/battle_hooks.h"
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_main.h"
 #include "battle/mission/mission_event.h"
 #include "battle/units/unit.h"
 #include "platform/kit.h"
@@ -35,7 +35,7 @@ namespace {
 struct Battle {
   int mission = -1;
   int result = -1;
-  int fired[EVENT_COUNT] = {};  // each event's count when the battle ended
+  int fired[EVENT_COUNT] = {};       // each event's count when the battle ended
   int ownLeft = -1, enemyLeft = -1;  // in the battle's last frame
   int medals = 0;                    // when it ended
 };
@@ -45,7 +45,7 @@ struct Played {
   std::vector<int64_t> stepFrames;  // the frame each step began in
   std::vector<Battle> battles;
   int funds = 0;
-  int maps = 0, menus = 0;  // map screens and overall menus opened
+  int maps = 0, menus = 0;       // map screens and overall menus opened
   GameStateRecord atMission1{};  // the game state as mission 1's battle was called
   bool reachedMission1 = false;
   bool saved = false;  // the first save slot was written
@@ -172,7 +172,8 @@ TEST(MissionReplay, HoldingTheFordWinsAndTheProgressMovesOn) {
   EXPECT_EQ(b.ownLeft, 2);
   EXPECT_EQ(b.enemyLeft, 0);
   // Promotion, intermission and the save question after the battle.
-  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << ::testing::PrintToString(p.stepFrames);
+  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}))
+      << ::testing::PrintToString(p.stepFrames);
   EXPECT_FALSE(p.reachedMission1);
   EXPECT_EQ(p.funds, kStartFunds + kMission0Reward);
 }
@@ -222,7 +223,8 @@ TEST(MissionReplay, TheIntermissionAfterTheFirstMissionIsWalkedThrough) {
   ASSERT_EQ(p.battles.size(), 1u);
   EXPECT_EQ(p.battles[0].result, BATTLE_VICTORY);
   // The loaded game runs its intermission again, then the story goes on.
-  EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 100, 101, 102, 103, 104}))
+  EXPECT_EQ(p.steps,
+            (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 100, 101, 102, 103, 104}))
       << ::testing::PrintToString(p.stepFrames);
   ASSERT_TRUE(p.reachedMission1);
   const GameStateRecord& g = p.atMission1;

@@ -52,7 +52,8 @@ int Broken() {
   return -1;
 }
 
-constexpr ReplayScreen kFakes[] = {{"game", UntilClosed}, {"short", ThreeFrames}, {"broken", Broken}};
+constexpr ReplayScreen kFakes[] = {
+    {"game", UntilClosed}, {"short", ThreeFrames}, {"broken", Broken}};
 
 struct Outcome {
   int code = -1;
@@ -71,7 +72,9 @@ Outcome Replay(std::vector<std::string> args, std::span<const ReplayScreen> scre
   return r;
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
 
 class GameReplay : public testing::Test {
  protected:
@@ -105,13 +108,32 @@ TEST_F(GameReplay, EveryFailedCaptureIsNamedAndTheExitCodeFails) {
     int code;
     std::vector<std::string> told;
   } cases[] = {
-      {"a folder that does not exist", {}, "10 capture /nonexistent/dir/x.png\n20 close\n", 3,
-       {"capture at frame 10 (/nonexistent/dir/x.png): the file cannot be written", "1 capture(s) failed"}},
-      {"the screen ended first", {"--screen", "short"}, "2 capture early.png\n10 capture late.png\n", 3,
-       {"capture at frame 10 (" + dir_.path() + "/late.png): the run ended at frame 3, before this frame was presented"}},
-      {"a capture of the closing frame", {}, "6 capture shut.png\n6 close\n", 3, {"shut.png): the run ended at frame 6"}},
-      {"past the frame limit", {"--frames", "5"}, "8 capture over.png\n", 3, {"over.png): the run ended at frame 5"}},
-      {"a screen that never started", {"--screen", "broken"}, "1 capture b.png\n2 close\n", 3,
+      {"a folder that does not exist",
+       {},
+       "10 capture /nonexistent/dir/x.png\n20 close\n",
+       3,
+       {"capture at frame 10 (/nonexistent/dir/x.png): the file cannot be written",
+        "1 capture(s) failed"}},
+      {"the screen ended first",
+       {"--screen", "short"},
+       "2 capture early.png\n10 capture late.png\n",
+       3,
+       {"capture at frame 10 (" + dir_.path() +
+        "/late.png): the run ended at frame 3, before this frame was presented"}},
+      {"a capture of the closing frame",
+       {},
+       "6 capture shut.png\n6 close\n",
+       3,
+       {"shut.png): the run ended at frame 6"}},
+      {"past the frame limit",
+       {"--frames", "5"},
+       "8 capture over.png\n",
+       3,
+       {"over.png): the run ended at frame 5"}},
+      {"a screen that never started",
+       {"--screen", "broken"},
+       "1 capture b.png\n2 close\n",
+       3,
        {"b.png): the kit never started"}},
   };
   for (const Case& c : cases) {
@@ -155,7 +177,10 @@ TEST_F(GameReplay, BadUsageAndScreensThatFail) {
       {"an unknown option", {"--fast", "data", "script.txt"}, 2, "usage: game-replay"},
       {"no script file", {"data", "missing.txt"}, 2, "cannot read missing.txt"},
       {"no data folder", {"nowhere", "script.txt"}, 2, "cannot enter nowhere"},
-      {"a screen that fails", {"--screen", "broken", "data", "script.txt"}, 1, "broken ended with -1"},
+      {"a screen that fails",
+       {"--screen", "broken", "data", "script.txt"},
+       1,
+       "broken ended with -1"},
   };
   Script("1 close\n");
   for (const Case& c : cases) {
@@ -168,7 +193,8 @@ TEST_F(GameReplay, BadUsageAndScreensThatFail) {
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(Has(r.err, "script.txt: line 1")) << r.err;
   r = Replay({"--screen", "nope", "data", "script.txt"});
-  EXPECT_TRUE(Has(r.err, "one of: game, short, broken")) << "the usage lists the screens: " << r.err;
+  EXPECT_TRUE(Has(r.err, "one of: game, short, broken"))
+      << "the usage lists the screens: " << r.err;
 }
 
 // A tool runs after the game's own start-up, in a folder with no data at all.
@@ -176,7 +202,8 @@ TEST_F(GameReplay, AToolRunsUnderTheScriptLikeAScreen) {
   dir_.Write("tooldata/readme.txt", "empty");
   // The converter finds no text folder, says so and waits for a press;
   // the window closes on it.
-  Outcome r = Replay({"--tool", "text-convert", "tooldata", Script("3 capture tool.png\n20 close\n")});
+  Outcome r =
+      Replay({"--tool", "text-convert", "tooldata", Script("3 capture tool.png\n20 close\n")});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(dir_.Exists("tool.png"));
   EXPECT_TRUE(dir_.Exists("tooldata/save/saveconfig.dat"));
@@ -188,14 +215,17 @@ TEST_F(GameReplay, EveryTestScreenRunsUnderTheScript) {
   const std::span<const ReplayScreen> screens = ReplayScreens();
   ASSERT_FALSE(screens.empty());
   EXPECT_STREQ(screens[0].name, "game");
-  for (const char* name : {"game", "platform-demo", "ui-demo", "model-demo", "effect-demo", "world-demo", "battle-demo"}) {
+  for (const char* name : {"game", "platform-demo", "ui-demo", "model-demo", "effect-demo",
+                           "world-demo", "battle-demo"}) {
     EXPECT_NE(ReplayScreenFind(screens, name), nullptr) << name;
   }
   EXPECT_EQ(ReplayScreenFind(screens, "nope"), nullptr);
   for (const char* name : {"platform-demo", "ui-demo", "model-demo", "effect-demo", "world-demo"}) {
     SCOPED_TRACE(name);
     const std::string shot = std::string(name) + ".png";
-    Outcome r = Replay({"--screen", name, "--frames", "8", GAMEDATA_DIR, Script("6 capture " + shot + "\n")}, screens);
+    Outcome r = Replay(
+        {"--screen", name, "--frames", "8", GAMEDATA_DIR, Script("6 capture " + shot + "\n")},
+        screens);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(dir_.Exists(shot));
   }

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_record.h"
-#include "platform/kit.h"
-#include "platform/script_driver.h"
 #include "app/game_hooks.h"
 #include "app/game_main.h"
 #include "app/title_screen.h"
+#include "platform/draw_record.h"
+#include "platform/kit.h"
+#include "platform/script_driver.h"
 #include "shell/config.h"
 #include "shell/game_state.h"
 #include "shell/progress_table.h"
@@ -48,7 +48,8 @@ std::vector<std::string> DrawTexts(const std::vector<DrawCall>& calls) {
   std::vector<std::string> texts;
   for (const DrawCall& c : calls) {
     int handle = -1;
-    if (c.handle != -1) handle = order.emplace(c.handle, static_cast<int>(order.size())).first->second;
+    if (c.handle != -1)
+      handle = order.emplace(c.handle, static_cast<int>(order.size())).first->second;
     texts.push_back(DrawText(c, handle));
   }
   return texts;
@@ -58,8 +59,8 @@ std::string DrawText(const DrawCall& c, int handle) {
   std::ostringstream s;
   s << c.name << " " << handle << " [";
   for (double a : c.args) s << a << " ";
-  s << "] " << c.text << " " << c.blendMode << "/" << c.blendParam << " " << c.tint[0] << "," << c.tint[1] << ","
-    << c.tint[2] << " " << c.color;
+  s << "] " << c.text << " " << c.blendMode << "/" << c.blendParam << " " << c.tint[0] << ","
+    << c.tint[1] << "," << c.tint[2] << " " << c.color;
   return s.str();
 }
 
@@ -119,7 +120,8 @@ GameWalk RunNewGame(const std::string& folder) {
 
 bool DrewImageAt(const GameWalk& walk, const char* name, double x, double y) {
   return std::any_of(walk.calls.begin(), walk.calls.end(), [&](const DrawCall& c) {
-    return c.name == name && c.handle != -1 && c.args.size() >= 2 && c.args[0] == x && c.args[1] == y;
+    return c.name == name && c.handle != -1 && c.args.size() >= 2 && c.args[0] == x &&
+           c.args[1] == y;
   });
 }
 
@@ -141,10 +143,11 @@ TEST(SampleGame, NewGameWalksToTheEndScreenFromPlainAndPackedFolders) {
   EXPECT_EQ(plain.steps, walked);
   EXPECT_EQ(plain.funds, 5000);
   EXPECT_EQ(plain.mission, 2);
-  EXPECT_EQ(plain.level0, 1);      // promoted once
-  EXPECT_EQ(plain.unitType0, 5);   // member 0's level-1 unit type
-  EXPECT_NE(std::find(plain.trace.begin(), plain.trace.end(), "scenario scenario\\script\\op01.sce"),
-            plain.trace.end());
+  EXPECT_EQ(plain.level0, 1);     // promoted once
+  EXPECT_EQ(plain.unitType0, 5);  // member 0's level-1 unit type
+  EXPECT_NE(
+      std::find(plain.trace.begin(), plain.trace.end(), "scenario scenario\\script\\op01.sce"),
+      plain.trace.end());
 
   EXPECT_EQ(packed.result, plain.result);
   EXPECT_EQ(packed.steps, plain.steps);
@@ -156,8 +159,10 @@ TEST(SampleGame, NewGameWalksToTheEndScreenFromPlainAndPackedFolders) {
   // prompt and all five title buttons were drawn with images.
   EXPECT_TRUE(DrewImageAt(packed, "ImageDraw", 0, 0));
   EXPECT_TRUE(DrewImageAt(packed, "ImageDrawRotated", 300, 450));
-  for (int x : {100, 180, 260, 340, 420}) EXPECT_TRUE(DrewImageAt(packed, "ImageDraw", x, 400)) << x;
-  std::vector<std::string> plainDraws = DrawTexts(plain.calls), packedDraws = DrawTexts(packed.calls);
+  for (int x : {100, 180, 260, 340, 420})
+    EXPECT_TRUE(DrewImageAt(packed, "ImageDraw", x, 400)) << x;
+  std::vector<std::string> plainDraws = DrawTexts(plain.calls),
+                           packedDraws = DrawTexts(packed.calls);
   ASSERT_EQ(packedDraws.size(), plainDraws.size());
   for (size_t i = 0; i < plainDraws.size(); i++) {
     ASSERT_EQ(packedDraws[i], plainDraws[i]) << "first difference at call " << i;

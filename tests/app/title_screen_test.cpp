@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/game_hooks.h"
+#include "app/title_screen.h"
 #include "platform/draw_record.h"
 #include "platform/graphics.h"
 #include "platform/kit.h"
-#include "app/game_hooks.h"
-#include "app/title_screen.h"
 #include "shell/bgm_sound.h"
 #include "shell/input_action.h"
 #include "shell/ui/system_graph.h"
@@ -61,7 +61,8 @@ class TitleScreens : public UiTest {
     const std::vector<DrawCall>& calls = DrawRecordCalls();
     int n = 0;
     for (size_t i = 0; i < calls.size(); i++) {
-      bool box = calls[i].name == "BoxDraw" && calls[i].args == std::vector<double>{0, 0, 800, 600, 1};
+      bool box =
+          calls[i].name == "BoxDraw" && calls[i].args == std::vector<double>{0, 0, 800, 600, 1};
       bool underLog = i + 1 < calls.size() && calls[i + 1].name == "TextDraw";
       n += box && !underLog ? 1 : 0;
     }
@@ -154,11 +155,15 @@ const MenuCase kMenuCases[] = {
     {"RightLoads", Keys(10, {KEY_RIGHT, KEY_RETURN}), TITLE_BTN_LOAD, true},
     {"Training", Keys(10, {KEY_RIGHT, KEY_RIGHT, KEY_RETURN}), TITLE_BTN_TRAINING, true},
     {"Settings", Keys(10, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RETURN}), TITLE_BTN_CONFIG, true},
-    {"End", Keys(10, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RETURN}), TITLE_BTN_END, true},
-    {"PastTheLastButton", Keys(10, {KEY_D, KEY_D, KEY_D, KEY_D, KEY_D, KEY_D, KEY_RETURN}), TITLE_BTN_END, true},
+    {"End", Keys(10, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RETURN}), TITLE_BTN_END,
+     true},
+    {"PastTheLastButton", Keys(10, {KEY_D, KEY_D, KEY_D, KEY_D, KEY_D, KEY_D, KEY_RETURN}),
+     TITLE_BTN_END, true},
     {"BackAgain", Keys(10, {KEY_RIGHT, KEY_RIGHT, KEY_LEFT, KEY_RETURN}), TITLE_BTN_LOAD, true},
-    {"DecideWithNothingChosenWaits", Keys(10, {KEY_RETURN, KEY_LEFT, KEY_RETURN}), TITLE_BTN_START, true},
-    {"MouseClick", "10 mouse 370 415 0\n14 mouse 370 415 1\n16 mouse 370 415 0\n", TITLE_BTN_CONFIG, true},
+    {"DecideWithNothingChosenWaits", Keys(10, {KEY_RETURN, KEY_LEFT, KEY_RETURN}), TITLE_BTN_START,
+     true},
+    {"MouseClick", "10 mouse 370 415 0\n14 mouse 370 415 1\n16 mouse 370 415 0\n", TITLE_BTN_CONFIG,
+     true},
     {"ClosedWindow", Keys(10, {KEY_RIGHT}) + "30 close\n", TITLE_BTN_START, false},
 };
 
@@ -175,8 +180,10 @@ TEST_P(TitleMenuCases, ChoosesAButton) {
   const int x = 100 + 80 * c.id, y = 400;
   std::vector<DrawCall> glow = Calls("ImageDrawRotated");
   ASSERT_FALSE(glow.empty());
-  EXPECT_EQ(glow.back().args, (std::vector<double>{x + kButtonW / 2.0, y + kButtonH / 2.0, 1, 0, 1, 0}));
-  EXPECT_EQ(ImageGetSize(glow.back().handle, nullptr, nullptr), -1) << "the highlight is deleted with the menu";
+  EXPECT_EQ(glow.back().args,
+            (std::vector<double>{x + kButtonW / 2.0, y + kButtonH / 2.0, 1, 0, 1, 0}));
+  EXPECT_EQ(ImageGetSize(glow.back().handle, nullptr, nullptr), -1)
+      << "the highlight is deleted with the menu";
   std::vector<DrawCall> images = Calls("ImageDraw");
   std::vector<double> lastRow;
   for (size_t i = images.size() - 5; i < images.size(); i++) lastRow.push_back(images[i].args[0]);
@@ -200,7 +207,8 @@ TEST_F(TitleScreens, MenuShowsTheChosenButtonsDetail) {
 TEST_F(TitleScreens, SettingsReturnToTheMenu) {
   const int pressKey = kFadeFrames + 8;
   const int menu = pressKey + 1;
-  std::string script = Keys(pressKey, {KEY_SPACE}) + Keys(menu + 10, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RETURN});
+  std::string script =
+      Keys(pressKey, {KEY_SPACE}) + Keys(menu + 10, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RETURN});
   const int again = KeysEnd(menu + 10, 4) + 10;
   script += Keys(again, {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RETURN});
   Start(script);

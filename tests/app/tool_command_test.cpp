@@ -18,14 +18,16 @@
 
 namespace {
 
-int ToolsRun(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
+int ToolsRun(std::vector<std::string> args, std::string* out = nullptr,
+             std::string* err = nullptr) {
   args.insert(args.begin(), "game-tools");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const int r = ToolsMain(static_cast<int>(argv.size()), argv.data());
-  std::string o = testing::internal::GetCapturedStdout(), e = testing::internal::GetCapturedStderr();
+  std::string o = testing::internal::GetCapturedStdout(),
+              e = testing::internal::GetCapturedStderr();
   if (out) *out = o;
   if (err) *err = e;
   return r;
@@ -44,8 +46,8 @@ class GameTools : public ::testing::Test {
 TEST_F(GameTools, HelpListsTheSixTools) {
   std::string out;
   EXPECT_EQ(ToolsRun({"--help"}, &out), 0);
-  for (const char* name : {"map-editor", "text-convert", "scenario-edit", "scenario-test", "book-convert",
-                           "voice-assign"}) {
+  for (const char* name : {"map-editor", "text-convert", "scenario-edit", "scenario-test",
+                           "book-convert", "voice-assign"}) {
     EXPECT_NE(out.find(std::string("  ") + name + " "), std::string::npos) << name;
   }
 }
@@ -74,8 +76,9 @@ TEST_F(GameTools, MisuseExitsWithTwoAndSaysWhy) {
 
 TEST_F(GameTools, EachToolRunsOnceAfterTheStartUpAndTheProgramEnds) {
   const std::pair<const char*, const char*> expected[] = {
-      {"map-editor", "map edit"},         {"text-convert", "text convert"}, {"scenario-edit", "scenario edit"},
-      {"scenario-test", "scenario test"}, {"book-convert", "book convert"}, {"voice-assign", "voice add"},
+      {"map-editor", "map edit"},         {"text-convert", "text convert"},
+      {"scenario-edit", "scenario edit"}, {"scenario-test", "scenario test"},
+      {"book-convert", "book convert"},   {"voice-assign", "voice add"},
   };
   for (const auto& [name, trace] : expected) {
     SCOPED_TRACE(name);

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <random>
 
-Bytes BuildArchive(const std::vector<ArchiveTreeEntry>& entries, const ArchiveBuildOptions& options) {
+Bytes BuildArchive(const std::vector<ArchiveTreeEntry>& entries,
+                   const ArchiveBuildOptions& options) {
   Bytes image;
   std::string error;
   EXPECT_TRUE(ArchiveBuild(entries, options, &image, &error)) << error;
@@ -16,7 +17,8 @@ void WriteArchive(const std::string& hostPath, const std::vector<ArchiveTreeEntr
                   const ArchiveBuildOptions& options) {
   Bytes image = BuildArchive(entries, options);
   std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  out.write(reinterpret_cast<const char*>(image.data()),
+            static_cast<std::streamsize>(image.size()));
   ASSERT_TRUE(out.good()) << hostPath;
 }
 

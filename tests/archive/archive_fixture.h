@@ -22,7 +22,8 @@ inline ArchiveTreeEntry FolderEntry(const std::string& path) {
 }
 
 // Builds an archive image; fails the test when the builder refuses.
-Bytes BuildArchive(const std::vector<ArchiveTreeEntry>& entries, const ArchiveBuildOptions& options);
+Bytes BuildArchive(const std::vector<ArchiveTreeEntry>& entries,
+                   const ArchiveBuildOptions& options);
 // Writes an archive to a file at a host path of the current folder.
 void WriteArchive(const std::string& hostPath, const std::vector<ArchiveTreeEntry>& entries,
                   const ArchiveBuildOptions& options);

@@ -67,7 +67,8 @@ TEST_F(ArchiveLayer, AFolderReplacedByItsArchiveGivesTheSameBytes) {
   std::vector<std::string> plain;
   for (const File& f : files) plain.push_back(Read(f.game));
   plain.push_back(Read("status\\表示\\顔.bmp"));
-  for (size_t i = 0; i < std::size(files); i++) EXPECT_EQ(plain[i], files[i].bytes) << files[i].game;
+  for (size_t i = 0; i < std::size(files); i++)
+    EXPECT_EQ(plain[i], files[i].bytes) << files[i].game;
   EXPECT_EQ(ArchiveTableCount(), 0);
 
   for (const char* folder : {"status", "Bgm"}) {
@@ -99,7 +100,8 @@ TEST_F(ArchiveLayer, ThePackerToolMakesAnArchiveTheGameReads) {
   EXPECT_EQ(Read("data\\pair"), "the file");
   EXPECT_EQ(Read("data\\PAIR\\X.TXT"), "inside");
   // Wrong usage is refused without writing anything.
-  EXPECT_NE(std::system((std::string(ARCHIVE_PACK) + " --version 9 x y.vrx 2>/dev/null").c_str()), 0);
+  EXPECT_NE(std::system((std::string(ARCHIVE_PACK) + " --version 9 x y.vrx 2>/dev/null").c_str()),
+            0);
   EXPECT_FALSE(dir_.Exists("y.vrx"));
 }
 
@@ -139,18 +141,21 @@ TEST_F(ArchiveLayer, ArchivesOutsideTheGameFolderAreNotConsulted) {
 // Tests and tools pass host-absolute paths; the game never does. Such a
 // path names a plain file, and no archive is consulted for it.
 TEST_F(ArchiveLayer, AHostAbsolutePathOpensThePlainFileOnly) {
-  Archive("status.vrx", {FileEntry("readme.txt", "archived"), FileEntry("only.txt", "archived only")});
+  Archive("status.vrx",
+          {FileEntry("readme.txt", "archived"), FileEntry("only.txt", "archived only")});
   dir_.Write("status/readme.txt", "plain");
   EXPECT_EQ(Read("status\\readme.txt"), "archived");
   ASSERT_EQ(dir_.path()[0], '/');
   EXPECT_EQ(Read((dir_.path() + "/status/readme.txt").c_str()), "plain");
   EXPECT_EQ(Read((dir_.path() + "/STATUS/README.TXT").c_str()), "plain");
   EXPECT_EQ(Read((dir_.path() + "/status/../status/./readme.txt").c_str()), "plain");
-  EXPECT_EQ(FileOpen((dir_.path() + "/status/only.txt").c_str()), 0) << "not looked for in the archive";
+  EXPECT_EQ(FileOpen((dir_.path() + "/status/only.txt").c_str()), 0)
+      << "not looked for in the archive";
 }
 
 TEST_F(ArchiveLayer, OpenArchivesAreSharedAndKeptOpen) {
-  Archive("status.vrx", {FileEntry("a.csv", "A"), FileEntry("b.csv", "B"), FileEntry("sub\\c.csv", "C")});
+  Archive("status.vrx",
+          {FileEntry("a.csv", "A"), FileEntry("b.csv", "B"), FileEntry("sub\\c.csv", "C")});
   int a = FileOpen("status\\a.csv");
   int b = FileOpen("STATUS\\B.CSV");
   ASSERT_NE(a, 0);
@@ -201,7 +206,8 @@ TEST_F(ArchiveLayer, HandlesAndBadHandles) {
   EXPECT_EQ(static_cast<uint32_t>(h), 0xF0000000u);
   EXPECT_LT(h, 0);
   char buf[16];
-  const int bad[] = {0, static_cast<int>(0xF0000000u | 32768u), static_cast<int>(0xF0000000u | 5u), 1, -1};
+  const int bad[] = {0, static_cast<int>(0xF0000000u | 32768u), static_cast<int>(0xF0000000u | 5u),
+                     1, -1};
   for (int b : bad) {
     SCOPED_TRACE(b);
     EXPECT_EQ(ArchivePathTell(b), -1);
@@ -229,7 +235,8 @@ TEST_F(ArchiveLayer, HandlesAndBadHandles) {
 TEST_F(ArchiveLayer, TheExtensionSetting) {
   // One folder per step: the lookup cache keeps the archive found last.
   const std::string ext63 = "e" + std::string(62, 'x'), ext64(64, 'y');
-  for (const char* f : {"a", "b", "c", "d", "e"}) Archive(std::string(f) + ".DXA", {FileEntry("x", "dxa")});
+  for (const char* f : {"a", "b", "c", "d", "e"})
+    Archive(std::string(f) + ".DXA", {FileEntry("x", "dxa")});
   Archive("a.vrx", {FileEntry("x", "vrx")});
   Archive("c." + ext64, {FileEntry("x", "64")});
   Archive("d." + ext63, {FileEntry("x", "63")});
@@ -262,7 +269,8 @@ TEST_F(ArchiveLayer, KeysAndArchivesThatDoNotOpen) {
 }
 
 TEST_F(ArchiveLayer, FolderSearches) {
-  Archive("s.vrx", {FileEntry("a.csv", "1"), FileEntry("b.txt", "22"), FileEntry("sub\\c.csv", "333")});
+  Archive("s.vrx",
+          {FileEntry("a.csv", "1"), FileEntry("b.txt", "22"), FileEntry("sub\\c.csv", "333")});
   dir_.Write("p/x.csv", "plain");
   auto list = [](const char* pattern) {
     std::vector<std::string> names;
@@ -305,9 +313,9 @@ TEST(ArchivePathMakeFull, ResolvesBelowTheWorkingFolder) {
       {"status\\a.csv", 0, "STATUS\\A.CSV"},
       {"status/./x/../a.csv", 0, "STATUS\\A.CSV"},
       {"a\\\\b", 0, "A\\B"},
-      {"a\\.", 0, "A\\."},        // the last component is the file's own name
+      {"a\\.", 0, "A\\."},  // the last component is the file's own name
       {"a\\..", 0, "A\\.."},
-      {"表\\..\\b", 0, "B"},      // 表 ends in 0x5C: one component
+      {"表\\..\\b", 0, "B"},        // 表 ends in 0x5C: one component
       {"表示\\ab", 0, "表示\\AB"},  // two-byte characters are not upper-cased
       {"", 0, ""},
       {"..\\a", -1, ""},
@@ -332,7 +340,7 @@ TEST_F(ArchiveLayer, OverlongPathsAreRefused) {
   std::string name(250, 'n');
   dir_.Write("d/" + name, "x");
   EXPECT_EQ(Read(("d\\" + name).c_str()), "x");  // 252 bytes
-  std::string longPath = "d\\.\\.\\" + name;       // 256 bytes
+  std::string longPath = "d\\.\\.\\" + name;     // 256 bytes
   EXPECT_EQ(FileOpen(longPath.c_str()), 0);
   FileFindInfo info;
   EXPECT_EQ(FileAccess().findFirst(longPath.c_str(), &info), -1);

@@ -118,15 +118,18 @@ TEST(ArchiveRoundTrip, VersionsPackingAndKeys) {
     const char* name;
     std::string key;
     bool fallback;
-  } keys[] = {{"no key", "", false},          {"8 letters", kArchiveDefaultKey, false},
-              {"12", "abcdefghijkl", false}, {"13", "abcdefghijklm", false},
+  } keys[] = {{"no key", "", false},
+              {"8 letters", kArchiveDefaultKey, false},
+              {"12", "abcdefghijkl", false},
+              {"13", "abcdefghijklm", false},
               {"fallback", "", true}};
   const std::vector<ArchiveTreeEntry> tree = SampleTree();
   TempGameDir dir;
   for (uint16_t version : {0, 2, 4}) {
     for (ArchivePack pack : {ArchivePack::kStore, ArchivePack::kPackAll}) {
       for (const KeyCase& k : keys) {
-        SCOPED_TRACE(testing::Message() << "version " << version << ", pack " << static_cast<int>(pack) << ", " << k.name);
+        SCOPED_TRACE(testing::Message() << "version " << version << ", pack "
+                                        << static_cast<int>(pack) << ", " << k.name);
         ArchiveBuildOptions opt;
         opt.version = version;
         opt.pack = pack;
@@ -138,7 +141,8 @@ TEST(ArchiveRoundTrip, VersionsPackingAndKeys) {
 
         OpenArchive mem;
         mem.image = image;
-        ASSERT_EQ(ArchiveOpenImage(&mem.context, mem.image.data(), mem.image.size(), readKey.c_str()), 0);
+        ASSERT_EQ(
+            ArchiveOpenImage(&mem.context, mem.image.data(), mem.image.size(), readKey.c_str()), 0);
         EXPECT_EQ(mem.context.header.version, version);
         EXPECT_EQ(mem.context.charSetClass, version >= 4 ? 1 : 0);
         ExpectTreeReads(&mem.context, tree);
@@ -150,7 +154,8 @@ TEST(ArchiveRoundTrip, VersionsPackingAndKeys) {
 
         // Packed entries exist exactly where the version allows them.
         ArchiveEntry e;
-        ASSERT_TRUE(ArchiveReadEntry(&file.context, ArchiveFindEntry(&file.context, "big.dat"), &e));
+        ASSERT_TRUE(
+            ArchiveReadEntry(&file.context, ArchiveFindEntry(&file.context, "big.dat"), &e));
         EXPECT_EQ(e.packedSize != kArchiveNone, version >= 2 && pack == ArchivePack::kPackAll);
       }
     }
@@ -188,9 +193,9 @@ TEST(ArchiveLookup, NamesMatchWithoutRegardToAsciiCaseOnly) {
 
   struct Miss {
     const char* path;
-  } misses[] = {{"status"},                        // a folder is not a file
-                {"status\\event"},                 // nor is a sub-folder
-                {"status\\unitstatus.csv\\x"},     // a file is not a folder
+  } misses[] = {{"status"},                     // a folder is not a file
+                {"status\\event"},              // nor is a sub-folder
+                {"status\\unitstatus.csv\\x"},  // a file is not a folder
                 {"big.dat\\unitstatus.csv"},
                 {"missing.csv"},
                 {"status\\"},
@@ -255,8 +260,8 @@ TEST(ArchiveStream, ReadsSeeksAndTheEndTest) {
       int64_t offset;
       int origin;
       int64_t at;
-    } seeks[] = {{-5, 0, 0}, {100, 2, 10}, {3, 0, 3}, {2, 1, 5}, {-3, 2, 7}, {-100, 1, 0}, {INT64_MAX, 1, 10},
-                 {INT64_MIN, 0, 0}, {4, 7, 4}};
+    } seeks[] = {{-5, 0, 0},   {100, 2, 10},       {3, 0, 3},         {2, 1, 5}, {-3, 2, 7},
+                 {-100, 1, 0}, {INT64_MAX, 1, 10}, {INT64_MIN, 0, 0}, {4, 7, 4}};
     for (const Seek& k : seeks) {
       EXPECT_EQ(ArchiveStreamSeek(&s, k.offset, k.origin), 0);
       EXPECT_EQ(ArchiveStreamTell(&s), k.at) << k.offset << " from " << k.origin;
@@ -283,8 +288,8 @@ std::vector<std::string> Search(ArchiveContext* c, const char* pattern) {
 
 TEST(ArchiveFind, CandidatesAndPatterns) {
   OpenArchive a;
-  a.image = BuildArchive({FileEntry("A.CSV", "1"), FileEntry("a.b.csv", "22"), FileEntry("Sub\\x.Csv", "333"),
-                          FileEntry("sub\\y.txt", "")},
+  a.image = BuildArchive({FileEntry("A.CSV", "1"), FileEntry("a.b.csv", "22"),
+                          FileEntry("Sub\\x.Csv", "333"), FileEntry("sub\\y.txt", "")},
                          {});
   ASSERT_EQ(ArchiveOpenImage(&a.context, a.image.data(), a.image.size(), nullptr), 0);
   ArchiveContext* c = &a.context;
@@ -316,9 +321,10 @@ TEST(ArchiveFind, CandidatesAndPatterns) {
 // Files and folders are looked up apart, so a file and a folder may share a
 // name, in any case; two files, or two listed folders, may not.
 TEST(ArchiveLookup, AFileAndAFolderMayShareAName) {
-  const std::vector<ArchiveTreeEntry> tree = {FileEntry("Pair", "the file"), FileEntry("pair\\x.txt", "inside"),
-                                              FileEntry("PAIR\\Pair", "nested file"), FolderEntry("Pair\\pair"),
-                                              FileEntry("pair\\pair\\y.txt", "deep")};
+  const std::vector<ArchiveTreeEntry> tree = {
+      FileEntry("Pair", "the file"), FileEntry("pair\\x.txt", "inside"),
+      FileEntry("PAIR\\Pair", "nested file"), FolderEntry("Pair\\pair"),
+      FileEntry("pair\\pair\\y.txt", "deep")};
   for (ArchivePack pack : {ArchivePack::kStore, ArchivePack::kPackAll}) {
     SCOPED_TRACE(static_cast<int>(pack));
     ArchiveBuildOptions options;
@@ -363,12 +369,25 @@ TEST(ArchiveFind, WildcardMatch) {
     const char* pattern;
     int result;
   } cases[] = {
-      {"A.CSV", "*", 0},       {"A.CSV", "*.CSV", 0},  {"A.B.CSV", "*.CSV", -1}, {"A.CSV", "*SV", 0},
-      {"A.CSV", "?.CSV", 0},   {"AB.CSV", "?.CSV", -1}, {"A", "A?", -1},          {"", "*", 0},
-      {"", "", 0},             {"A", "", -1},           {"", "A", -1},            {"ABC", "A**C", 0},
-      {"表.TXT", "表*", 0},    {"表.TXT", "?\x5C.TXT", 0}, {"表.TXT", "\x95*", -1},  {"表.TXT", "俵.TXT", -1},
+      {"A.CSV", "*", 0},
+      {"A.CSV", "*.CSV", 0},
+      {"A.B.CSV", "*.CSV", -1},
+      {"A.CSV", "*SV", 0},
+      {"A.CSV", "?.CSV", 0},
+      {"AB.CSV", "?.CSV", -1},
+      {"A", "A?", -1},
+      {"", "*", 0},
+      {"", "", 0},
+      {"A", "", -1},
+      {"", "A", -1},
+      {"ABC", "A**C", 0},
+      {"表.TXT", "表*", 0},
+      {"表.TXT", "?\x5C.TXT", 0},
+      {"表.TXT", "\x95*", -1},
+      {"表.TXT", "俵.TXT", -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.name, c.pattern, 1), c.result) << c.name << " ~ " << c.pattern;
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.name, c.pattern, 1), c.result) << c.name << " ~ " << c.pattern;
 }
 
 TEST(ArchiveFind, EntryDatesAreLocalTimes) {
@@ -383,13 +402,15 @@ TEST(ArchiveFind, EntryDatesAreLocalTimes) {
   ArchiveFindState* s = ArchiveFindFirst(&a.context, "d.txt", &info);
   ASSERT_NE(s, nullptr);
   ArchiveFindClose(s);
-  for (auto [field, seconds] : {std::pair{info.created, 1577934245}, std::pair{info.lastWrite, 1577934305}}) {
+  for (auto [field, seconds] :
+       {std::pair{info.created, 1577934245}, std::pair{info.lastWrite, 1577934305}}) {
     time_t t = seconds;
     struct tm local;
     localtime_r(&t, &local);
-    uint32_t expect[6] = {static_cast<uint32_t>(local.tm_year + 1900), static_cast<uint32_t>(local.tm_mon + 1),
-                          static_cast<uint32_t>(local.tm_mday),        static_cast<uint32_t>(local.tm_hour),
-                          static_cast<uint32_t>(local.tm_min),         static_cast<uint32_t>(local.tm_sec)};
+    uint32_t expect[6] = {
+        static_cast<uint32_t>(local.tm_year + 1900), static_cast<uint32_t>(local.tm_mon + 1),
+        static_cast<uint32_t>(local.tm_mday),        static_cast<uint32_t>(local.tm_hour),
+        static_cast<uint32_t>(local.tm_min),         static_cast<uint32_t>(local.tm_sec)};
     for (int i = 0; i < 6; i++) EXPECT_EQ(field[i], expect[i]) << i;
   }
 }
@@ -404,9 +425,11 @@ TEST(ArchiveImage, GivenBackAsItWasHandedOver) {
   EXPECT_EQ(ArchiveImageAddress(&a.context), a.image.data());
   uint64_t position, size;
   ASSERT_EQ(ArchiveEntryInfo(&a.context, "status\\event\\0001e.csv", &position, &size), 0);
-  EXPECT_EQ(std::string(a.image.begin() + static_cast<long>(position), a.image.begin() + static_cast<long>(position + size)),
+  EXPECT_EQ(std::string(a.image.begin() + static_cast<long>(position),
+                        a.image.begin() + static_cast<long>(position + size)),
             "1,開始前,\r\n");
-  EXPECT_EQ(ArchiveOpenImage(&a.context, a.image.data(), a.image.size(), nullptr), -1);  // already open
+  EXPECT_EQ(ArchiveOpenImage(&a.context, a.image.data(), a.image.size(), nullptr),
+            -1);  // already open
   ArchiveClose(&a.context);
   EXPECT_EQ(a.image, image);
   EXPECT_EQ(ArchiveImageAddress(&a.context), nullptr);

@@ -9,7 +9,8 @@
 
 #include "archive/lz.h"
 
-inline int64_t LzDecodeReference(const uint8_t* block, size_t blockLen, uint8_t* out, size_t outCapacity) {
+inline int64_t LzDecodeReference(const uint8_t* block, size_t blockLen, uint8_t* out,
+                                 size_t outCapacity) {
   const int64_t size = LzDecodedSize(block, blockLen);
   if (size < 0 || !out) return size;
   const size_t want = static_cast<size_t>(size);

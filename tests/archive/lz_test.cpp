@@ -46,7 +46,9 @@ Bytes DecodeOk(const Bytes& block) {
 }
 
 // The escape's own value is skipped when a code is written as a byte.
-uint8_t CodeByte(unsigned code, uint8_t escape) { return static_cast<uint8_t>(code >= escape ? code + 1 : code); }
+uint8_t CodeByte(unsigned code, uint8_t escape) {
+  return static_cast<uint8_t>(code >= escape ? code + 1 : code);
+}
 
 TEST(LzDecode, WorkedExample) {
   // Literals A B C, then E 0x08 0x02: length 5 from 3 back.
@@ -137,7 +139,8 @@ TEST(LzDecode, RepeatedDistanceIsThePreviousDistancePlusOne) {
   // "0123456789", then 4 from 4 back ("6789"), then kind 3 (5 back) of
   // length 4, then kind 3 again (6 back) of length 4.
   Bytes tokens = Str("0123456789");
-  tokens.insert(tokens.end(), {E, CodeByte(0 << 3 | 0, E), 0x03, E, CodeByte(0 << 3 | 3, E), E, CodeByte(0 << 3 | 3, E)});
+  tokens.insert(tokens.end(), {E, CodeByte(0 << 3 | 0, E), 0x03, E, CodeByte(0 << 3 | 3, E), E,
+                               CodeByte(0 << 3 | 3, E)});
   Bytes expect = Str("0123456789");
   for (size_t dist : {4, 5, 6})
     for (int i = 0; i < 4; i++) expect.push_back(expect[expect.size() - dist]);
@@ -178,8 +181,20 @@ TEST(LzDecode, CorruptBlocksFailWithinTheirBuffers) {
     size_t capacity;  // SIZE_MAX: the announced size
   } cases[] = {
       {"header cut short", Bytes{5, 0, 0, 0, 9, 0, 0, 0}, SIZE_MAX},
-      {"block size below 9", [] { Bytes b = Block(0, 0x10, {}); b[4] = 8; return b; }(), 0},
-      {"block size beyond the data", [] { Bytes b = Block(1, 0x10, {0x41}); b[4] = 11; return b; }(), SIZE_MAX},
+      {"block size below 9",
+       [] {
+         Bytes b = Block(0, 0x10, {});
+         b[4] = 8;
+         return b;
+       }(),
+       0},
+      {"block size beyond the data",
+       [] {
+         Bytes b = Block(1, 0x10, {0x41});
+         b[4] = 11;
+         return b;
+       }(),
+       SIZE_MAX},
       {"output too small", Block(3, E, {1, 2, 3}), 2},
       {"escape as the last byte", Block(2, E, {0x41, E}), SIZE_MAX},
       {"extra length byte missing", Block(40, E, {0x41, E, CodeByte(4, E)}), SIZE_MAX},
@@ -189,18 +204,23 @@ TEST(LzDecode, CorruptBlocksFailWithinTheirBuffers) {
       {"literals past the decoded size", Block(2, E, {1, 2, 3}), SIZE_MAX},
       {"escaped escape past the decoded size", Block(1, E, {1, E, E}), SIZE_MAX},
       {"copy past the decoded size", Block(4, E, {0x41, E, CodeByte(0, E), 0x00}), SIZE_MAX},
-      {"tokens end before the decoded size", Block(10, E, {0x41, E, CodeByte(0, E), 0x00}), SIZE_MAX},
-      {"distance far beyond the output", Block(9, E, {1, 2, 3, 4, 5, E, CodeByte(2, E), 0xFF, 0xFF, 0xFF}), SIZE_MAX},
+      {"tokens end before the decoded size", Block(10, E, {0x41, E, CodeByte(0, E), 0x00}),
+       SIZE_MAX},
+      {"distance far beyond the output",
+       Block(9, E, {1, 2, 3, 4, 5, E, CodeByte(2, E), 0xFF, 0xFF, 0xFF}), SIZE_MAX},
       // The same faults amid long runs of literals, where the decoder takes
       // its fast path.
       {"long: repeated distance first", Block(200, E, Padded({E, CodeByte(3, E)})), SIZE_MAX},
-      {"long: reference before the start", Block(200, E, Padded({E, CodeByte(0, E), 0x30})), SIZE_MAX},
-      {"long: copy past the decoded size", Block(100, E, Padded({E, CodeByte(31 << 3 | 4, E), 0xFF, 0x00})), SIZE_MAX},
+      {"long: reference before the start", Block(200, E, Padded({E, CodeByte(0, E), 0x30})),
+       SIZE_MAX},
+      {"long: copy past the decoded size",
+       Block(100, E, Padded({E, CodeByte(31 << 3 | 4, E), 0xFF, 0x00})), SIZE_MAX},
       {"long: literals past the decoded size", Block(50, E, Padded({})), SIZE_MAX},
       // Less output room than the fast path's slack, with a long literal run
       // still ahead in the input.
       {"long: a literal run far past the decoded size", Block(40, E, Bytes(200, 0x41)), SIZE_MAX},
-      {"long: tokens end before the decoded size", Block(500, E, Padded({E, CodeByte(8, E), 0x00})), SIZE_MAX},
+      {"long: tokens end before the decoded size", Block(500, E, Padded({E, CodeByte(8, E), 0x00})),
+       SIZE_MAX},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,8 +234,10 @@ TEST(LzDecode, CorruptBlocksFailWithinTheirBuffers) {
     EXPECT_EQ(LzDecode(block.data(), block.size(), out.data(), capacity), -1);
     size_t defined = std::min<size_t>(announced, capacity);
     if (LzDecodedSize(block.data(), block.size()) < 0) defined = 0;
-    for (size_t i = 0; i < defined; i++) EXPECT_NE(out[i], 0xCC) << "byte " << i << " left undefined";
-    for (size_t i = defined; i < out.size(); i++) EXPECT_EQ(out[i], 0xCC) << "byte " << i << " written";
+    for (size_t i = 0; i < defined; i++)
+      EXPECT_NE(out[i], 0xCC) << "byte " << i << " left undefined";
+    for (size_t i = defined; i < out.size(); i++)
+      EXPECT_EQ(out[i], 0xCC) << "byte " << i << " written";
   }
 }
 
@@ -260,7 +282,8 @@ Bytes RandomBytes(size_t n, uint32_t seed) {
 }
 
 Bytes Text(size_t n) {
-  static const char* words[] = {"battle ", "unit ", "fort ", "status\\", "0001,", "infantry ", "\r\n", "move "};
+  static const char* words[] = {"battle ", "unit ",     "fort ", "status\\",
+                                "0001,",   "infantry ", "\r\n",  "move "};
   std::mt19937 gen(7);
   Bytes b;
   while (b.size() < n) {
@@ -311,7 +334,8 @@ TEST(LzDecode, AgreesWithAByteByByteDecoderOnRandomTokenStreams) {
         continue;
       }
       const size_t length = pick(8) == 0 ? 4 + pick(400) : 4 + pick(32);
-      size_t dist = pick(3) == 0 ? 1 + pick(std::min<size_t>(plain.size(), 20)) : 1 + pick(plain.size());
+      size_t dist =
+          pick(3) == 0 ? 1 + pick(std::min<size_t>(plain.size(), 20)) : 1 + pick(plain.size());
       unsigned kind = dist <= 256 ? 0 : dist <= 65536 ? 1 : 2;
       if (lastDist && lastDist + 1 <= plain.size() && pick(6) == 0) {
         kind = 3;
@@ -322,10 +346,12 @@ TEST(LzDecode, AgreesWithAByteByByteDecoderOnRandomTokenStreams) {
       const size_t field = length - 4;
       const bool extra = field >= 32;
       stream.push_back(E);
-      stream.push_back(CodeByte(static_cast<unsigned>((field & 31) << 3 | (extra ? 4 : 0) | kind), E));
+      stream.push_back(
+          CodeByte(static_cast<unsigned>((field & 31) << 3 | (extra ? 4 : 0) | kind), E));
       if (extra) stream.push_back(static_cast<uint8_t>(field >> 5));
       if (kind != 3)
-        for (unsigned i = 0; i <= kind; i++) stream.push_back(static_cast<uint8_t>((dist - 1) >> (8 * i)));
+        for (unsigned i = 0; i <= kind; i++)
+          stream.push_back(static_cast<uint8_t>((dist - 1) >> (8 * i)));
       lastDist = dist;
       for (size_t i = 0; i < length; i++) plain.push_back(plain[plain.size() - dist]);
     }
@@ -333,14 +359,16 @@ TEST(LzDecode, AgreesWithAByteByByteDecoderOnRandomTokenStreams) {
     for (int damage = 0; damage < 4; damage++) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", damage " << damage);
       Bytes b = block;
-      if (damage == 1) b[kLzHeaderSize + pick(b.size() - kLzHeaderSize)] ^= static_cast<uint8_t>(1 + pick(255));
+      if (damage == 1)
+        b[kLzHeaderSize + pick(b.size() - kLzHeaderSize)] ^= static_cast<uint8_t>(1 + pick(255));
       if (damage == 2) b.resize(kLzHeaderSize + pick(b.size() - kLzHeaderSize));
       if (damage == 2) {
         const uint32_t size = static_cast<uint32_t>(b.size());
         std::memcpy(&b[4], &size, 4);
       }
       if (damage == 3) {
-        const uint32_t announced = static_cast<uint32_t>(plain.size() + (pick(2) ? 1 : 0) - (pick(2) && !plain.empty() ? 1 : 0));
+        const uint32_t announced = static_cast<uint32_t>(plain.size() + (pick(2) ? 1 : 0) -
+                                                         (pick(2) && !plain.empty() ? 1 : 0));
         std::memcpy(&b[0], &announced, 4);
       }
       uint32_t announced;
@@ -351,7 +379,8 @@ TEST(LzDecode, AgreesWithAByteByByteDecoderOnRandomTokenStreams) {
       const int64_t want = LzDecodeReference(b.data(), b.size(), expect.data(), announced);
       expect.resize(announced);
       ASSERT_EQ(r, want);
-      for (size_t i = 0; i < kGuard; i++) ASSERT_EQ(out[announced + i], 0xA5) << "written past the output";
+      for (size_t i = 0; i < kGuard; i++)
+        ASSERT_EQ(out[announced + i], 0xA5) << "written past the output";
       out.resize(announced);
       if (r >= 0) {
         ASSERT_EQ(out, expect);
@@ -385,7 +414,14 @@ TEST(LzEncode, RoundTripsEveryKindOfData) {
       {"every byte value", everyByte, -1},
       {"escape 0x00 in zeros", Bytes(5000, 0), 0x00},
       {"escape 0xFF over every byte", everyByte, 0xFF},
-      {"far repeat", [] { Bytes r = RandomBytes(100000, 5); Bytes b = r; b.insert(b.end(), r.begin(), r.end()); return b; }(), -1},
+      {"far repeat",
+       [] {
+         Bytes r = RandomBytes(100000, 5);
+         Bytes b = r;
+         b.insert(b.end(), r.begin(), r.end());
+         return b;
+       }(),
+       -1},
       {"insertion", WithInsertion(4000, 100), -1},
   };
   for (const Case& c : cases) {
@@ -410,7 +446,8 @@ TEST(LzEncode, PacksRepetitionAndBarelyGrowsNoise) {
   Bytes text = Text(1 << 18);
   EXPECT_LT(LzEncode(text.data(), text.size()).size(), text.size() / 3);
   Bytes noise = RandomBytes(1 << 18, 3);
-  EXPECT_LT(LzEncode(noise.data(), noise.size()).size(), noise.size() + noise.size() / 200 + kLzHeaderSize);
+  EXPECT_LT(LzEncode(noise.data(), noise.size()).size(),
+            noise.size() + noise.size() / 200 + kLzHeaderSize);
 }
 
 TEST(LzEncode, WritesEveryTokenKind) {

@@ -13,8 +13,8 @@
 
 #include "app/battle_wiring.h"
 #include "battle/core/battle_hooks.h"
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_main.h"
 #include "battle/units/unit.h"
 #include "battle_ui/commands/battle_operation.h"
 #include "platform/kit.h"
@@ -41,7 +41,8 @@ std::function<void(int)> gAtTurn;
 
 void LookOnce() {
   if (!gUnit) return;
-  gLooks.push_back(Look{KitFrameCount(), BattleState.mode, gUnit->action, gUnit->morale, gUnit->body.pos});
+  gLooks.push_back(
+      Look{KitFrameCount(), BattleState.mode, gUnit->action, gUnit->morale, gUnit->body.pos});
   if (gAtTurn) gAtTurn(static_cast<int>(gLooks.size()) - 1);
 }
 
@@ -100,10 +101,10 @@ class BattleOperationTest : public BattleWorldTest {
 
 TEST_F(BattleOperationTest, ThePlayerDrivesFiresFiresASpecialAndEndsTheControl) {
   Start(
-      "1 key down 17\n40 key up 17\n"        // W: forward
-      "50 key down 28\n52 key up 28\n"       // decide on the ground: fire
-      "100 key down 44\n102 key up 44\n"     // Z: the first special
-      "450 key down 54\n");                  // action 15: the end button
+      "1 key down 17\n40 key up 17\n"     // W: forward
+      "50 key down 28\n52 key up 28\n"    // decide on the ground: fire
+      "100 key down 44\n102 key up 44\n"  // Z: the first special
+      "450 key down 54\n");               // action 15: the end button
   // The driver serves the request with the hook the program's top filled.
   PendingCommand.operation = PendingRequest{1, gUnit->index};
   BattleState.speed = 3;
@@ -113,7 +114,8 @@ TEST_F(BattleOperationTest, ThePlayerDrivesFiresFiresASpecialAndEndsTheControl) 
   EXPECT_EQ(PendingCommand.operation.index, gUnit->index);
   ASSERT_GT(gLooks.size(), 400u);
   // Driven forward meanwhile.
-  EXPECT_GT(std::hypot(gLooks[41].pos.x - gLooks[1].pos.x, gLooks[41].pos.z - gLooks[1].pos.z), 50.0f);
+  EXPECT_GT(std::hypot(gLooks[41].pos.x - gLooks[1].pos.x, gLooks[41].pos.z - gLooks[1].pos.z),
+            50.0f);
   EXPECT_EQ(gLooks[1].mode, MODE_OPERATION);
   // The shot: the weapon cycle starts after the press.
   bool aimed = false;
@@ -125,7 +127,8 @@ TEST_F(BattleOperationTest, ThePlayerDrivesFiresFiresASpecialAndEndsTheControl) 
   EXPECT_EQ(cutIn, 180 + 120);
   EXPECT_EQ(gLooks.back().mode, MODE_OPERATION);
   EXPECT_EQ(gUnit->morale, 60);
-  EXPECT_EQ(gUnit->effectTimers[EFFECT_MOVE_UP], 600 - 50);  // counted down over the last 50 frames of control
+  EXPECT_EQ(gUnit->effectTimers[EFFECT_MOVE_UP],
+            600 - 50);  // counted down over the last 50 frames of control
   EXPECT_EQ(Lines("SSEPlay ロードされていないシステム効果音 ssenum:3"), 1);
 }
 
@@ -169,7 +172,8 @@ TEST_F(BattleOperationTest, ABadRowIsReportedAndNothingIsShown) {
   for (int bad : {-1, 101}) {
     ErrorLogClear();
     EXPECT_EQ(BattleOperation(bad), 0);
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"BattleOperation 不正なユニット番号 " + std::to_string(bad)});
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"BattleOperation 不正なユニット番号 " +
+                                                   std::to_string(bad)});
   }
   EXPECT_EQ(KitFrameCount(), 0);
 }

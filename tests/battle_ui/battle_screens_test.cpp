@@ -102,14 +102,23 @@ TEST_F(ConditionRows, RowsThatAreOnStackInTheirFrameWithoutGaps) {
 
 // --- the cards -----------------------------------------------------------------
 
-constexpr CardPhase kTitle[] = {
-    {CARD_DARKNESS, 160}, {CARD_SHOW, 240}, {CARD_HOLD, 180}, {CARD_VANISH, 40}, {CARD_DARKNESS, 255}};
-constexpr CardPhase kStart[] = {
-    {CARD_DARKNESS, 160}, {CARD_SHOW, 150}, {CARD_HOLD, 180}, {CARD_VANISH, 40}, {CARD_DARKNESS, 0}};
-constexpr CardPhase kCompleted[] = {{CARD_DARKNESS, 160}, {CARD_SHOW, 100}, {CARD_COUNT, 0},
+constexpr CardPhase kTitle[] = {{CARD_DARKNESS, 160},
+                                {CARD_SHOW, 240},
+                                {CARD_HOLD, 180},
+                                {CARD_VANISH, 40},
+                                {CARD_DARKNESS, 255}};
+constexpr CardPhase kStart[] = {{CARD_DARKNESS, 160},
+                                {CARD_SHOW, 150},
+                                {CARD_HOLD, 180},
+                                {CARD_VANISH, 40},
+                                {CARD_DARKNESS, 0}};
+constexpr CardPhase kCompleted[] = {{CARD_DARKNESS, 160}, {CARD_SHOW, 100},  {CARD_COUNT, 0},
                                     {CARD_HOLD, 180},     {CARD_VANISH, 40}, {CARD_DARKNESS, 0}};
-constexpr CardPhase kPlain[] = {
-    {CARD_DARKNESS, 160}, {CARD_SHOW, 100}, {CARD_HOLD, 180}, {CARD_VANISH, 40}, {CARD_DARKNESS, 0}};
+constexpr CardPhase kPlain[] = {{CARD_DARKNESS, 160},
+                                {CARD_SHOW, 100},
+                                {CARD_HOLD, 180},
+                                {CARD_VANISH, 40},
+                                {CARD_DARKNESS, 0}};
 
 template <int N>
 CardRecord Card(const CardPhase (&phases)[N], int reward = -1) {

@@ -83,26 +83,56 @@ FramesSeen FramesAt(int model, int anim, float time, int anim2 = -1, float time2
 float LargestMove(const FramesSeen& a, const FramesSeen& b) {
   float most = 0;
   for (size_t i = 0; i < a.at.size() && i < b.at.size(); i++) {
-    most = std::max(most, std::hypot(a.at[i].x - b.at[i].x, a.at[i].y - b.at[i].y, a.at[i].z - b.at[i].z));
+    most = std::max(
+        most, std::hypot(a.at[i].x - b.at[i].x, a.at[i].y - b.at[i].y, a.at[i].z - b.at[i].z));
     for (int r = 0; r < 3; r++)
-      for (int c = 0; c < 3; c++) most = std::max(most, 100 * std::fabs(a.local[i].m[r][c] - b.local[i].m[r][c]));
+      for (int c = 0; c < 3; c++)
+        most = std::max(most, 100 * std::fabs(a.local[i].m[r][c] - b.local[i].m[r][c]));
   }
   return most;
 }
 
 const char* const kVehicleFrames[] = {
-    "upperbody_Joint",    "mainweapon_2_XP_Joint", "mainweapon_2_XM_Joint", "mainweapon_3_XP_Joint",
-    "mainweapon_3_XM_Joint", "valcan_2_XP_Joint",  "valcan_3_XP_Joint",     "canon_2_XP_Joint",
-    "canon_3_XP_Joint",   "rifle_2_XP_Joint",      "rifle_3_XP_Joint",      "cluster_2_XP_Joint",
-    "cluster_3_XP_Joint", "grenade_1_XP_Joint",    "thunder_3_XP_Joint",    "thunder_3_XM_Joint",
+    "upperbody_Joint",       "mainweapon_2_XP_Joint", "mainweapon_2_XM_Joint",
+    "mainweapon_3_XP_Joint", "mainweapon_3_XM_Joint", "valcan_2_XP_Joint",
+    "valcan_3_XP_Joint",     "canon_2_XP_Joint",      "canon_3_XP_Joint",
+    "rifle_2_XP_Joint",      "rifle_3_XP_Joint",      "cluster_2_XP_Joint",
+    "cluster_3_XP_Joint",    "grenade_1_XP_Joint",    "thunder_3_XP_Joint",
+    "thunder_3_XM_Joint",
 };
 const char* const kVehicleAnims[] = {
-    "stand",          "walk",          "crouch",        "jumpup",       "jumpdown",           "damage",
-    "down_1",         "down_2",        "down_3",        "fight_ready",  "fight_fire",         "fight_end",
-    "stop",           "mainweapon_l_stand", "mainweapon_l_walk", "mainweapon_u_reload", "mainweapon_u_fire_1",
-    "mainweapon_u_fire_2", "valcan",   "canon_ready",   "canon_fire",   "grenade_ready",      "grenade_fire",
-    "rifle_ready",    "rifle_fire",    "stun_1",        "stun_2",       "cluster_ready",      "cluster_fire",
-    "thunder_ready",  "thunder_fire",  "shield",
+    "stand",
+    "walk",
+    "crouch",
+    "jumpup",
+    "jumpdown",
+    "damage",
+    "down_1",
+    "down_2",
+    "down_3",
+    "fight_ready",
+    "fight_fire",
+    "fight_end",
+    "stop",
+    "mainweapon_l_stand",
+    "mainweapon_l_walk",
+    "mainweapon_u_reload",
+    "mainweapon_u_fire_1",
+    "mainweapon_u_fire_2",
+    "valcan",
+    "canon_ready",
+    "canon_fire",
+    "grenade_ready",
+    "grenade_fire",
+    "rifle_ready",
+    "rifle_fire",
+    "stun_1",
+    "stun_2",
+    "cluster_ready",
+    "cluster_fire",
+    "thunder_ready",
+    "thunder_fire",
+    "shield",
 };
 const char* const kInfantryAnims[] = {"stand", "walk", "fire", "down", "climb"};
 
@@ -135,7 +165,8 @@ class BattleAssets : public ::testing::TestWithParam<Folder> {
       ArchiveSetKey(kArchiveDefaultKey);
     }
     ModelSystemInit();
-    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit, ObjectStatusInit}) {
+    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit,
+                      ObjectStatusInit}) {
       ASSERT_EQ(load(), 1);
     }
   }
@@ -171,7 +202,8 @@ TEST_P(BattleAssets, TheTablesCoverWhatTheBattleBranchesOn) {
   std::set<std::pair<int, int>> variants;
   for (int r : UnitRows()) {
     const UnitStatusRecord& u = UnitStatus[r];
-    legs.insert(u.legKind), weapons.insert(u.weaponKind), fires.insert(u.fireMode), slots.insert(u.infantryMax);
+    legs.insert(u.legKind), weapons.insert(u.weaponKind), fires.insert(u.fireMode),
+        slots.insert(u.infantryMax);
     for (int s : u.specials) {
       if (s >= 0) {
         EXPECT_TRUE(Filled(SpecialStatus[s].name)) << "unit " << r << " special " << s;
@@ -212,8 +244,20 @@ TEST_P(BattleAssets, TheTablesCoverWhatTheBattleBranchesOn) {
   EXPECT_EQ(targets, all7);
   EXPECT_EQ(effects, all23);
   EXPECT_EQ(attacks, all9);
-  for (std::pair<int, int> v : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2},
-                                {5, 0}, {5, 1}, {5, 2}, {8, 0}, {8, 1}}) {
+  for (std::pair<int, int> v : {std::pair{0, 0},
+                                {0, 1},
+                                {1, 0},
+                                {1, 1},
+                                {1, 2},
+                                {1, 3},
+                                {2, 0},
+                                {2, 1},
+                                {2, 2},
+                                {5, 0},
+                                {5, 1},
+                                {5, 2},
+                                {8, 0},
+                                {8, 1}}) {
     EXPECT_TRUE(variants.count(v)) << "attack type " << v.first << " variant " << v.second;
   }
 
@@ -227,7 +271,8 @@ TEST_P(BattleAssets, TheTablesCoverWhatTheBattleBranchesOn) {
   EXPECT_TRUE(repairs);
   EXPECT_TRUE(heals);
 
-  bool gunTurret = false, cannonTurret = false, station = false, scenery = false, seeThrough = false;
+  bool gunTurret = false, cannonTurret = false, station = false, scenery = false,
+       seeThrough = false;
   for (int r = 0; r < OBJECT_STATUS_COUNT; r++) {
     const ObjectStatusRecord& o = ObjectStatus[r];
     if (!Filled(o.name)) continue;
@@ -275,8 +320,10 @@ TEST_P(BattleAssets, VehicleModelsMoveWhereTheBattleLooks) {
     const int m = ModelFileLoad(Path("battle\\vehicle\\%04d\\%04d.mv1", n, n).c_str());
     ASSERT_GE(m, 0);
     const int upper = FrameNum(m, "upperbody_Joint");
-    const int muzzle[2] = {FrameNum(m, "mainweapon_3_XP_Joint"), FrameNum(m, "mainweapon_3_XM_Joint")};
-    const int breech[2] = {FrameNum(m, "mainweapon_2_XP_Joint"), FrameNum(m, "mainweapon_2_XM_Joint")};
+    const int muzzle[2] = {FrameNum(m, "mainweapon_3_XP_Joint"),
+                           FrameNum(m, "mainweapon_3_XM_Joint")};
+    const int breech[2] = {FrameNum(m, "mainweapon_2_XP_Joint"),
+                           FrameNum(m, "mainweapon_2_XM_Joint")};
 
     // At rest the guns point ahead (-z) from either side of the turret,
     // each muzzle ahead of its breech.
@@ -300,7 +347,8 @@ TEST_P(BattleAssets, VehicleModelsMoveWhereTheBattleLooks) {
     for (const char* fire : {"mainweapon_u_fire_1", "mainweapon_u_fire_2"}) {
       const int a = AnimNum(m, fire);
       const int stand = AnimNum(m, "stand");
-      const std::vector<Vec3> shot = FramesAt(m, stand, 0, a, 0).at, settled = FramesAt(m, stand, 0, a, 59).at;
+      const std::vector<Vec3> shot = FramesAt(m, stand, 0, a, 0).at,
+                              settled = FramesAt(m, stand, 0, a, 59).at;
       for (int side = 0; side < 2; side++) {
         kicked[side] = kicked[side] || Distance(shot[muzzle[side]], settled[muzzle[side]]) > 3;
       }
@@ -313,13 +361,15 @@ TEST_P(BattleAssets, VehicleModelsMoveWhereTheBattleLooks) {
     const FramesSeen still = FramesAt(m, -1, 0);
     std::set<int> lowerMoves, upperMoves;
     for (const char* a : kVehicleAnims) {
-      const bool upperBody = std::strcmp(a, "stop") == 0 || std::strncmp(a, "mainweapon_u_", 13) == 0;
+      const bool upperBody =
+          std::strcmp(a, "stop") == 0 || std::strncmp(a, "mainweapon_u_", 13) == 0;
       for (float t : {0.0f, 20.0f, 40.0f, 59.0f}) {
         const FramesSeen seen = FramesAt(m, AnimNum(m, a), t);
         for (size_t f = 0; f < seen.local.size(); f++) {
           float change = 0;
           for (int r = 0; r < 4; r++)
-            for (int c = 0; c < 3; c++) change = std::max(change, std::fabs(seen.local[f].m[r][c] - still.local[f].m[r][c]));
+            for (int c = 0; c < 3; c++)
+              change = std::max(change, std::fabs(seen.local[f].m[r][c] - still.local[f].m[r][c]));
           if (change > 1e-3f) (upperBody ? upperMoves : lowerMoves).insert(static_cast<int>(f));
         }
       }
@@ -332,7 +382,8 @@ TEST_P(BattleAssets, VehicleModelsMoveWhereTheBattleLooks) {
     Matrix local = ModelFrameLocalMatrix(m, upper);  // no animation has been attached to m
     const Vec3 t{local.m[3][0], local.m[3][1], local.m[3][2]};
     local.m[3][0] = local.m[3][1] = local.m[3][2] = 0;
-    local = MatrixMultiply(MatrixMultiply(local, MatrixRotateY(1.5707963f)), MatrixTranslate(t.x, t.y, t.z));
+    local = MatrixMultiply(MatrixMultiply(local, MatrixRotateY(1.5707963f)),
+                           MatrixTranslate(t.x, t.y, t.z));
     const Vec3 before = ModelFramePosition(m, muzzle[0]), pivot = ModelFramePosition(m, upper);
     ASSERT_EQ(ModelFrameSetUserMatrix(m, upper, local), 0);
     const Vec3 after = ModelFramePosition(m, muzzle[0]);
@@ -357,7 +408,8 @@ TEST_P(BattleAssets, InfantryFortObjectAndEffectModelsLoad) {
     EXPECT_GE(muzzle, 0) << path;
     for (const char* a : kInfantryAnims) EXPECT_GE(AnimNum(m, a), 0) << path << " " << a;
     // A small figure, its weapon ahead of it; "down" lies still at time 0.
-    const FramesSeen standing = FramesAt(m, AnimNum(m, "stand"), 0), lying = FramesAt(m, AnimNum(m, "down"), 0);
+    const FramesSeen standing = FramesAt(m, AnimNum(m, "stand"), 0),
+                     lying = FramesAt(m, AnimNum(m, "down"), 0);
     float top = 0, lyingTop = 0;
     for (const Vec3& p : standing.at) top = std::max(top, p.y);
     for (const Vec3& p : lying.at) lyingTop = std::max(lyingTop, p.y);
@@ -417,7 +469,7 @@ TEST_P(BattleAssets, PicturesAndSoundsLoad) {
   struct Size {
     int from, to, w, h;
   };
-  const Size sizes[] = {{9, 19, 32, 32}, {20, 27, 32, 16}, {28, 31, 32, 32},
+  const Size sizes[] = {{9, 19, 32, 32},  {20, 27, 32, 16}, {28, 31, 32, 32},
                         {34, 37, 24, 24}, {38, 41, 32, 16}, {42, 43, 80, 20}};
   for (int n = 0; n < 45; n++) {
     const std::string p = Path("battle\\battledisp\\%04d.bmp", n);
@@ -435,15 +487,17 @@ TEST_P(BattleAssets, PicturesAndSoundsLoad) {
   }
 
   std::vector<std::string> sounds;
-  for (const char* f : {"bomb", "bomb2", "bomb3", "bomb4", "bomb5", "coin", "coin2", "guard", "gun", "gun2", "gun3",
-                        "heal", "hit", "hit2", "hit3", "jump", "land", "laser", "swing", "walk", "warp"}) {
+  for (const char* f : {"bomb",  "bomb2", "bomb3", "bomb4", "bomb5", "coin", "coin2",
+                        "guard", "gun",   "gun2",  "gun3",  "heal",  "hit",  "hit2",
+                        "hit3",  "jump",  "land",  "laser", "swing", "walk", "warp"}) {
     sounds.push_back(std::string("battle\\wav\\") + f + ".wav");
   }
   for (int ch = 1; ch <= 13; ch++) {
     for (int v = 0; v < 16; v++) sounds.push_back(Path("battle\\voice\\%02d\\%02d.wav", ch, v));
   }
   for (int r = 0; r < SPECIAL_STATUS_COUNT; r++) {
-    if (Filled(SpecialStatus[r].name) && SpecialStatus[r].hasVoice) sounds.push_back(SpecialStatus[r].voiceFile);
+    if (Filled(SpecialStatus[r].name) && SpecialStatus[r].hasVoice)
+      sounds.push_back(SpecialStatus[r].voiceFile);
   }
   for (const std::string& s : sounds) {
     const int sound = SoundLoad(s.c_str(), 3, -1);
@@ -492,6 +546,8 @@ TEST_P(BattleAssets, TheWeatherTableHasEveryHourOfEveryWeather) {
 INSTANTIATE_TEST_SUITE_P(Folders, BattleAssets,
                          ::testing::Values(Folder{"Plain", GAMEDATA_DIR, false},
                                            Folder{"Packed", GAMEDATA_PACKED_DIR, true}),
-                         [](const ::testing::TestParamInfo<Folder>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Folder>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -93,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t mode = data[0];
   std::vector<uint8_t> image;
   if (mode & 1) {
-    static const std::vector<uint8_t> bases[3] = {GoodArchive(0, true), GoodArchive(2, false), GoodArchive(4, false)};
+    static const std::vector<uint8_t> bases[3] = {GoodArchive(0, true), GoodArchive(2, false),
+                                                  GoodArchive(4, false)};
     const int which = (mode >> 1) % 3;
     image = bases[which];
     uint8_t key[kArchiveKeySize];
@@ -142,5 +143,6 @@ extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
     std::vector<uint8_t> good = GoodArchive(static_cast<uint16_t>(version), version == 0);
     seeds->push_back(std::string(1, '\0') + std::string(good.begin(), good.end()));
   }
-  for (char mode : {'\x01', '\x03', '\x05'}) seeds->push_back(std::string(1, mode) + std::string(30, '\x10'));
+  for (char mode : {'\x01', '\x03', '\x05'})
+    seeds->push_back(std::string(1, mode) + std::string(30, '\x10'));
 }

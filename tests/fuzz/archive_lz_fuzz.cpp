@@ -16,7 +16,7 @@
 namespace {
 constexpr size_t kMaxOutput = size_t{1} << 20;
 constexpr size_t kGuard = 64;
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.searchDepth = 1 + (mode >> 4);
     std::vector<uint8_t> block = LzEncode(in.data(), in.size(), options);
     std::vector<uint8_t> out(in.size());
-    if (LzDecode(block.data(), block.size(), out.data(), out.size()) != static_cast<int64_t>(in.size()) || out != in)
+    if (LzDecode(block.data(), block.size(), out.data(), out.size()) !=
+            static_cast<int64_t>(in.size()) ||
+        out != in)
       std::abort();
     return 0;
   }
@@ -57,11 +59,14 @@ extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
   for (int i = 0; i < 300; i++) text += "unit,fort,1_2_3," + std::to_string(i % 17) + "\r\n";
   std::string noise;
   uint32_t x = 1;
-  for (int i = 0; i < 2000; i++) noise.push_back(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
+  for (int i = 0; i < 2000; i++)
+    noise.push_back(static_cast<char>((x = x * 1103515245u + 12345u) >> 24));
   for (const std::string* s : {&text, &noise}) {
     std::vector<uint8_t> block = LzEncode(reinterpret_cast<const uint8_t*>(s->data()), s->size());
     seeds->push_back(std::string(1, '\0') + std::string(block.begin(), block.end()));
     seeds->push_back(std::string(1, '\x01') + *s);
   }
-  seeds->push_back(std::string(1, '\0') + std::string("\x08\0\0\0\x0f\0\0\0\x10" "ABC\x10\x08\x02", 15));
+  seeds->push_back(std::string(1, '\0') + std::string("\x08\0\0\0\x0f\0\0\0\x10"
+                                                      "ABC\x10\x08\x02",
+                                                      15));
 }

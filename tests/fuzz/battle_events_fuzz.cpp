@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_main.h"
 #include "battle/mission/mission_event.h"
 #include "battle/units/unit.h"
 #include "platform/script_driver.h"
@@ -33,7 +33,8 @@ void CheckEvents() {
     const EventRecord& e = EventTable[n];
     Check(e.number == n && e.on <= 1 && e.inert <= 1 && e.fired >= 0);
     for (int s = 0; s < EVENT_STRINGS; s++) {
-      Check(Terminated(e.condStrings[s], EVENT_STRING_SIZE) && Terminated(e.actStrings[s], EVENT_STRING_SIZE));
+      Check(Terminated(e.condStrings[s], EVENT_STRING_SIZE) &&
+            Terminated(e.actStrings[s], EVENT_STRING_SIZE));
     }
   }
   for (const RequestRecord& r : RequestTable) Check(r.on <= 1 && (r.kind == 0 || r.kind == 1));
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, '\f', size));
   const size_t first = split ? static_cast<size_t>(split - data) : size;
   battle_fuzz::WriteInput("status/event/0001e.csv", data, first);
-  battle_fuzz::WriteInput("status/event/0001r.csv", split ? split + 1 : data, split ? size - first - 1 : 0);
+  battle_fuzz::WriteInput("status/event/0001r.csv", split ? split + 1 : data,
+                          split ? size - first - 1 : 0);
 
   UnitDeleteAll();
   BattleState.result = 0;

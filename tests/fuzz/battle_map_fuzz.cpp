@@ -18,13 +18,13 @@
 
 #include "battle/driver/battle_main.h"
 #include "battle/forts/battle_object.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/terrain/map_file.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
-#include "tests/fuzz/battle_fuzz_world.h"
 #include "shell/config.h"
+#include "tests/fuzz/battle_fuzz_world.h"
 
 namespace {
 
@@ -37,19 +37,22 @@ bool Terminated(const char* s, size_t size) { return std::memchr(s, 0, size) != 
 
 void CheckWorld() {
   const BlockMapRecord& m = BlockMap;
-  Check(In(m.maxX, 0, MAP_SIZE_X - 1) && In(m.maxY, 0, MAP_SIZE_Y - 1) && In(m.maxZ, 0, MAP_SIZE_Z - 1));
+  Check(In(m.maxX, 0, MAP_SIZE_X - 1) && In(m.maxY, 0, MAP_SIZE_Y - 1) &&
+        In(m.maxZ, 0, MAP_SIZE_Z - 1));
   for (int i = 0; i < MAP_SIZE_X; i++) {
     for (int k = 0; k < MAP_SIZE_Z; k++) {
       Check(m.keepout[i][k] <= 1);
       for (int j = 0; j < MAP_SIZE_Y; j++) {
-        Check(m.shape[i][j][k] <= SHAPE_HIDDEN_B && m.turn[i][j][k] <= 3 && m.stnum[i][j][k] < BLOCK_IMAGES);
+        Check(m.shape[i][j][k] <= SHAPE_HIDDEN_B && m.turn[i][j][k] <= 3 &&
+              m.stnum[i][j][k] < BLOCK_IMAGES);
       }
     }
   }
   for (const FortRecord& f : FortTable) {
     Check(Terminated(f.name, sizeof f.name) && Terminated(f.id, sizeof f.id));
     if (f.inUse <= 0) continue;
-    Check(In(f.lastDock, 0, FORT_DOCKS - 1) && In(f.modelNumber, 0, FORT_MODEL_COUNT - 1) && f.hpMax > 0);
+    Check(In(f.lastDock, 0, FORT_DOCKS - 1) && In(f.modelNumber, 0, FORT_MODEL_COUNT - 1) &&
+          f.hpMax > 0);
     for (int r = 0; r < FORT_ROUTES; r++) {
       Check(In(f.routeLast[r], -1, FORT_ROUTE_NODES - 1) && In(f.routeFort[r], 0, FORT_COUNT - 1));
     }
@@ -79,7 +82,8 @@ Snapshot Take() {
   s.maxZ = m.maxZ;
   for (const FortRecord& f : FortTable) {
     char line[160];
-    std::snprintf(line, sizeof line, "%d %d %d %d %d", f.inUse > 0, f.modelNumber, f.side, f.lastDock, f.supplyLevel);
+    std::snprintf(line, sizeof line, "%d %d %d %d %d", f.inUse > 0, f.modelNumber, f.side,
+                  f.lastDock, f.supplyLevel);
     s.forts.push_back(line);
   }
   for (const ObjectRecord& o : ObjectTable) {
@@ -95,7 +99,8 @@ Snapshot Take() {
 
 bool Same(const Snapshot& a, const Snapshot& b) {
   // Only the cells within the maxima are written.
-  if (a.maxX != b.maxX || a.maxY != b.maxY || a.maxZ != b.maxZ || a.forts != b.forts || a.objects != b.objects)
+  if (a.maxX != b.maxX || a.maxY != b.maxY || a.maxZ != b.maxZ || a.forts != b.forts ||
+      a.objects != b.objects)
     return false;
   for (int i = 0; i <= a.maxX; i++) {
     for (int k = 0; k <= a.maxZ; k++) {
@@ -103,7 +108,8 @@ bool Same(const Snapshot& a, const Snapshot& b) {
       if (a.keepout[c] != b.keepout[c]) return false;
       for (int j = 0; j <= a.maxY; j++) {
         const size_t n = (static_cast<size_t>(i) * MAP_SIZE_Y + j) * MAP_SIZE_Z + k;
-        if (a.shape[n] != b.shape[n] || a.turn[n] != b.turn[n] || a.stnum[n] != b.stnum[n]) return false;
+        if (a.shape[n] != b.shape[n] || a.turn[n] != b.turn[n] || a.stnum[n] != b.stnum[n])
+          return false;
       }
     }
   }
@@ -134,11 +140,12 @@ extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
   map += "turn start\r\n";
   for (int i = 0; i < 8; i++) map += "123\r\n";
   map += "keepout start\r\n010\r\n000\r\n001\r\n100\r\n";
-  map += "fortset 3 1 300 100 500\r\nfortname north_fort\r\nfortid ft03\r\nfortalign 2\r\nfortdir 1.570796\r\n"
-         "forthpmax 1200\r\nfortdock 2\r\nfortdockpos 300.000000 100.000000 700.000000\r\nfortrepair 1\r\n"
-         "fortcredit 500\r\nfortinfantry 20\r\nfortmedal 1\r\nfortnodemax 0 1 4\r\nfortnodepos 0 0 100 100 100\r\n"
-         "fortnodepos 0 1 500 100 100\r\nfortenemy 2 3 1\r\nfortspeed 0.500000\r\n"
-         "objectset 4 100 150 300\r\nobjectid house\r\nobjectdir 0.300000\r\nobjectalign 3\r\nobjectactive 1\r\n"
-         "objectset 3 300 150 100\r\nobjectid cannon\r\nobjectdir 0.000000\r\nobjectalign 2\r\nobjectactive 0\r\n";
+  map +=
+      "fortset 3 1 300 100 500\r\nfortname north_fort\r\nfortid ft03\r\nfortalign 2\r\nfortdir 1.570796\r\n"
+      "forthpmax 1200\r\nfortdock 2\r\nfortdockpos 300.000000 100.000000 700.000000\r\nfortrepair 1\r\n"
+      "fortcredit 500\r\nfortinfantry 20\r\nfortmedal 1\r\nfortnodemax 0 1 4\r\nfortnodepos 0 0 100 100 100\r\n"
+      "fortnodepos 0 1 500 100 100\r\nfortenemy 2 3 1\r\nfortspeed 0.500000\r\n"
+      "objectset 4 100 150 300\r\nobjectid house\r\nobjectdir 0.300000\r\nobjectalign 3\r\nobjectactive 1\r\n"
+      "objectset 3 300 150 100\r\nobjectid cannon\r\nobjectdir 0.000000\r\nobjectalign 2\r\nobjectactive 0\r\n";
   seeds->push_back(map);
 }

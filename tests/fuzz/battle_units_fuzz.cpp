@@ -23,10 +23,10 @@
 #include "battle/units/unit_file.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
-#include "tests/fuzz/battle_fuzz_world.h"
 #include "shell/campaign_tables.h"
 #include "shell/config.h"
 #include "shell/game_state.h"
+#include "tests/fuzz/battle_fuzz_world.h"
 
 namespace {
 
@@ -105,10 +105,14 @@ extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
   // An "id" whose value is a lone lead byte once emptied the id, so that
   // the editor's save wrote an empty token and its re-save differed.
   seeds->push_back(std::string(
-      "number\x00" "0\x0d`\x0a\xef&\x0a&\x0anumber\x00" "0\x0d`\x00\x00\x00\x00\xa8\x0a/\x0a\x00\xa8"
+      "number\x00"
+      "0\x0d`\x0a\xef&\x0a&\x0anumber\x00"
+      "0\x0d`\x00\x00\x00\x00\xa8\x0a/\x0a\x00\xa8"
       "\x0a%/\x0a\x08\x0f\x0a\x00\x00id\x0a\xa8\x08\x8a\xa8\x0appos\x0appo\x00\x00\x00\x00\x00\x00"
       "\x00\x00\x00\x0a\xefr\x00\xa8\x0a/\x0a\x00\x01\x00\x00infantry\x00s\x0a\x0a\x0a]ppos\x0a/z"
       "\x0aid\x00\xf3\x00\x00\x00\x00\x00\x08\x0a\xa8\x0a\x00\x00\x00\x00\x0a\xef&\x0a&\x00\xef\x0ar"
-      "\x00" "6\x00\x00" "2",
+      "\x00"
+      "6\x00\x00"
+      "2",
       135));
 }

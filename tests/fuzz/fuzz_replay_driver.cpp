@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   }
   if (FuzzSeeds) FuzzSeeds(&seeds);
   if (seeds.empty()) seeds.push_back(std::string());
-  for (const std::string& s : seeds) LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  for (const std::string& s : seeds)
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
   std::mt19937 gen(12345);
   for (long r = 0; r < runs; r++) {
     std::string in = seeds[gen() % seeds.size()];
@@ -47,11 +48,13 @@ int main(int argc, char** argv) {
           if (!in.empty()) in.resize(gen() % in.size());
           break;
         case 2:  // insert bytes
-          in.insert(in.empty() ? 0 : gen() % in.size(), std::string(1 + gen() % 8, static_cast<char>(gen())));
+          in.insert(in.empty() ? 0 : gen() % in.size(),
+                    std::string(1 + gen() % 8, static_cast<char>(gen())));
           break;
         case 3:  // a boundary value in a 32-bit word
           if (in.size() >= 4) {
-            static const uint32_t kValues[] = {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0xFFFF, 0x10000};
+            static const uint32_t kValues[] = {0,          1,      0x7FFFFFFF, 0x80000000,
+                                               0xFFFFFFFF, 0xFFFF, 0x10000};
             uint32_t v = kValues[gen() % 7];
             std::memcpy(&in[gen() % (in.size() - 3)], &v, 4);
           }

@@ -17,7 +17,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodedImage img;
-  if (ImageDecodeMemory(data, size, &img) && img.argb.size() != static_cast<size_t>(img.w) * img.h) std::abort();
+  if (ImageDecodeMemory(data, size, &img) && img.argb.size() != static_cast<size_t>(img.w) * img.h)
+    std::abort();
   return 0;
 }
 
@@ -44,9 +45,15 @@ std::string Written(bool (*write)(const char*, const std::vector<uint32_t>&)) {
 
 // Small good files of every kind and layout the decoders take.
 extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
-  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return PngWriteFile(p, 12, 10, px.data()); }));
-  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return JpegWriteFile(p, 12, 10, px.data(), 80); }));
-  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return BmpWriteFile(p, 12, 10, px.data(), 32); }));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) {
+    return PngWriteFile(p, 12, 10, px.data());
+  }));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) {
+    return JpegWriteFile(p, 12, 10, px.data(), 80);
+  }));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) {
+    return BmpWriteFile(p, 12, 10, px.data(), 32);
+  }));
   seeds->push_back(Written([](const char* p, const std::vector<uint32_t>&) {
     const uint8_t idx[12 * 10] = {1, 2, 3};
     const uint32_t pal[4] = {0x00000000, 0x80FF0000, 0xFF00FF00, 0xFF0000FF};
@@ -60,8 +67,14 @@ extern "C" void FuzzSeeds(std::vector<std::string>* seeds) {
   four.bits = 4, four.rle8 = false, four.topDown = true;
   seeds->push_back(BuildBmp(four));
   seeds->push_back(BuildTga({6, 4, 32, true, false, FixturePixels(6, 4)}));
-  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return DdsWriteFile(p, 12, 10, px.data(), nullptr); }));
-  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return DdsWriteFile(p, 12, 10, px.data(), "DXT1"); }));
-  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) { return TgaWriteFile(p, 12, 10, px.data(), false); }));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) {
+    return DdsWriteFile(p, 12, 10, px.data(), nullptr);
+  }));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) {
+    return DdsWriteFile(p, 12, 10, px.data(), "DXT1");
+  }));
+  seeds->push_back(Written([](const char* p, const std::vector<uint32_t>& px) {
+    return TgaWriteFile(p, 12, 10, px.data(), false);
+  }));
   seeds->push_back(BuildDdsBlocks(8, 4, "DXT5", std::string(32, '\x5A')));
 }

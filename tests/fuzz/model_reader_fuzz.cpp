@@ -65,7 +65,8 @@ void ReadAndRelease(const std::string& file) {
       for (int k = 0; k < list.filteredIndexCount; k++) sink = sink + list.filteredIndices[k];
     }
     for (int i = 0; i < base->frameCount; i++) {
-      if (base->frames[i].name != nullptr) sink = sink + static_cast<float>(std::strlen(base->frames[i].name));
+      if (base->frames[i].name != nullptr)
+        sink = sink + static_cast<float>(std::strlen(base->frames[i].name));
     }
     // An instance on what the reader accepted, worked as game code works it.
     int instance = ModelInstanceNew();
@@ -104,17 +105,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 3) {
-    case 0:
-      ReadAndRelease(rest);
-      break;
-    case 1:
-      ReadAndRelease(Pack("MV11" + rest));
-      break;
+    case 0: ReadAndRelease(rest); break;
+    case 1: ReadAndRelease(Pack("MV11" + rest)); break;
     default: {
       if (rest.empty()) return 0;
       const std::vector<std::string>& images = FixtureImages();
       std::string image = images[static_cast<uint8_t>(rest[0]) % images.size()];
-      static const uint32_t kWords[8] = {0, 1, 3, 0xFF, 0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
+      static const uint32_t kWords[8] = {0,      1,          3,           0xFF,
+                                         0xFFFF, 0x7FFFFFFF, 0x80000000u, 0xFFFFFFFFu};
       // Five bytes a change: an offset (top bit: write a word) and a value.
       for (size_t at = 1; at + 5 <= rest.size(); at += 5) {
         uint32_t offset;

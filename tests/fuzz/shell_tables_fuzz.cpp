@@ -36,12 +36,18 @@ int LoadConfig() {
 }
 
 const Target kTargets[] = {
-    {"status/blockstatus.csv", BlockStatusInit},       {"status/unitstatus.csv", UnitStatusInit},
-    {"status/specialstatus.csv", SpecialStatusInit},   {"status/infantrystatus.csv", InfantryStatusInit},
-    {"status/objectstatus.csv", ObjectStatusInit},     {"status/missionstatus.csv", MissionStatusInit},
-    {"status/speekstatus.csv", SpeekStatusInit},       {"status/referencestatus.csv", ReferenceStatusInit},
-    {"status/promotionstatus.csv", PromotionStatusInit}, {"status/developstatus.csv", DevelopStatusInit},
-    {"status/trainingstatus.csv", TrainingStatusInit}, {"status/gameprogress.csv", GameProgressInit},
+    {"status/blockstatus.csv", BlockStatusInit},
+    {"status/unitstatus.csv", UnitStatusInit},
+    {"status/specialstatus.csv", SpecialStatusInit},
+    {"status/infantrystatus.csv", InfantryStatusInit},
+    {"status/objectstatus.csv", ObjectStatusInit},
+    {"status/missionstatus.csv", MissionStatusInit},
+    {"status/speekstatus.csv", SpeekStatusInit},
+    {"status/referencestatus.csv", ReferenceStatusInit},
+    {"status/promotionstatus.csv", PromotionStatusInit},
+    {"status/developstatus.csv", DevelopStatusInit},
+    {"status/trainingstatus.csv", TrainingStatusInit},
+    {"status/gameprogress.csv", GameProgressInit},
     {"save/saveconfig.dat", LoadConfig},
 };
 constexpr int kTargetCount = sizeof kTargets / sizeof kTargets[0];
@@ -64,7 +70,8 @@ void CheckTables() {
     Check(Terminated(u.pilotName, sizeof u.pilotName) && Terminated(u.unitName, sizeof u.unitName));
     Check(In(u.pilotIcon, 0, PILOT_ICON_COUNT - 1) && In(u.unitIcon, 0, VEHICLE_ICON_COUNT - 1));
     Check(In(u.model, 0, VEHICLE_MODEL_COUNT - 1) && In(u.legKind, 0, 3));
-    Check(In(u.weaponKind, 0, 1) && In(u.fireMode, 0, 2) && In(u.infantryMax, -1, UNIT_INFANTRY_SLOTS - 1));
+    Check(In(u.weaponKind, 0, 1) && In(u.fireMode, 0, 2) &&
+          In(u.infantryMax, -1, UNIT_INFANTRY_SLOTS - 1));
     for (int s : u.specials) Check(IndexOrNone(s, SPECIAL_STATUS_COUNT));
     for (int b : u.buildable) Check(IndexOrNone(b, OBJECT_STATUS_COUNT));
   }
@@ -72,18 +79,21 @@ void CheckTables() {
     Check(Terminated(s.voiceFile, sizeof s.voiceFile) && Terminated(s.line, sizeof s.line));
     Check(In(s.target, 0, 6) && In(s.effect, 0, SPECIAL_EFFECT_COUNT - 1));
     Check(In(s.attackType, 0, SPECIAL_ATTACK_TYPE_COUNT - 1));
-    Check(std::strstr(s.voiceFile, "..") == nullptr && s.voiceFile[0] != '\\' && s.voiceFile[0] != '/');
+    Check(std::strstr(s.voiceFile, "..") == nullptr && s.voiceFile[0] != '\\' &&
+          s.voiceFile[0] != '/');
   }
   for (const InfantryStatusRecord& f : InfantryStatus) {
     Check(In(f.icon, 0, INFANTRY_ICON_COUNT - 1) && In(f.model, 0, INFANTRY_MODEL_COUNT - 1));
   }
-  for (const ObjectStatusRecord& o : ObjectStatus) Check(In(o.model, 0, OBJECT_MODEL_COUNT - 1) && In(o.weaponKind, 0, 1));
+  for (const ObjectStatusRecord& o : ObjectStatus)
+    Check(In(o.model, 0, OBJECT_MODEL_COUNT - 1) && In(o.weaponKind, 0, 1));
   for (const MissionStatusRecord& m : MissionStatus) {
     for (int v : m.members) Check(IndexOrNone(v, ROSTER_MEMBER_COUNT));
     for (int v : m.promotable) Check(IndexOrNone(v, ROSTER_MEMBER_COUNT));
   }
   for (const SpeekStatusRecord& s : SpeekStatus) {
-    Check(In(s.partnerIcon, 0, PILOT_ICON_COUNT - 1) && IndexOrNone(s.mission, MISSION_STATUS_COUNT));
+    Check(In(s.partnerIcon, 0, PILOT_ICON_COUNT - 1) &&
+          IndexOrNone(s.mission, MISSION_STATUS_COUNT));
     Check(IndexOrNone(s.after, SPEEK_STATUS_COUNT) && std::strstr(s.script, "..") == nullptr);
   }
   for (const ReferenceStatusRecord& e : ReferenceStatus) {

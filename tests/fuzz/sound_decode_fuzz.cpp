@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int64_t sum = 0;
     // Sparse pulls reach the seeking paths as well as the sequential one.
     for (int64_t i = 0; i < frames && i < 200000; i += 1 + i / 8) sum += stream->Frame(i)[0];
-    sum += stream->Frame(frames - 1)[0] + stream->Frame(0)[stream->Channels() - 1] + stream->Frame(frames)[0];
+    sum += stream->Frame(frames - 1)[0] + stream->Frame(0)[stream->Channels() - 1] +
+           stream->Frame(frames)[0];
     (void)sum;
   }
   return 0;

@@ -38,20 +38,24 @@ bool Terminated(const char (&s)[N]) {
 bool In(int v, int low, int high) { return v >= low && v <= high; }
 
 void CheckPage(const ScenarioPage& p) {
-  Check(Terminated(p.name) && Terminated(p.mainText) && Terminated(p.backPath) && Terminated(p.bgmPath));
+  Check(Terminated(p.name) && Terminated(p.mainText) && Terminated(p.backPath) &&
+        Terminated(p.bgmPath));
   Check(Terminated(p.loopPath) && Terminated(p.sePath) && Terminated(p.voicePath));
   Check(In(p.speaker, -1, PAGE_FACE_COUNT - 1));
   for (const PageFace& f : p.face) {
-    Check(Terminated(f.path) && f.moveType <= FACE_MOVE_TYPE_MAX && f.effectKind <= FACE_EFFECT_KIND_MAX);
+    Check(Terminated(f.path) && f.moveType <= FACE_MOVE_TYPE_MAX &&
+          f.effectKind <= FACE_EFFECT_KIND_MAX);
   }
   const PageChoice& c = p.choice;
-  Check(In(c.lastIndex, 0, PAGE_CHOICE_COUNT - 1) && In(c.resultSlot, -1, SCENARIO_RESULT_SLOT_MAX));
+  Check(In(c.lastIndex, 0, PAGE_CHOICE_COUNT - 1) &&
+        In(c.resultSlot, -1, SCENARIO_RESULT_SLOT_MAX));
   for (const auto& t : c.text) Check(Terminated(t));
   Check(In(p.moraleMember, -1, SCENARIO_ROSTER_MAX));
   Check(Terminated(p.camera.followId));
   for (const auto& id : p.camera.id) Check(Terminated(id));
   Check(In(ScenarioPlayState.backlogNewest, -1, BACKLOG_COUNT - 1));
-  for (const RichString* rs : {&p.mainLayout, &p.nameLayout}) Check(In(rs->lastIndex, -1, RICH_LETTER_MAX - 1));
+  for (const RichString* rs : {&p.mainLayout, &p.nameLayout})
+    Check(In(rs->lastIndex, -1, RICH_LETTER_MAX - 1));
 }
 
 char gFolder[] = "/tmp/story-reader-fuzz-XXXXXX";

@@ -133,7 +133,8 @@ TEST_F(ModelAnimAttachments, BadHandlesIndicesAndSlotsFail) {
   const int stale = ModelDuplicate(h);
   ModelDelete(stale);
   for (const Call& c : EveryCall()) {
-    for (int bad : {-1, 0, stale, ModelGetBase(h)}) EXPECT_TRUE(c.fails(bad, 0)) << c.name << " on handle " << bad;
+    for (int bad : {-1, 0, stale, ModelGetBase(h)})
+      EXPECT_TRUE(c.fails(bad, 0)) << c.name << " on handle " << bad;
   }
   // Animation numbers run 0 .. count - 1; slot numbers 0 .. capacity - 1.
   EXPECT_EQ(ModelAnimName(h, -1), nullptr);
@@ -169,7 +170,8 @@ TEST_F(ModelAnimAttachments, TimesStayInRangeAndCursorsFindTheirKeys) {
   set.name = "keys";
   set.totalTime = 30;
   set.anims.push_back(Mv1AnimDesc{0, {FixtureKeys(5, 11, {0, 10, 20, 30}, {0, 1, 2, 3})}});
-  set.anims.push_back(Mv1AnimDesc{1, {FixtureKeys(5, 11, {0, 10, 20, 30}, {0, 1, 2, 3}, Mv1Times::Uniform)}});
+  set.anims.push_back(
+      Mv1AnimDesc{1, {FixtureKeys(5, 11, {0, 10, 20, 30}, {0, 1, 2, 3}, Mv1Times::Uniform)}});
   set.anims.push_back(Mv1AnimDesc{2, {FixtureKeys(5, 11, {0}, {5}, Mv1Times::Single)}});
   model.animSets.push_back(set);
   int h = Load(model);
@@ -186,7 +188,8 @@ TEST_F(ModelAnimAttachments, TimesStayInRangeAndCursorsFindTheirKeys) {
     ASSERT_EQ(ModelAnimSetTime(h, slot, r.time), 0);
     const AnimAttachWork& w = *Work(h, slot);
     EXPECT_EQ(w.time, r.stored) << r.time;
-    for (int anim = 0; anim < 2; anim++) EXPECT_EQ(w.frameValues[anim].cursors[0].keyIndex, r.key) << r.time;
+    for (int anim = 0; anim < 2; anim++)
+      EXPECT_EQ(w.frameValues[anim].cursors[0].keyIndex, r.key) << r.time;
     EXPECT_EQ(w.frameValues[2].cursors[0].keyIndex, 0) << "one key, at " << r.time;
   }
 }
@@ -229,11 +232,13 @@ TEST_F(ModelAnimAttachments, KeySearchFindsTheKeyFromAnyEstimate) {
     int key;
   };
   const Row rows[] = {
-      {0.5f, 1.0f, 0}, {1.5f, 1.0f, 1}, {99, 0.0f, 3}, {100, 0.0f, 5}, {100, 1.0f, 5}, {150, 0.5f, 6},
-      {-1, 0.9f, 0},   {60, kNaN, 3},   {60, -5, 3},   {60, 1e30f, 3}, {2, 0.3f, 2},   {101, 0.99f, 6},
+      {0.5f, 1.0f, 0}, {1.5f, 1.0f, 1}, {99, 0.0f, 3}, {100, 0.0f, 5},
+      {100, 1.0f, 5},  {150, 0.5f, 6},  {-1, 0.9f, 0}, {60, kNaN, 3},
+      {60, -5, 3},     {60, 1e30f, 3},  {2, 0.3f, 2},  {101, 0.99f, 6},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(AnimKeyFind(ks, r.time, r.estimate), r.key) << "time " << r.time << " estimate " << r.estimate;
+    EXPECT_EQ(AnimKeyFind(ks, r.time, r.estimate), r.key)
+        << "time " << r.time << " estimate " << r.estimate;
   }
   // Uniform times: start 2, step 4, five keys.
   AnimKeySet u{};
@@ -241,8 +246,10 @@ TEST_F(ModelAnimAttachments, KeySearchFindsTheKeyFromAnyEstimate) {
   u.keyCount = 5;
   u.timeStart = 2;
   u.timeStep = 4;
-  const Row uniform[] = {{0, 0, 0}, {5.99f, 0, 0}, {6, 0, 1}, {18, 0, 4}, {1e30f, 0, 4}, {-1e30f, 0, 0}, {kNaN, 0, 0}};
-  for (const Row& r : uniform) EXPECT_EQ(AnimKeyFind(u, r.time, r.estimate), r.key) << "uniform, time " << r.time;
+  const Row uniform[] = {{0, 0, 0},     {5.99f, 0, 0},  {6, 0, 1},   {18, 0, 4},
+                         {1e30f, 0, 4}, {-1e30f, 0, 0}, {kNaN, 0, 0}};
+  for (const Row& r : uniform)
+    EXPECT_EQ(AnimKeyFind(u, r.time, r.estimate), r.key) << "uniform, time " << r.time;
   u.keyCount = 1;
   EXPECT_EQ(AnimKeyFind(u, 100, 1), 0) << "one key";
 }
@@ -275,7 +282,8 @@ TEST_F(ModelAnimAttachments, TheOwnModelPairsByPlaceWhateverTheFlag) {
 TEST_F(ModelAnimAttachments, FramesOfAnotherModelPairByPlaceOrByName) {
   Mv1ModelDesc from = Tree({{"root", -1}, {"arm", 0}, {"hand", 1}, {"leg", 0}});
   from.animSets.push_back(Moves("move", {{1, 1}, {2, 2}, {3, 3}}));
-  Mv1ModelDesc to = Tree({{"root", -1}, {"leg", 0}, {"arm", 0}, {"hand", 2}, {"finger", 3}, {"tail", 0}});
+  Mv1ModelDesc to =
+      Tree({{"root", -1}, {"leg", 0}, {"arm", 0}, {"hand", 2}, {"finger", 3}, {"tail", 0}});
   int source = LoadAs(from, "from");
   int h = LoadAs(to, "to");
   ASSERT_NE(source, -1);
@@ -297,7 +305,8 @@ TEST_F(ModelAnimAttachments, FramesOfAnotherModelPairByPlaceOrByName) {
     ASSERT_EQ(slot, 0) << r.what;
     for (int f = 0; f < 6; f++) {
       EXPECT_EQ(LocalX(h, f), r.x[f]) << r.what << " " << ModelFrameName(h, f);
-      EXPECT_EQ(Entry(h, f, slot).used, r.x[f] != 0 ? 1 : 0) << r.what << " " << ModelFrameName(h, f);
+      EXPECT_EQ(Entry(h, f, slot).used, r.x[f] != 0 ? 1 : 0)
+          << r.what << " " << ModelFrameName(h, f);
     }
     ModelAnimDetach(h, slot);
   }

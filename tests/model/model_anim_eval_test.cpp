@@ -93,7 +93,11 @@ TEST_F(ModelAnimEvaluation, KeysOfEveryEncodingAtEveryKindOfTime) {
        indices,
        {10, 12.5f, 17.5f, 25, 32.5f, 40, 40, 40},
        1e-5f},
-      {"one key", FixtureKeys(5, 11, {0}, {7}, Mv1Times::Single), single, {7, 7, 7, 7, 7, 7, 7, 7}, 0},
+      {"one key",
+       FixtureKeys(5, 11, {0}, {7}, Mv1Times::Single),
+       single,
+       {7, 7, 7, 7, 7, 7, 7, 7},
+       0},
   };
   std::vector<Mv1KeySetDesc> keySets;
   for (const Row& r : rows) keySets.push_back(r.keys);
@@ -104,11 +108,14 @@ TEST_F(ModelAnimEvaluation, KeysOfEveryEncodingAtEveryKindOfTime) {
   for (size_t q = 0; q < std::size(times); q++) {
     ASSERT_EQ(ModelAnimSetTime(h, slot, times[q]), 0);
     const AnimAttachWork& work = *In(h)->attachments[slot].work;
-    EXPECT_EQ(work.time, std::isnan(times[q]) ? 8.0f : std::clamp(times[q], 0.0f, 8.0f)) << "time " << times[q];
+    EXPECT_EQ(work.time, std::isnan(times[q]) ? 8.0f : std::clamp(times[q], 0.0f, 8.0f))
+        << "time " << times[q];
     for (size_t r = 0; r < std::size(rows); r++) {
       const std::string what = std::string(rows[r].what) + " at " + std::to_string(times[q]);
       EXPECT_EQ(work.frameValues[r].cursors[0].keyIndex, rows[r].indices[q]) << what;
-      EXPECT_NEAR(ModelFrameLocalMatrix(h, static_cast<int>(r)).m[3][0], rows[r].values[q], rows[r].tolerance) << what;
+      EXPECT_NEAR(ModelFrameLocalMatrix(h, static_cast<int>(r)).m[3][0], rows[r].values[q],
+                  rows[r].tolerance)
+          << what;
     }
   }
 }
@@ -141,7 +148,8 @@ TEST_F(ModelAnimEvaluation, TheTwoBoneArmSwingsThroughHandWorkedPoses) {
     ExpectNear(ModelFramePosition(h, 1), {0, 0, 0}, 1e-6f, what + " upper arm");
     ExpectNear(ModelFramePosition(h, 2), p.forearm, 1e-5f, what + " forearm");
     const Matrix4x3& bone = In(h)->skinMatrices[1];
-    ExpectNear(Vec3{bone.m[0][3], bone.m[1][3], bone.m[2][3]}, p.forearmBone, 1e-5f, what + " forearm bone");
+    ExpectNear(Vec3{bone.m[0][3], bone.m[1][3], bone.m[2][3]}, p.forearmBone, 1e-5f,
+               what + " forearm bone");
   }
 }
 
@@ -202,7 +210,8 @@ TEST_F(ModelAnimEvaluation, SeparateValuesAndTheirFlags) {
        {0, 0, 0, 1}},
       {"a scale of 1, no turn and no move leave their flags clear",
        false,
-       {FixtureKeys(1, 5, {0}, {1, 1, 1}, Mv1Times::Single), FixtureKeys(5, 2, {0}, {0}, Mv1Times::Single),
+       {FixtureKeys(1, 5, {0}, {1, 1, 1}, Mv1Times::Single),
+        FixtureKeys(5, 2, {0}, {0}, Mv1Times::Single),
         FixtureKeys(1, 10, {0}, {0, 0, 0}, Mv1Times::Single)},
        0,
        {0, 0, 0},
@@ -211,7 +220,8 @@ TEST_F(ModelAnimEvaluation, SeparateValuesAndTheirFlags) {
        {0, 0, 0, 1}},
       {"components of each axis",
        true,
-       {FixtureKeys(5, 12, {0}, {3}, Mv1Times::Single), FixtureKeys(5, 8, {0}, {2}, Mv1Times::Single),
+       {FixtureKeys(5, 12, {0}, {3}, Mv1Times::Single),
+        FixtureKeys(5, 8, {0}, {2}, Mv1Times::Single),
         FixtureKeys(5, 1, {0}, {0.5f}, Mv1Times::Single)},
        1 | 2 | 4,
        {1, 3, 0},
@@ -220,7 +230,8 @@ TEST_F(ModelAnimEvaluation, SeparateValuesAndTheirFlags) {
        {0, 0, 0, 1}},
       {"quaternion keys of kind 0 override the Euler keys",
        false,
-       {FixtureKeys(5, 3, {0}, {0.5f}, Mv1Times::Single), FixtureKeys(0, 0, {0, 2}, {0, 0, 0, 1, 0, 0, 1, 0})},
+       {FixtureKeys(5, 3, {0}, {0.5f}, Mv1Times::Single),
+        FixtureKeys(0, 0, {0, 2}, {0, 0, 0, 1, 0, 0, 1, 0})},
        1 | 8,
        {1, 0, 0},
        {1, 1, 1},
@@ -244,7 +255,8 @@ TEST_F(ModelAnimEvaluation, SeparateValuesAndTheirFlags) {
        {0, 0, 0, 1}},
       {"key types and targets it does not know are skipped",
        false,
-       {FixtureKeys(5, 4, {0}, {9}, Mv1Times::Single), FixtureKeys(1, 3, {0}, {9, 9, 9}, Mv1Times::Single)},
+       {FixtureKeys(5, 4, {0}, {9}, Mv1Times::Single),
+        FixtureKeys(1, 3, {0}, {9, 9, 9}, Mv1Times::Single)},
        1,
        {1, 0, 0},
        {1, 1, 1},
@@ -272,7 +284,8 @@ TEST_F(ModelAnimEvaluation, SeparateValuesAndTheirFlags) {
     ExpectNear(v.translate, row.translate, 1e-6f, row.what);
     ExpectNear(v.scale, row.scale, 1e-6f, row.what);
     ExpectNear(v.rotation, row.rotation, 1e-6f, row.what);
-    for (int k = 0; k < 4; k++) EXPECT_NEAR(v.quaternion[k], row.quaternion[k], 1e-6f) << row.what << " q" << k;
+    for (int k = 0; k < 4; k++)
+      EXPECT_NEAR(v.quaternion[k], row.quaternion[k], 1e-6f) << row.what << " q" << k;
     ModelDelete(h);
   }
 }
@@ -288,8 +301,16 @@ TEST_F(ModelAnimEvaluation, QuaternionsFollowTheShorterArc) {
       {"at the start", {0, 0, 0, 1}, {0, 0, 1, 0}, 0, {0, 0, 0, 1}},
       {"at the end", {0, 0, 0, 1}, {0, 0, 1, 0}, 1, {0, 0, 1, 0}},
       {"the same turn written negated is no turn", {0, 0, 0, 1}, {0, 0, 0, -1}, 0.3f, {0, 0, 0, 1}},
-      {"through -b when b lies the long way round", {0, 0, 0, 1}, {0, 0, -s45, -s45}, 0.5f, {0, 0, s22, c22}},
-      {"equal quaternions", {0.5f, 0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f, 0.5f}, 0.5f, {0.5f, 0.5f, 0.5f, 0.5f}},
+      {"through -b when b lies the long way round",
+       {0, 0, 0, 1},
+       {0, 0, -s45, -s45},
+       0.5f,
+       {0, 0, s22, c22}},
+      {"equal quaternions",
+       {0.5f, 0.5f, 0.5f, 0.5f},
+       {0.5f, 0.5f, 0.5f, 0.5f},
+       0.5f,
+       {0.5f, 0.5f, 0.5f, 0.5f}},
   };
   for (const Row& r : rows) {
     float out[4];
@@ -308,7 +329,8 @@ TEST_F(ModelAnimEvaluation, WideTurnsAndMatrixSetsTakeTheMatrixPath) {
     Matrix4x3 want;
   };
   const Row rows[] = {
-      {"a z pair two radians apart mixes the two blocks", false, FixtureKeys(5, 3, {0, 2}, {0, 2.0f}),
+      {"a z pair two radians apart mixes the two blocks", false,
+       FixtureKeys(5, 3, {0, 2}, {0, 2.0f}),
        Rows({(1 + c2) / 2, -s2 / 2, 0, 1, s2 / 2, (1 + c2) / 2, 0, 0, 0, 0, 1, 0})},
       {"and two radians back", false, FixtureKeys(5, 3, {0, 2}, {0, -2.0f}),
        Rows({(1 + c2) / 2, s2 / 2, 0, 1, -s2 / 2, (1 + c2) / 2, 0, 0, 0, 0, 1, 0})},
@@ -365,10 +387,10 @@ Mv1ModelDesc FixtureArmStances() {
     set.anims.push_back(Mv1AnimDesc{2, std::move(keys)});
     model.animSets.push_back(set);
   };
-  stance("stand",
-         {FixtureKeys(1, 10, {0}, {4, 0, 0}, Mv1Times::Single), FixtureKeys(5, 3, {0}, {0}, Mv1Times::Single)});
-  stance("walk",
-         {FixtureKeys(1, 10, {0}, {4, 2, 0}, Mv1Times::Single), FixtureKeys(5, 3, {0}, {0.8f}, Mv1Times::Single)});
+  stance("stand", {FixtureKeys(1, 10, {0}, {4, 0, 0}, Mv1Times::Single),
+                   FixtureKeys(5, 3, {0}, {0}, Mv1Times::Single)});
+  stance("walk", {FixtureKeys(1, 10, {0}, {4, 2, 0}, Mv1Times::Single),
+                  FixtureKeys(5, 3, {0}, {0.8f}, Mv1Times::Single)});
   stance("big", {FixtureKeys(1, 5, {0}, {2, 2, 2}, Mv1Times::Single)});
   return model;
 }
@@ -466,7 +488,8 @@ TEST_F(ModelAnimEvaluation, TheAnimatedArmStaysFiniteAtEveryTime) {
     for (int set = 0; set < ModelAnimCount(h); set++) ModelAnimSetTime(h, set, t);
     for (int i = 0; i < ModelFrameCount(h); i++) {
       Vec3 p = ModelFramePosition(h, i);
-      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "frame " << i << " at " << t;
+      EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+          << "frame " << i << " at " << t;
     }
   }
   // The wave's rotations turn too far between keys for the separate values.

@@ -57,27 +57,31 @@ std::vector<IndexedCall> EveryIndexedCall() {
   const ColorF c{0.5f, 0.5f, 0.5f, 1};
   const Matrix m = MatrixTranslate(1, 2, 3);
   return {
-      {"ModelMaterialSetDiffuse", [=](int h, int i) { return ModelMaterialSetDiffuse(h, i, c) == -1; },
+      {"ModelMaterialSetDiffuse",
+       [=](int h, int i) { return ModelMaterialSetDiffuse(h, i, c) == -1; }, ModelMaterialCount},
+      {"ModelMaterialSetSpecular",
+       [=](int h, int i) { return ModelMaterialSetSpecular(h, i, c) == -1; }, ModelMaterialCount},
+      {"ModelMaterialSetEmissive",
+       [=](int h, int i) { return ModelMaterialSetEmissive(h, i, c) == -1; }, ModelMaterialCount},
+      {"ModelMaterialSetAmbient",
+       [=](int h, int i) { return ModelMaterialSetAmbient(h, i, c) == -1; }, ModelMaterialCount},
+      {"ModelMaterialSetBlendMode",
+       [](int h, int i) { return ModelMaterialSetBlendMode(h, i, 2) == -1; }, ModelMaterialCount},
+      {"ModelMaterialSetBlendParam",
+       [](int h, int i) { return ModelMaterialSetBlendParam(h, i, 128) == -1; },
        ModelMaterialCount},
-      {"ModelMaterialSetSpecular", [=](int h, int i) { return ModelMaterialSetSpecular(h, i, c) == -1; },
-       ModelMaterialCount},
-      {"ModelMaterialSetEmissive", [=](int h, int i) { return ModelMaterialSetEmissive(h, i, c) == -1; },
-       ModelMaterialCount},
-      {"ModelMaterialSetAmbient", [=](int h, int i) { return ModelMaterialSetAmbient(h, i, c) == -1; },
-       ModelMaterialCount},
-      {"ModelMaterialSetBlendMode", [](int h, int i) { return ModelMaterialSetBlendMode(h, i, 2) == -1; },
-       ModelMaterialCount},
-      {"ModelMaterialSetBlendParam", [](int h, int i) { return ModelMaterialSetBlendParam(h, i, 128) == -1; },
-       ModelMaterialCount},
-      {"ModelTextureSetGraph", [](int h, int i) { return ModelTextureSetGraph(h, i, -1, 0) == -1; }, TextureCount},
-      {"ModelFrameName", [](int h, int i) { return ModelFrameName(h, i) == nullptr; }, ModelFrameCount},
-      {"ModelFramePosition", [](int h, int i) { return IsOrigin(ModelFramePosition(h, i)); }, ModelFrameCount},
-      {"ModelFrameLocalMatrix", [](int h, int i) { return IsIdentity(ModelFrameLocalMatrix(h, i)); },
+      {"ModelTextureSetGraph", [](int h, int i) { return ModelTextureSetGraph(h, i, -1, 0) == -1; },
+       TextureCount},
+      {"ModelFrameName", [](int h, int i) { return ModelFrameName(h, i) == nullptr; },
        ModelFrameCount},
-      {"ModelFrameSetUserMatrix", [=](int h, int i) { return ModelFrameSetUserMatrix(h, i, m) == -1; },
+      {"ModelFramePosition", [](int h, int i) { return IsOrigin(ModelFramePosition(h, i)); },
        ModelFrameCount},
-      {"ModelFrameClearUserMatrix", [](int h, int i) { return ModelFrameClearUserMatrix(h, i) == -1; },
-       ModelFrameCount},
+      {"ModelFrameLocalMatrix",
+       [](int h, int i) { return IsIdentity(ModelFrameLocalMatrix(h, i)); }, ModelFrameCount},
+      {"ModelFrameSetUserMatrix",
+       [=](int h, int i) { return ModelFrameSetUserMatrix(h, i, m) == -1; }, ModelFrameCount},
+      {"ModelFrameClearUserMatrix",
+       [](int h, int i) { return ModelFrameClearUserMatrix(h, i) == -1; }, ModelFrameCount},
   };
 }
 
@@ -105,7 +109,8 @@ TEST_F(ModelInterface, EveryCallOnABadHandleReturnsItsFailureValue) {
       {"garbage", 0x12345678},
   };
   for (const Bad& bad : bads) {
-    for (const Call& call : EveryCall()) EXPECT_TRUE(call.fails(bad.handle, 0)) << call.name << " on " << bad.what;
+    for (const Call& call : EveryCall())
+      EXPECT_TRUE(call.fails(bad.handle, 0)) << call.name << " on " << bad.what;
     for (const IndexedCall& call : EveryIndexedCall()) {
       EXPECT_TRUE(call.fails(bad.handle, 0)) << call.name << " on " << bad.what;
     }
@@ -121,12 +126,14 @@ TEST_F(ModelInterface, EveryCallOnABadHandleReturnsItsFailureValue) {
     if (std::string(call.name) == "ModelDelete") continue;
     EXPECT_TRUE(call.fails(unbuilt, 0)) << call.name << " unbuilt";
   }
-  for (const IndexedCall& call : EveryIndexedCall()) EXPECT_TRUE(call.fails(unbuilt, 0)) << call.name << " unbuilt";
+  for (const IndexedCall& call : EveryIndexedCall())
+    EXPECT_TRUE(call.fails(unbuilt, 0)) << call.name << " unbuilt";
   EXPECT_EQ(ModelDelete(unbuilt), 0);
 
   // A stopped module refuses even handles that were good.
   ModelSystemTerm();
-  for (const Call& call : EveryCall()) EXPECT_TRUE(call.fails(h, 0)) << call.name << " with the module stopped";
+  for (const Call& call : EveryCall())
+    EXPECT_TRUE(call.fails(h, 0)) << call.name << " with the module stopped";
   for (const IndexedCall& call : EveryIndexedCall()) {
     EXPECT_TRUE(call.fails(h, 0)) << call.name << " with the module stopped";
   }
@@ -189,8 +196,13 @@ TEST_F(ModelInterface, OpacityIsKeptWithinZeroAndOne) {
   struct Case {
     float set, stored;
   } cases[] = {
-      {0.25f, 0.25f}, {1.5f, 1.0f}, {-0.2f, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
-      {std::numeric_limits<float>::infinity(), 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+      {0.25f, 0.25f},
+      {1.5f, 1.0f},
+      {-0.2f, 0.0f},
+      {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+      {std::numeric_limits<float>::infinity(), 1.0f},
+      {0.0f, 0.0f},
+      {1.0f, 1.0f},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ModelSetOpacity(h, c.set), 0) << c.set;

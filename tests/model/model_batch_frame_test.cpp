@@ -48,9 +48,11 @@ class ModelBatchFrame : public FrameTest {
   }
   // The picture of the scene drawn one way, and the GPU draw commands the
   // model draws took.
-  std::vector<uint32_t> Picture(void (*scene)(int, int, bool), int a, int b, bool batched, int64_t* drawCalls) {
+  std::vector<uint32_t> Picture(void (*scene)(int, int, bool), int a, int b, bool batched,
+                                int64_t* drawCalls) {
     ScreenClear();
-    for (int y = 0; y < 600; y += 50) BoxDraw(0, y, 800, y + 50, ColorToScreen(30, 40 + y / 10, 70), 1);
+    for (int y = 0; y < 600; y += 50)
+      BoxDraw(0, y, 800, y + 50, ColorToScreen(30, 40 + y / 10, 70), 1);
     DrawBatchFlush();
     const int64_t before = DeviceStatsGet().drawCalls;
     scene(a, b, batched);
@@ -62,7 +64,8 @@ class ModelBatchFrame : public FrameTest {
     *drawCalls = DeviceStatsGet().drawCalls - before;
     return ScreenPixels();
   }
-  static void Compare(const std::vector<uint32_t>& one, const std::vector<uint32_t>& two, int* lit, int* differing) {
+  static void Compare(const std::vector<uint32_t>& one, const std::vector<uint32_t>& two, int* lit,
+                      int* differing) {
     *lit = *differing = 0;
     for (size_t p = 0; p < one.size(); p++) {
       if (ColourDiff(one[p], two[p]) > 6) (*differing)++;
@@ -76,7 +79,8 @@ class ModelBatchFrame : public FrameTest {
 void Cubes(int cube, int, bool batched) {
   for (int i = 0; i < 5; i++) {
     const float x = -80 + 40 * static_cast<float>(i);
-    ModelSetMatrix(cube, MatrixMultiply(MatrixMultiply(MatrixScale(12, 12, 12), MatrixRotateY(0.5f + 0.3f * i)),
+    ModelSetMatrix(cube, MatrixMultiply(MatrixMultiply(MatrixScale(12, 12, 12),
+                                                       MatrixRotateY(0.5f + 0.3f * i)),
                                         MatrixTranslate(x, 10 * static_cast<float>(i % 2), 20)));
     ModelMaterialSetDiffuse(cube, 0, ColorF{1, 0.3f + 0.15f * i, 1 - 0.2f * i, 1});
     ModelMaterialSetSpecular(cube, 0, ColorF{0.6f, 0.6f, 0.6f, 1});
@@ -93,8 +97,9 @@ void Boards(int board, int image, bool batched) {
   ModelTextureSetGraph(board, 0, image, 1);
   for (int i = 0; i < 24; i++) {
     const float x = -90 + 8 * static_cast<float>(i), y = -20 + 6 * static_cast<float>(i % 5);
-    ModelSetMatrix(board, MatrixMultiply(MatrixMultiply(MatrixScale(14, 14, 1), MatrixRotateZ(0.2f * i)),
-                                         MatrixTranslate(x, y, static_cast<float>(i))));
+    ModelSetMatrix(board,
+                   MatrixMultiply(MatrixMultiply(MatrixScale(14, 14, 1), MatrixRotateZ(0.2f * i)),
+                                  MatrixTranslate(x, y, static_cast<float>(i))));
     ModelMaterialSetEmissive(board, 0, ColorF{1, 0.1f * static_cast<float>(i % 10), 0.3f, 1});
     ModelMaterialSetBlendParam(board, 0, 60 + 8 * i);
     if (batched) {
@@ -131,7 +136,8 @@ TEST_F(ModelBatchFrame, AdditiveBoardsOfManyColoursAndOpacitiesLookTheSame) {
   for (int y = 0; y < 32; y++) {
     for (int x = 0; x < 32; x++) {
       const int d = (x - 16) * (x - 16) + (y - 16) * (y - 16);
-      glow[static_cast<size_t>(y) * 32 + x] = static_cast<uint32_t>(d < 256 ? 255 - d : 0) << 24 | 0xFFFFFF;
+      glow[static_cast<size_t>(y) * 32 + x] =
+          static_cast<uint32_t>(d < 256 ? 255 - d : 0) << 24 | 0xFFFFFF;
     }
   }
   WritePicture("model/glow.png", 32, 32, glow);

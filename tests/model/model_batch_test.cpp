@@ -29,10 +29,12 @@ class ModelBatch : public ModelDrawTest {
     for (const Device3DCall& c : calls) {
       if (c.byKit) continue;
       if (c.name == "DeviceSetBlendFactors") {
-        blend = std::to_string(static_cast<int>(c.args[0])) + "/" + std::to_string(static_cast<int>(c.args[1]));
+        blend = std::to_string(static_cast<int>(c.args[0])) + "/" +
+                std::to_string(static_cast<int>(c.args[1]));
       }
       if (c.name == "DeviceSetZEnable") z = std::to_string(static_cast<int>(c.args[0]));
-      if (c.name == "DeviceDrawIndexedUP" || c.name == "DeviceDrawIndexed") out.push_back(blend + " " + z);
+      if (c.name == "DeviceDrawIndexedUP" || c.name == "DeviceDrawIndexed")
+        out.push_back(blend + " " + z);
     }
     return out;
   }
@@ -44,34 +46,40 @@ class ModelBatch : public ModelDrawTest {
   }
 };
 
-const std::string kAlpha = std::to_string(DEVICE_BLEND_SRCALPHA) + "/" + std::to_string(DEVICE_BLEND_INVSRCALPHA);
-const std::string kAdd = std::to_string(DEVICE_BLEND_SRCALPHA) + "/" + std::to_string(DEVICE_BLEND_ONE);
+const std::string kAlpha =
+    std::to_string(DEVICE_BLEND_SRCALPHA) + "/" + std::to_string(DEVICE_BLEND_INVSRCALPHA);
+const std::string kAdd =
+    std::to_string(DEVICE_BLEND_SRCALPHA) + "/" + std::to_string(DEVICE_BLEND_ONE);
 
 TEST_F(ModelBatch, ManyDrawsOfOneBoardBecomeOneDeviceDrawOfAllTheirTriangles) {
   const int h = LoadAs(FixtureBoard(ColorF{1, 1, 1, 1}, 2, 255), "board");
   ASSERT_GE(h, 0);
   Device3DRecordStart();
   for (int i = 0; i < 40; i++) {
-    ModelSetMatrix(h, MatrixTranslate(static_cast<float>(i % 8) * 3 - 12, static_cast<float>(i / 8) * 3 - 6, 0));
+    ModelSetMatrix(h, MatrixTranslate(static_cast<float>(i % 8) * 3 - 12,
+                                      static_cast<float>(i / 8) * 3 - 6, 0));
     ModelMaterialSetEmissive(h, 0, ColorF{0.02f * static_cast<float>(i), 0.5f, 0, 1});
     ModelMaterialSetBlendParam(h, 0, 100 + i);
     ASSERT_EQ(ModelDrawBatched(h), 0);
   }
   Device3DRecordStop();
-  EXPECT_TRUE(Device3DRecordNamed("DeviceDrawIndexedUP").empty()) << "nothing drawn before the flush";
+  EXPECT_TRUE(Device3DRecordNamed("DeviceDrawIndexedUP").empty())
+      << "nothing drawn before the flush";
   EXPECT_TRUE(Device3DRecordNamed("DeviceDrawIndexed").empty());
   const std::vector<Device3DCall> calls = Flush();
   const std::vector<Device3DCall> draws = Device3DRecordNamed("DeviceDrawIndexedUP");
   ASSERT_EQ(draws.size(), 1u);
   // primitive, min index, vertices, triangles, stride
-  EXPECT_EQ(draws[0].args, (std::vector<double>{DEVICE_PRIM_TRIANGLELIST, 0, 40 * 4, 40 * 2, sizeof(Vertex3D)}));
+  EXPECT_EQ(draws[0].args,
+            (std::vector<double>{DEVICE_PRIM_TRIANGLELIST, 0, 40 * 4, 40 * 2, sizeof(Vertex3D)}));
   EXPECT_EQ(DrawStates(calls), std::vector<std::string>{kAdd + " 1"});
   // The colours are in the vertices: unlit, with a white texture factor.
   const Matrix identity = MatrixIdentity();
   EXPECT_EQ(ValuesBefore(calls, 0, "DeviceSetWorldMatrix"),
             std::vector<float>(&identity.m[0][0], &identity.m[0][0] + 16));
   EXPECT_EQ(Before(calls, 0, "DeviceSetLighting"), std::vector<double>{0});
-  EXPECT_EQ(Before(calls, 0, "DeviceSetTextureFactor"), std::vector<double>{static_cast<double>(0xFFFFFFFFu)});
+  EXPECT_EQ(Before(calls, 0, "DeviceSetTextureFactor"),
+            std::vector<double>{static_cast<double>(0xFFFFFFFFu)});
   Flush();
   EXPECT_TRUE(Device3DRecordNamed("DeviceDrawIndexedUP").empty()) << "a second flush draws nothing";
 }
@@ -89,7 +97,8 @@ TEST_F(ModelBatch, GroupsComeOutOpaqueFirstThenInTheOrderFirstKept) {
     ModelDrawBatched(alpha);
     ModelDrawBatched(opaque);
   }
-  EXPECT_EQ(DrawStates(Flush()), (std::vector<std::string>{kAlpha + " 1", kAdd + " 1", kAlpha + " 0"}));
+  EXPECT_EQ(DrawStates(Flush()),
+            (std::vector<std::string>{kAlpha + " 1", kAdd + " 1", kAlpha + " 0"}));
   const std::vector<Device3DCall> draws = Device3DRecordNamed("DeviceDrawIndexedUP");
   ASSERT_EQ(draws.size(), 3u);
   for (const Device3DCall& d : draws) EXPECT_EQ(d.args[2], 3 * 4) << "three boards a group";
@@ -134,7 +143,8 @@ TEST_F(ModelBatch, AModelTheBatchCannotTakeIsDrawnAtOnceAfterWhatWasKept) {
   // The board's group first (unlit, from memory), then the sphere with its outline.
   int first = -1, sphere = 0;
   for (size_t i = 0; i < calls.size(); i++) {
-    const bool draw = calls[i].name == "DeviceDrawIndexedUP" || calls[i].name == "DeviceDrawIndexed";
+    const bool draw =
+        calls[i].name == "DeviceDrawIndexedUP" || calls[i].name == "DeviceDrawIndexed";
     if (draw && first < 0) first = static_cast<int>(i);
     if (draw) sphere++;
   }

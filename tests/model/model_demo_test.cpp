@@ -39,21 +39,24 @@ TEST(ModelDemo, DrawsItsModelsEveryFrameAndEndsOnEscape) {
   // The arm's four- and eight-bone lists on the card.
   EXPECT_GT(Count(calls,
                   [](const Device3DCall& c) {
-                    return c.name == "VertexShaderSelect" && c.args[0] >= 0 && static_cast<int>(c.args[0]) / 8192 % 3 == 2;
+                    return c.name == "VertexShaderSelect" && c.args[0] >= 0 &&
+                           static_cast<int>(c.args[0]) / 8192 % 3 == 2;
                   }),
             0);
   // The second arm and the toon sphere from memory, the outline through the outline slot.
-  EXPECT_EQ(Count(calls, [](const Device3DCall& c) { return c.name == "DeviceDrawIndexedUP"; }), 2 * 30);
+  EXPECT_EQ(Count(calls, [](const Device3DCall& c) { return c.name == "DeviceDrawIndexedUP"; }),
+            2 * 30);
   EXPECT_GT(Count(calls,
                   [](const Device3DCall& c) {
-                    return c.name == "VertexShaderSelect" && static_cast<int>(c.args[0]) / 24576 == 2;
+                    return c.name == "VertexShaderSelect" &&
+                           static_cast<int>(c.args[0]) / 24576 == 2;
                   }),
             0);
   // The additive board.
   EXPECT_GT(Count(calls,
                   [](const Device3DCall& c) {
-                    return c.name == "DeviceSetBlendFactors" && c.args == std::vector<double>{DEVICE_BLEND_SRCALPHA,
-                                                                                              DEVICE_BLEND_ONE};
+                    return c.name == "DeviceSetBlendFactors" &&
+                           c.args == std::vector<double>{DEVICE_BLEND_SRCALPHA, DEVICE_BLEND_ONE};
                   }),
             0);
 }

@@ -68,7 +68,8 @@ TEST_F(ModelDeviceBuffers, ListsOfOneBucketFollowEachOtherInTheirSet) {
   EXPECT_EQ(a.filteredIndexCount, 6);
   EXPECT_EQ(b.firstIndex, 12);
   int bytes = 0;
-  const auto* indices = reinterpret_cast<const uint16_t*>(BufferBytes(a.bufferSet->indexBuffer, &bytes));
+  const auto* indices =
+      reinterpret_cast<const uint16_t*>(BufferBytes(a.bufferSet->indexBuffer, &bytes));
   ASSERT_EQ(bytes, 24 * 2);
   for (int k = 0; k < 6; k++) {
     EXPECT_EQ(indices[k], a.indices[k]);
@@ -105,14 +106,18 @@ TEST_F(ModelDeviceBuffers, SkinnedVerticesCarryRegisterOffsetsAndWeights) {
     const int slots = l.kind == TRIANGLE_LIST_BONES4 ? 4 : 8;
     const ModelDeviceLayout layout = ModelDeviceLayoutOfList(l);
     EXPECT_EQ(layout.stride, l.kind == TRIANGLE_LIST_BONES4 ? 52 : 72);
-    const uint8_t* bytes = BufferBytes(l.bufferSet->vertexBuffer) + static_cast<size_t>(l.firstVertex) * layout.stride;
+    const uint8_t* bytes =
+        BufferBytes(l.bufferSet->vertexBuffer) + static_cast<size_t>(l.firstVertex) * layout.stride;
     for (int v = 0; v < l.vertexCount; v++) {
       const uint8_t* at = bytes + static_cast<size_t>(v) * layout.stride;
-      const uint8_t* lv = static_cast<const uint8_t*>(l.vertexData) + static_cast<size_t>(v) * l.vertexStride;
-      const float* weights = l.kind == TRIANGLE_LIST_BONES4 ? reinterpret_cast<const ListVertexBones4*>(lv)->weights
-                                                            : reinterpret_cast<const ListVertexBones8*>(lv)->weights;
-      const uint8_t* numbers = l.kind == TRIANGLE_LIST_BONES4 ? reinterpret_cast<const ListVertexBones4*>(lv)->bones
-                                                              : reinterpret_cast<const ListVertexBones8*>(lv)->bones0;
+      const uint8_t* lv =
+          static_cast<const uint8_t*>(l.vertexData) + static_cast<size_t>(v) * l.vertexStride;
+      const float* weights = l.kind == TRIANGLE_LIST_BONES4
+                                 ? reinterpret_cast<const ListVertexBones4*>(lv)->weights
+                                 : reinterpret_cast<const ListVertexBones8*>(lv)->weights;
+      const uint8_t* numbers = l.kind == TRIANGLE_LIST_BONES4
+                                   ? reinterpret_cast<const ListVertexBones4*>(lv)->bones
+                                   : reinterpret_cast<const ListVertexBones8*>(lv)->bones0;
       const Vec3 p = TriangleListVertexPosition(l, l.vertexData, v);
       EXPECT_EQ(std::memcmp(at, &p, 12), 0) << v;
       for (int k = 0; k < 4; k++) EXPECT_EQ(at[12 + k], numbers[k] * 3) << v;
@@ -188,11 +193,13 @@ TEST_F(ModelDeviceBuffers, AShapedInstanceDrawsItsMorphedVerticesFromItsOwnBuffe
   const TriangleList& list = *own.baseList;
   ASSERT_EQ(Named(calls, "DeviceDrawIndexed").size(), 1u);
   EXPECT_EQ(Before(calls, 0, "DeviceSetStreamSource"),
-            (std::vector<double>{static_cast<double>(own.vertexBuffer), static_cast<double>(list.bufferSet->stride)}));
+            (std::vector<double>{static_cast<double>(own.vertexBuffer),
+                                 static_cast<double>(list.bufferSet->stride)}));
   EXPECT_EQ(Named(calls, "DeviceDrawIndexed")[0].args[1], 0) << "its own buffer starts at vertex 0";
   EXPECT_EQ(own.verticesChanged, 0);
   const uint8_t* morphed = BufferBytes(own.vertexBuffer);
-  const uint8_t* shared = BufferBytes(list.bufferSet->vertexBuffer) + static_cast<size_t>(list.firstVertex) * 80;
+  const uint8_t* shared =
+      BufferBytes(list.bufferSet->vertexBuffer) + static_cast<size_t>(list.firstVertex) * 80;
   for (int v = 0; v < list.vertexCount; v++) {
     const int meshVertex = static_cast<int>(list.vertexIndices[v]);
     Vec3 want = Vec3At(shared + 80 * v);
@@ -206,8 +213,11 @@ TEST_F(ModelDeviceBuffers, AShapedInstanceDrawsItsMorphedVerticesFromItsOwnBuffe
   }
   // The other instance draws its own unmorphed copy.
   const auto otherCalls = RecordDraw(other);
-  EXPECT_EQ(Before(otherCalls, 0, "DeviceSetStreamSource")[0], In(other)->triangleLists[0].vertexBuffer);
-  EXPECT_EQ(std::memcmp(BufferBytes(In(other)->triangleLists[0].vertexBuffer), shared, 80u * list.vertexCount), 0);
+  EXPECT_EQ(Before(otherCalls, 0, "DeviceSetStreamSource")[0],
+            In(other)->triangleLists[0].vertexBuffer);
+  EXPECT_EQ(std::memcmp(BufferBytes(In(other)->triangleLists[0].vertexBuffer), shared,
+                        80u * list.vertexCount),
+            0);
 }
 
 TEST_F(ModelDeviceBuffers, ALostDeviceGetsEveryBufferBackAndShapesWrittenAgain) {

@@ -55,7 +55,8 @@ class ModelDrawTest : public ModelRuntimeTest {
     EXPECT_EQ(DeviceStatsGet().draws - before, Draws(calls)) << "a draw the device refused";
     return calls;
   }
-  static std::vector<Device3DCall> Named(const std::vector<Device3DCall>& calls, const std::string& name) {
+  static std::vector<Device3DCall> Named(const std::vector<Device3DCall>& calls,
+                                         const std::string& name) {
     std::vector<Device3DCall> out;
     for (const Device3DCall& c : calls) {
       if (c.name == name && !c.byKit) out.push_back(c);
@@ -64,21 +65,24 @@ class ModelDrawTest : public ModelRuntimeTest {
   }
   // The draws of a record: from buffers and from memory.
   static int Draws(const std::vector<Device3DCall>& calls) {
-    return static_cast<int>(Named(calls, "DeviceDrawIndexed").size() + Named(calls, "DeviceDrawIndexedUP").size());
+    return static_cast<int>(Named(calls, "DeviceDrawIndexed").size() +
+                            Named(calls, "DeviceDrawIndexedUP").size());
   }
   // The arguments (or the floats) of the last call of the name before the
   // index-th draw (0 the first draw), or empty.
-  static std::vector<double> Before(const std::vector<Device3DCall>& calls, int draw, const std::string& name) {
+  static std::vector<double> Before(const std::vector<Device3DCall>& calls, int draw,
+                                    const std::string& name) {
     return LastBefore(calls, draw, name, &Device3DCall::args);
   }
-  static std::vector<float> ValuesBefore(const std::vector<Device3DCall>& calls, int draw, const std::string& name) {
+  static std::vector<float> ValuesBefore(const std::vector<Device3DCall>& calls, int draw,
+                                         const std::string& name) {
     return LastBefore(calls, draw, name, &Device3DCall::values);
   }
 
  private:
   template <typename T>
-  static std::vector<T> LastBefore(const std::vector<Device3DCall>& calls, int draw, const std::string& name,
-                                   std::vector<T> Device3DCall::*field) {
+  static std::vector<T> LastBefore(const std::vector<Device3DCall>& calls, int draw,
+                                   const std::string& name, std::vector<T> Device3DCall::*field) {
     std::vector<T> last;
     int seen = 0;
     for (const Device3DCall& c : calls) {

@@ -44,8 +44,9 @@ Mv1MaterialDesc Plain(const char* name, ColorF diffuse, int blendMode, int blend
 
 // Quaternion keys (x, y, z, w) turning about z from angle a to angle b.
 Mv1KeySetDesc TurnAboutZ(float a, float b, float total) {
-  return FixtureKeys(0, 0, {0, total},
-                     {0, 0, std::sin(a / 2), std::cos(a / 2), 0, 0, std::sin(b / 2), std::cos(b / 2)});
+  return FixtureKeys(
+      0, 0, {0, total},
+      {0, 0, std::sin(a / 2), std::cos(a / 2), 0, 0, std::sin(b / 2), std::cos(b / 2)});
 }
 
 Mv1ModelDesc ArmWith(bool onBuffers) {
@@ -103,8 +104,8 @@ Mv1ModelDesc FixtureArmSwinging() {
   swing.totalTime = 30.0f;
   Mv1KeySetDesc weight = FixtureKeys(5, 18, {0, 30}, {0, 1});
   weight.shapeIndex = 0;
-  swing.anims = {Mv1AnimDesc{1, {TurnAboutZ(0.0f, 0.6f, 30)}}, Mv1AnimDesc{2, {TurnAboutZ(0.0f, -1.0f, 30)}},
-                 Mv1AnimDesc{3, {weight}}};
+  swing.anims = {Mv1AnimDesc{1, {TurnAboutZ(0.0f, 0.6f, 30)}},
+                 Mv1AnimDesc{2, {TurnAboutZ(0.0f, -1.0f, 30)}}, Mv1AnimDesc{3, {weight}}};
   model.animSets.push_back(swing);
   return model;
 }
@@ -201,7 +202,8 @@ Mv1ModelDesc FixtureListsOfSizes(const std::vector<int>& vertexCounts) {
 std::vector<uint32_t> CheckerPixels(int w, int h, int cell, uint32_t a, uint32_t b) {
   std::vector<uint32_t> px(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; y++) {
-    for (int x = 0; x < w; x++) px[static_cast<size_t>(y) * w + x] = (x / cell + y / cell) % 2 ? a : b;
+    for (int x = 0; x < w; x++)
+      px[static_cast<size_t>(y) * w + x] = (x / cell + y / cell) % 2 ? a : b;
   }
   return px;
 }

@@ -66,7 +66,8 @@ TEST_F(ModelDrawFrame, ATexturedCubeUnlitAndLit) {
   WritePicture("model/tex/paint.png", 16, 16, CheckerPixels(16, 16, 4, 0xFFE0A040u, 0xFF4060C0u));
   const int h = Load(FixturePlainCube());
   ASSERT_GE(h, 0);
-  ModelSetMatrix(h, MatrixMultiply(MatrixMultiply(MatrixScale(12, 12, 12), MatrixRotateY(0.6f)), MatrixRotateX(0.4f)));
+  ModelSetMatrix(h, MatrixMultiply(MatrixMultiply(MatrixScale(12, 12, 12), MatrixRotateY(0.6f)),
+                                   MatrixRotateX(0.4f)));
   struct Case {
     const char* golden;
     int lighting;
@@ -176,7 +177,9 @@ TEST_F(ModelDrawFrame, AMeshCullingCounterClockwiseFacesHidesABoardTurnedAway) {
     int cullMode;
     bool turned;
     bool drawn;
-  } cases[] = {{DEVICE_CULL_CCW, false, true}, {DEVICE_CULL_CCW, true, false}, {DEVICE_CULL_NONE, true, true},
+  } cases[] = {{DEVICE_CULL_CCW, false, true},
+               {DEVICE_CULL_CCW, true, false},
+               {DEVICE_CULL_NONE, true, true},
                {DEVICE_CULL_CW, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cullMode << (c.turned ? " turned" : ""));
@@ -185,7 +188,8 @@ TEST_F(ModelDrawFrame, AMeshCullingCounterClockwiseFacesHidesABoardTurnedAway) {
     const int h = Load(board);
     ASSERT_GE(h, 0);
     LightingSet(0);
-    ModelSetMatrix(h, MatrixMultiply(MatrixScale(20, 20, 20), MatrixRotateY(c.turned ? 3.1415927f : 0.0f)));
+    ModelSetMatrix(
+        h, MatrixMultiply(MatrixScale(20, 20, 20), MatrixRotateY(c.turned ? 3.1415927f : 0.0f)));
     ScreenClear();
     ASSERT_EQ(ModelDraw(h), 0);
     EXPECT_COLOUR_NEAR(ScreenPixel(400, 300), c.drawn ? 0xFFFFFFu : 0u, 2);

@@ -28,7 +28,8 @@ Drawn DrawOrder(const std::vector<Device3DCall>& calls) {
     if (c.name == "DeviceSetMaterial") material = c.values;
     if (c.name == "ShaderConstSet" && c.args.size() >= 3 && c.args[2] == 94) world = c.values;
     if (c.name == "DeviceDrawIndexed" || c.name == "DeviceDrawIndexedUP") {
-      order.emplace_back(!material.empty() && material[0] > 0.5f ? "left" : "right", world.size() > 3 ? world[3] : 0);
+      order.emplace_back(!material.empty() && material[0] > 0.5f ? "left" : "right",
+                         world.size() > 3 ? world[3] : 0);
     }
   }
   return order;
@@ -36,7 +37,8 @@ Drawn DrawOrder(const std::vector<Device3DCall>& calls) {
 
 int MaterialChanges(const std::vector<Device3DCall>& calls) {
   int n = 0;
-  for (const Device3DCall& c : calls) n += c.name == "DeviceSetMaterial" && c.changed && !c.byKit ? 1 : 0;
+  for (const Device3DCall& c : calls)
+    n += c.name == "DeviceSetMaterial" && c.changed && !c.byKit ? 1 : 0;
   return n;
 }
 
@@ -66,7 +68,8 @@ class ModelGroupDrawTest : public ModelGroupDraw {
 
 TEST_F(ModelGroupDrawTest, MeshesAreDrawnMeshByMeshAcrossTheInstances) {
   // Boards lie at the frame's x: the left one at +0, the right one at +10.
-  const Drawn want = {{"left", -20}, {"left", 0}, {"left", 20}, {"right", -10}, {"right", 10}, {"right", 30}};
+  const Drawn want = {{"left", -20},  {"left", 0},   {"left", 20},
+                      {"right", -10}, {"right", 10}, {"right", 30}};
   EXPECT_EQ(DrawOrder(RecordGroup(handles_)), want);
 
   // One ModelDraw each makes the same draws, instance by instance.
@@ -75,7 +78,10 @@ TEST_F(ModelGroupDrawTest, MeshesAreDrawnMeshByMeshAcrossTheInstances) {
     const Drawn d = DrawOrder(RecordDraw(h));
     each.insert(each.end(), d.begin(), d.end());
   }
-  EXPECT_EQ(each, (Drawn{{"left", -20}, {"right", -10}, {"left", 0}, {"right", 10}, {"left", 20}, {"right", 30}}));
+  EXPECT_EQ(
+      each,
+      (Drawn{
+          {"left", -20}, {"right", -10}, {"left", 0}, {"right", 10}, {"left", 20}, {"right", 30}}));
 }
 
 TEST_F(ModelGroupDrawTest, InstancesShareEachMeshsMaterial) {
@@ -92,7 +98,8 @@ TEST_F(ModelGroupDrawTest, InstancesShareEachMeshsMaterial) {
 TEST_F(ModelGroupDrawTest, SemiTransparentMeshesComeAfterEveryOpaqueOne) {
   ModelSetOpacity(handles_[0], 0.5f);
   ModelMaterialSetBlendMode(handles_[2], 1, 2);  // the third's right board additive
-  const Drawn want = {{"left", 0}, {"left", 20}, {"right", 10}, {"left", -20}, {"right", -10}, {"right", 30}};
+  const Drawn want = {{"left", 0},   {"left", 20},   {"right", 10},
+                      {"left", -20}, {"right", -10}, {"right", 30}};
   EXPECT_EQ(DrawOrder(RecordGroup(handles_)), want);
 }
 
@@ -104,7 +111,8 @@ TEST_F(ModelGroupDrawTest, BadHandlesAreSkippedAndOtherModelsDrawnOnTheirOwn) {
   int result = -1;
   const Drawn got = DrawOrder(RecordGroup({-1, handles_[0], other, 12345, handles_[2]}, &result));
   EXPECT_EQ(result, 0);
-  const Drawn want = {{"left", -20}, {"left", 20}, {"right", -10}, {"right", 30}, {"left", -40}, {"right", -30}};
+  const Drawn want = {{"left", -20}, {"left", 20},  {"right", -10},
+                      {"right", 30}, {"left", -40}, {"right", -30}};
   EXPECT_EQ(got, want);
   ModelDelete(other);
 

@@ -22,13 +22,15 @@ class ModelChangeBits : public ModelRuntimeTest {
     ModelUpdateMatrices(in);
     for (int i = 0; i < in->base->frameCount; i++) ModelDrawStatePropagate(&in->frames[i], nullptr);
     for (int i = 0; i < in->base->meshCount; i++) {
-      if (ChangeBitIsSet(MeshDrawBits(in->meshes[i]))) ModelDrawStatePropagate(nullptr, &in->meshes[i]);
+      if (ChangeBitIsSet(MeshDrawBits(in->meshes[i])))
+        ModelDrawStatePropagate(nullptr, &in->meshes[i]);
     }
   }
   static std::set<int> DirtyFrames(const ModelInstance& in, bool matrix) {
     std::set<int> out;
     for (int i = 0; i < in.base->frameCount; i++) {
-      if (ChangeBitIsSet(matrix ? FrameMatrixBits(in.frames[i]) : FrameDrawBits(in.frames[i]))) out.insert(i);
+      if (ChangeBitIsSet(matrix ? FrameMatrixBits(in.frames[i]) : FrameDrawBits(in.frames[i])))
+        out.insert(i);
     }
     return out;
   }
@@ -54,7 +56,8 @@ TEST_F(ModelChangeBits, AnEqualValueMarksNothingAndAChangeMarksExactlyItsBits) {
   const Matrix moved = MatrixTranslate(1, 0, 0);
   Matrix movedNegativeZero = moved;
   movedNegativeZero.m[0][1] = -0.0f;
-  const ColorF half{0.5f, 0.5f, 0.5f, 1}, white{1, 1, 1, 1}, zero{0, 0, 0, 1}, negativeZero{-0.0f, 0, 0, 1};
+  const ColorF half{0.5f, 0.5f, 0.5f, 1}, white{1, 1, 1, 1}, zero{0, 0, 0, 1},
+      negativeZero{-0.0f, 0, 0, 1};
   using Op = std::function<void(int)>;
   const Op nothing = [](int) {};
   struct Case {
@@ -66,62 +69,146 @@ TEST_F(ModelChangeBits, AnEqualValueMarksNothingAndAChangeMarksExactlyItsBits) {
     std::set<int> drawFrames, drawMeshes;
     std::set<int> rejudged;  // meshes whose translucency is judged again
   } cases[] = {
-      {"identity world matrix on a fresh instance", nothing, [](int h) { ModelSetMatrix(h, MatrixIdentity()); }, false,
-       kNone, false, kNone, kNone, kNone},
-      {"a world matrix", nothing, [&](int h) { ModelSetMatrix(h, moved); }, true, kAllFrames, false, kNone, kNone,
+      {"identity world matrix on a fresh instance", nothing,
+       [](int h) { ModelSetMatrix(h, MatrixIdentity()); }, false, kNone, false, kNone, kNone,
        kNone},
-      {"the same world matrix", [&](int h) { ModelSetMatrix(h, moved); }, [&](int h) { ModelSetMatrix(h, moved); },
-       false, kNone, false, kNone, kNone, kNone},
+      {"a world matrix", nothing, [&](int h) { ModelSetMatrix(h, moved); }, true, kAllFrames, false,
+       kNone, kNone, kNone},
+      {"the same world matrix", [&](int h) { ModelSetMatrix(h, moved); },
+       [&](int h) { ModelSetMatrix(h, moved); }, false, kNone, false, kNone, kNone, kNone},
       {"a world matrix differing in a zero's sign", [&](int h) { ModelSetMatrix(h, moved); },
-       [&](int h) { ModelSetMatrix(h, movedNegativeZero); }, true, kAllFrames, false, kNone, kNone, kNone},
+       [&](int h) { ModelSetMatrix(h, movedNegativeZero); }, true, kAllFrames, false, kNone, kNone,
+       kNone},
       {"back to the identity", [&](int h) { ModelSetMatrix(h, moved); },
-       [](int h) { ModelSetMatrix(h, MatrixIdentity()); }, true, kAllFrames, false, kNone, kNone, kNone},
-      {"a user matrix on the turret", nothing, [&](int h) { ModelFrameSetUserMatrix(h, 1, moved); }, false, {1, 2, 5},
-       false, kNone, kNone, kNone},
-      {"the same user matrix again", [&](int h) { ModelFrameSetUserMatrix(h, 1, moved); },
-       [&](int h) { ModelFrameSetUserMatrix(h, 1, moved); }, false, {1, 2, 5}, false, kNone, kNone, kNone},
-      {"a user matrix on the root", nothing, [&](int h) { ModelFrameSetUserMatrix(h, 0, moved); }, false,
-       {0, 1, 2, 3, 4, 5}, false, kNone, kNone, kNone},
-      {"a user matrix on a leaf", nothing, [&](int h) { ModelFrameSetUserMatrix(h, 7, moved); }, false, {7}, false,
-       kNone, kNone, kNone},
-      {"clearing a user matrix", [&](int h) { ModelFrameSetUserMatrix(h, 1, moved); },
-       [](int h) { ModelFrameClearUserMatrix(h, 1); }, false, {1, 2, 5}, false, kNone, kNone, kNone},
-      {"clearing where none is set", nothing, [](int h) { ModelFrameClearUserMatrix(h, 1); }, false, kNone, false,
-       kNone, kNone, kNone},
-      {"a white diffuse scale on a fresh instance", nothing, [&](int h) { ModelSetDiffuseScale(h, white); }, false,
+       [](int h) { ModelSetMatrix(h, MatrixIdentity()); }, true, kAllFrames, false, kNone, kNone,
+       kNone},
+      {"a user matrix on the turret",
+       nothing,
+       [&](int h) { ModelFrameSetUserMatrix(h, 1, moved); },
+       false,
+       {1, 2, 5},
+       false,
+       kNone,
+       kNone,
+       kNone},
+      {"the same user matrix again",
+       [&](int h) { ModelFrameSetUserMatrix(h, 1, moved); },
+       [&](int h) { ModelFrameSetUserMatrix(h, 1, moved); },
+       false,
+       {1, 2, 5},
+       false,
+       kNone,
+       kNone,
+       kNone},
+      {"a user matrix on the root",
+       nothing,
+       [&](int h) { ModelFrameSetUserMatrix(h, 0, moved); },
+       false,
+       {0, 1, 2, 3, 4, 5},
+       false,
+       kNone,
+       kNone,
+       kNone},
+      {"a user matrix on a leaf",
+       nothing,
+       [&](int h) { ModelFrameSetUserMatrix(h, 7, moved); },
+       false,
+       {7},
+       false,
+       kNone,
+       kNone,
+       kNone},
+      {"clearing a user matrix",
+       [&](int h) { ModelFrameSetUserMatrix(h, 1, moved); },
+       [](int h) { ModelFrameClearUserMatrix(h, 1); },
+       false,
+       {1, 2, 5},
+       false,
+       kNone,
+       kNone,
+       kNone},
+      {"clearing where none is set", nothing, [](int h) { ModelFrameClearUserMatrix(h, 1); }, false,
        kNone, false, kNone, kNone, kNone},
-      {"a diffuse scale", nothing, [&](int h) { ModelSetDiffuseScale(h, half); }, false, kNone, true, kAllFrames,
-       kAllMeshes, kNone},
+      {"a white diffuse scale on a fresh instance", nothing,
+       [&](int h) { ModelSetDiffuseScale(h, white); }, false, kNone, false, kNone, kNone, kNone},
+      {"a diffuse scale", nothing, [&](int h) { ModelSetDiffuseScale(h, half); }, false, kNone,
+       true, kAllFrames, kAllMeshes, kNone},
       {"the same diffuse scale", [&](int h) { ModelSetDiffuseScale(h, half); },
        [&](int h) { ModelSetDiffuseScale(h, half); }, false, kNone, false, kNone, kNone, kNone},
       {"a scale differing in a zero's sign", [&](int h) { ModelSetDiffuseScale(h, zero); },
-       [&](int h) { ModelSetDiffuseScale(h, negativeZero); }, false, kNone, true, kAllFrames, kAllMeshes, kNone},
-      {"an ambient scale", nothing, [&](int h) { ModelSetAmbientScale(h, half); }, false, kNone, true, kAllFrames,
+       [&](int h) { ModelSetDiffuseScale(h, negativeZero); }, false, kNone, true, kAllFrames,
        kAllMeshes, kNone},
-      {"an emissive scale", nothing, [&](int h) { ModelSetEmissiveScale(h, half); }, false, kNone, true, kAllFrames,
-       kAllMeshes, kNone},
-      {"opacity 1 on a fresh instance", nothing, [](int h) { ModelSetOpacity(h, 1.0f); }, false, kNone, false, kNone,
-       kNone, kNone},
-      {"opacity above 1, kept at 1", nothing, [](int h) { ModelSetOpacity(h, 1.5f); }, false, kNone, false, kNone,
-       kNone, kNone},
-      {"an opacity", nothing, [](int h) { ModelSetOpacity(h, 0.5f); }, false, kNone, true, kAllFrames, kAllMeshes,
-       kNone},
-      {"the same opacity", [](int h) { ModelSetOpacity(h, 0.5f); }, [](int h) { ModelSetOpacity(h, 0.5f); }, false,
+      {"an ambient scale", nothing, [&](int h) { ModelSetAmbientScale(h, half); }, false, kNone,
+       true, kAllFrames, kAllMeshes, kNone},
+      {"an emissive scale", nothing, [&](int h) { ModelSetEmissiveScale(h, half); }, false, kNone,
+       true, kAllFrames, kAllMeshes, kNone},
+      {"opacity 1 on a fresh instance", nothing, [](int h) { ModelSetOpacity(h, 1.0f); }, false,
        kNone, false, kNone, kNone, kNone},
+      {"opacity above 1, kept at 1", nothing, [](int h) { ModelSetOpacity(h, 1.5f); }, false, kNone,
+       false, kNone, kNone, kNone},
+      {"an opacity", nothing, [](int h) { ModelSetOpacity(h, 0.5f); }, false, kNone, true,
+       kAllFrames, kAllMeshes, kNone},
+      {"the same opacity", [](int h) { ModelSetOpacity(h, 0.5f); },
+       [](int h) { ModelSetOpacity(h, 0.5f); }, false, kNone, false, kNone, kNone, kNone},
       {"a material's own colour again", nothing,
-       [](int h) { ModelMaterialSetDiffuse(h, 1, ColorF{1, 1, 1, 1}); }, false, kNone, false, kNone, kNone, kNone},
-      {"a material colour", nothing, [&](int h) { ModelMaterialSetDiffuse(h, 1, half); }, false, kNone, false, kNone,
-       {1, 3, 4}, {1, 3, 4}},
-      {"a material's ambient colour", nothing, [&](int h) { ModelMaterialSetAmbient(h, 0, white); }, false, kNone,
-       false, kNone, {0, 2}, {0, 2}},
-      {"a material's specular colour", nothing, [&](int h) { ModelMaterialSetSpecular(h, 0, half); }, false, kNone,
-       false, kNone, {0, 2}, {0, 2}},
-      {"a material's emissive colour", nothing, [&](int h) { ModelMaterialSetEmissive(h, 1, half); }, false, kNone,
-       false, kNone, {1, 3, 4}, {1, 3, 4}},
-      {"a material's current blend mode", nothing, [](int h) { ModelMaterialSetBlendMode(h, 0, 1); }, false, kNone,
-       false, kNone, {0, 2}, {0, 2}},
-      {"a material's current blend parameter", nothing, [](int h) { ModelMaterialSetBlendParam(h, 1, 255); }, false,
-       kNone, false, kNone, {1, 3, 4}, {1, 3, 4}},
+       [](int h) {
+         ModelMaterialSetDiffuse(h, 1, ColorF{1, 1, 1, 1});
+       },
+       false, kNone, false, kNone, kNone, kNone},
+      {"a material colour",
+       nothing,
+       [&](int h) { ModelMaterialSetDiffuse(h, 1, half); },
+       false,
+       kNone,
+       false,
+       kNone,
+       {1, 3, 4},
+       {1, 3, 4}},
+      {"a material's ambient colour",
+       nothing,
+       [&](int h) { ModelMaterialSetAmbient(h, 0, white); },
+       false,
+       kNone,
+       false,
+       kNone,
+       {0, 2},
+       {0, 2}},
+      {"a material's specular colour",
+       nothing,
+       [&](int h) { ModelMaterialSetSpecular(h, 0, half); },
+       false,
+       kNone,
+       false,
+       kNone,
+       {0, 2},
+       {0, 2}},
+      {"a material's emissive colour",
+       nothing,
+       [&](int h) { ModelMaterialSetEmissive(h, 1, half); },
+       false,
+       kNone,
+       false,
+       kNone,
+       {1, 3, 4},
+       {1, 3, 4}},
+      {"a material's current blend mode",
+       nothing,
+       [](int h) { ModelMaterialSetBlendMode(h, 0, 1); },
+       false,
+       kNone,
+       false,
+       kNone,
+       {0, 2},
+       {0, 2}},
+      {"a material's current blend parameter",
+       nothing,
+       [](int h) { ModelMaterialSetBlendParam(h, 1, 255); },
+       false,
+       kNone,
+       false,
+       kNone,
+       {1, 3, 4},
+       {1, 3, 4}},
       {"depth flags", nothing,
        [](int h) {
          ModelSetDepthTest(h, 0);
@@ -177,7 +264,8 @@ TEST(ModelChangeBitOps, SettingStopsAtASetBitAndClearingTakesTheWholeRun) {
 
 TEST(ModelDrawStateSetters, AnyScaleFollowsAllFourScales) {
   ModelDrawState s{};
-  for (float* v : {s.diffuseScale, s.ambientScale, s.specularScale, s.emissiveScale}) v[0] = v[1] = v[2] = v[3] = 1;
+  for (float* v : {s.diffuseScale, s.ambientScale, s.specularScale, s.emissiveScale})
+    v[0] = v[1] = v[2] = v[3] = 1;
   s.opacity = 1;
   EXPECT_EQ(DrawStateSetEmissiveScale(&s, nullptr, ColorF{2, 2, 2, 1}), 1);
   EXPECT_EQ(s.anyScale, 1);
@@ -210,7 +298,8 @@ class ModelDrawStates : public ModelChangeBits {
     s->anyScale = 1;
     s->opacity = opacity;
   }
-  static void ExpectState(const ModelDrawState& s, int visible, std::initializer_list<float> diffuse, float opacity,
+  static void ExpectState(const ModelDrawState& s, int visible,
+                          std::initializer_list<float> diffuse, float opacity,
                           const std::string& what) {
     EXPECT_EQ(s.visible, visible) << what;
     EXPECT_EQ(s.opacity, opacity) << what;
@@ -263,8 +352,10 @@ TEST_F(ModelDrawStates, AFrameHiddenInTheFileHidesEverythingBelowIt) {
   ASSERT_NE(h, -1);
   ModelInstance* in = In(h);
   Settle(in);
-  for (int i = 0; i < 8; i++) EXPECT_EQ(in->frames[i].effectiveDrawState.visible, i == 3 || i == 4 ? 0 : 1) << i;
-  for (int i = 0; i < 5; i++) EXPECT_EQ(in->meshes[i].effectiveDrawState.visible, i == 2 || i == 3 ? 0 : 1) << i;
+  for (int i = 0; i < 8; i++)
+    EXPECT_EQ(in->frames[i].effectiveDrawState.visible, i == 3 || i == 4 ? 0 : 1) << i;
+  for (int i = 0; i < 5; i++)
+    EXPECT_EQ(in->meshes[i].effectiveDrawState.visible, i == 2 || i == 3 ? 0 : 1) << i;
   EXPECT_EQ(in->meshes[3].drawState.visible, 1) << "its own flag says visible";
 }
 
@@ -298,7 +389,8 @@ TEST_F(ModelDrawStates, OnlyTheDirtyPartIsCombined) {
   EXPECT_EQ(in->frames[3].effectiveDrawState.opacity, 7.0f) << "hidden, beside the turret";
   EXPECT_EQ(in->frames[6].effectiveDrawState.opacity, 7.0f) << "second, another top frame";
   EXPECT_EQ(DirtyFrames(*in, false), kNone);
-  EXPECT_EQ(DirtyMeshes(*in), (std::set<int>{3, 4})) << "dirty meshes outside the turret stay dirty";
+  EXPECT_EQ(DirtyMeshes(*in), (std::set<int>{3, 4}))
+      << "dirty meshes outside the turret stay dirty";
 }
 
 TEST_F(ModelDrawStates, EveryTopFrameIsReachedWhetherChainedOrNot) {

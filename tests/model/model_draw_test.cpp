@@ -61,9 +61,11 @@ TEST_F(ModelInstanceDraw, OnlyPlainAlphaAtFullParameterWithWholeAlphaIsOpaque) {
   } cases[] = {
       {"plain", [](Mv1ModelDesc*) {}, [](int) {}, 0},
       {"additive", [](Mv1ModelDesc* m) { m->materials[0].blendMode = 2; }, [](int) {}, 1},
-      {"alpha at parameter 128", [](Mv1ModelDesc* m) { m->materials[0].blendParam = 128; }, [](int) {}, 1},
+      {"alpha at parameter 128", [](Mv1ModelDesc* m) { m->materials[0].blendParam = 128; },
+       [](int) {}, 1},
       {"blend mode 0", [](Mv1ModelDesc* m) { m->materials[0].blendMode = 0; }, [](int) {}, 1},
-      {"diffuse alpha 0.99", [](Mv1ModelDesc* m) { m->materials[0].diffuse.a = 0.99f; }, [](int) {}, 1},
+      {"diffuse alpha 0.99", [](Mv1ModelDesc* m) { m->materials[0].diffuse.a = 0.99f; }, [](int) {},
+       1},
       {"diffuse alpha 0.99 with vertex colours",
        [](Mv1ModelDesc* m) {
          m->materials[0].diffuse.a = 0.99f;
@@ -77,9 +79,15 @@ TEST_F(ModelInstanceDraw, OnlyPlainAlphaAtFullParameterWithWholeAlphaIsOpaque) {
        },
        [](int) {}, 1},
       {"a diffuse scale of alpha 0.5", [](Mv1ModelDesc*) {},
-       [](int h) { ModelSetDiffuseScale(h, ColorF{1, 1, 1, 0.5f}); }, 1},
+       [](int h) {
+         ModelSetDiffuseScale(h, ColorF{1, 1, 1, 0.5f});
+       },
+       1},
       {"a diffuse scale of colour alone", [](Mv1ModelDesc*) {},
-       [](int h) { ModelSetDiffuseScale(h, ColorF{0.5f, 0.5f, 0.5f, 1}); }, 0},
+       [](int h) {
+         ModelSetDiffuseScale(h, ColorF{0.5f, 0.5f, 0.5f, 1});
+       },
+       0},
       {"opacity 0.5", [](Mv1ModelDesc*) {}, [](int h) { ModelSetOpacity(h, 0.5f); }, 1},
       {"a see-through texture",
        [](Mv1ModelDesc* m) {

@@ -63,7 +63,8 @@ void ExpectKeySet(const Mv1KeySetDesc& k, const AnimKeySet& ks, const std::strin
     case Mv1Times::ExplicitPacked: {
       ASSERT_EQ(ks.explicitTimes, 1) << what;
       double tol = k.timeEncoding == Mv1Times::Explicit ? 0.0 : PackedStep(k.times) / 2 + 1e-6;
-      for (size_t i = 0; i < n; i++) EXPECT_NEAR(ks.times[i], k.times[i], tol) << what << " time " << i;
+      for (size_t i = 0; i < n; i++)
+        EXPECT_NEAR(ks.times[i], k.times[i], tol) << what << " time " << i;
       break;
     }
     case Mv1Times::Single:
@@ -90,7 +91,8 @@ void ExpectKeySet(const Mv1KeySetDesc& k, const AnimKeySet& ks, const std::strin
   if (k.valueEncoding == Mv1Values::AngleSigned || k.valueEncoding == Mv1Values::AngleUnsigned) {
     tol = std::numbers::pi / 65535 + 1e-6;
   }
-  for (size_t i = 0; i < k.values.size(); i++) EXPECT_NEAR(ks.values[i], k.values[i], tol) << what << " value " << i;
+  for (size_t i = 0; i < k.values.size(); i++)
+    EXPECT_NEAR(ks.values[i], k.values[i], tol) << what << " value " << i;
 }
 
 // The change bits the writer's note promises.
@@ -98,9 +100,11 @@ void ExpectChangeBits(const Mv1ModelDesc& desc, const ModelBase& base) {
   size_t F = desc.frames.size();
   std::vector<std::vector<int>> children(F), meshes(F);
   std::vector<int> tops;
-  for (size_t i = 0; i < F; i++) (desc.frames[i].parent < 0 ? tops : children[desc.frames[i].parent]).push_back(int(i));
+  for (size_t i = 0; i < F; i++)
+    (desc.frames[i].parent < 0 ? tops : children[desc.frames[i].parent]).push_back(int(i));
   for (size_t m = 0; m < desc.meshes.size(); m++) meshes[desc.meshes[m].frame].push_back(int(m));
-  std::vector<uint32_t> drawBit(F), drawEnd(F), matrixBit(F), matrixEnd(F), meshBit(desc.meshes.size());
+  std::vector<uint32_t> drawBit(F), drawEnd(F), matrixBit(F), matrixEnd(F),
+      meshBit(desc.meshes.size());
   uint32_t d = 1, x = 1;
   std::function<void(int)> visit = [&](int f) {
     drawBit[f] = d++;
@@ -111,7 +115,8 @@ void ExpectChangeBits(const Mv1ModelDesc& desc, const ModelBase& base) {
     matrixEnd[f] = x;
   };
   for (int t : tops) visit(t);
-  auto expectRun = [](const ChangeBitDescriptor& cb, uint32_t bit, uint32_t end, const std::string& what) {
+  auto expectRun = [](const ChangeBitDescriptor& cb, uint32_t bit, uint32_t end,
+                      const std::string& what) {
     EXPECT_EQ(cb.wordIndex, int(bit / 32)) << what;
     EXPECT_EQ(cb.ownMask, 1u << (bit % 32)) << what;
     ASSERT_NE(cb.masks, nullptr) << what;
@@ -126,8 +131,10 @@ void ExpectChangeBits(const Mv1ModelDesc& desc, const ModelBase& base) {
     }
   };
   for (size_t i = 0; i < F; i++) {
-    expectRun(base.frames[i].drawBits, drawBit[i], drawEnd[i], "draw bits of frame " + std::to_string(i));
-    expectRun(base.frames[i].matrixBits, matrixBit[i], matrixEnd[i], "matrix bits of frame " + std::to_string(i));
+    expectRun(base.frames[i].drawBits, drawBit[i], drawEnd[i],
+              "draw bits of frame " + std::to_string(i));
+    expectRun(base.frames[i].matrixBits, matrixBit[i], matrixEnd[i],
+              "matrix bits of frame " + std::to_string(i));
   }
   for (size_t m = 0; m < desc.meshes.size(); m++) {
     EXPECT_EQ(base.meshes[m].drawBits.wordIndex, int(meshBit[m] / 32));
@@ -168,7 +175,8 @@ void ExpectFrames(const Mv1ModelDesc& desc, const Tolerance& tol, const ModelBas
     EXPECT_EQ(f.noCulling, int(s.noCulling)) << what;
     EXPECT_EQ(f.light ? f.light->index : -1, s.light) << what;
     ASSERT_EQ(f.boneUseCount, int(s.boneUse.size())) << what;
-    for (size_t b = 0; b < s.boneUse.size(); b++) EXPECT_EQ(f.boneUse[b] - base.skinBones, s.boneUse[b]) << what;
+    for (size_t b = 0; b < s.boneUse.size(); b++)
+      EXPECT_EQ(f.boneUse[b] - base.skinBones, s.boneUse[b]) << what;
     int meshes = 0, firstMesh = -1, bones = 0, firstBone = -1;
     for (size_t m = 0; m < desc.meshes.size(); m++) {
       if (desc.meshes[m].frame != int(i)) continue;
@@ -194,7 +202,8 @@ void ExpectFrames(const Mv1ModelDesc& desc, const Tolerance& tol, const ModelBas
       EXPECT_EQ(f.normals, nullptr) << what;
     }
     for (size_t p = 0; p < s.positions.size(); p++) {
-      ExpectNear3(s.positions[p], *ModelFramePosition(f, int(p)), tol.position, what + " position " + std::to_string(p));
+      ExpectNear3(s.positions[p], *ModelFramePosition(f, int(p)), tol.position,
+                  what + " position " + std::to_string(p));
       const ModelWeight* w = ModelFrameWeights(f, int(p));
       const std::vector<Mv1WeightDesc> none;
       const std::vector<Mv1WeightDesc>& sw = p < s.weights.size() ? s.weights[p] : none;
@@ -210,8 +219,10 @@ void ExpectFrames(const Mv1ModelDesc& desc, const Tolerance& tol, const ModelBas
         }
       }
     }
-    for (size_t n = 0; n < s.normals.size() && !s.positions.empty() && !s.normalsFromTriangles; n++) {
-      ExpectNear3(s.normals[n], f.normals[n].normal, tol.normal, what + " normal " + std::to_string(n));
+    for (size_t n = 0; n < s.normals.size() && !s.positions.empty() && !s.normalsFromTriangles;
+         n++) {
+      ExpectNear3(s.normals[n], f.normals[n].normal, tol.normal,
+                  what + " normal " + std::to_string(n));
     }
     int shapes = 0;
     for (const Mv1ShapeDesc& sh : desc.shapes) shapes += sh.frame == int(i);
@@ -243,7 +254,8 @@ void ExpectMaterials(const Mv1ModelDesc& desc, const ModelBase& base, bool loade
     ExpectColour(s.specular, m.specular, what);
     ExpectColour(s.emissive, m.emissive, what);
     EXPECT_EQ(m.power, s.power) << what;
-    const std::vector<Mv1LayerDesc>* lists[3] = {&s.diffuseLayers, &s.specularLayers, &s.normalLayers};
+    const std::vector<Mv1LayerDesc>* lists[3] = {&s.diffuseLayers, &s.specularLayers,
+                                                 &s.normalLayers};
     const int counts[3] = {m.diffuseLayerCount, m.specularLayerCount, m.normalLayerCount};
     const MaterialLayer* layers[3] = {m.diffuseLayers, m.specularLayers, m.normalLayers};
     for (int k = 0; k < 3; k++) {
@@ -257,7 +269,8 @@ void ExpectMaterials(const Mv1ModelDesc& desc, const ModelBase& base, bool loade
     EXPECT_EQ(m.blendMode, s.blendMode) << what;
     EXPECT_EQ(m.blendParam, s.blendParam) << what;
     EXPECT_EQ(m.shadeKind, s.shading ? s.shadeKind : 0) << what;
-    std::array<int32_t, 6> words = s.shading ? s.shadeWords : std::array<int32_t, 6>{-1, -1, 2, 1, 0, 0};
+    std::array<int32_t, 6> words =
+        s.shading ? s.shadeWords : std::array<int32_t, 6>{-1, -1, 2, 1, 0, 0};
     for (int k = 0; k < 6; k++) EXPECT_EQ(m.shadeWords[k], words[k]) << what << " word " << k;
     ExpectColour(s.shading ? s.shadeColour : ColorF{0, 0, 0, 1}, m.shadeColour, what);
   }
@@ -294,7 +307,8 @@ void ExpectMaterials(const Mv1ModelDesc& desc, const ModelBase& base, bool loade
   }
 }
 
-void ExpectMeshes(const Mv1ModelDesc& desc, const Mv1WriteOptions& o, const Tolerance& tol, const ModelBase& base) {
+void ExpectMeshes(const Mv1ModelDesc& desc, const Mv1WriteOptions& o, const Tolerance& tol,
+                  const ModelBase& base) {
   ASSERT_EQ(base.meshCount, int(desc.meshes.size()));
   int listIndex = 0;
   for (size_t i = 0; i < desc.meshes.size(); i++) {
@@ -351,25 +365,33 @@ void ExpectMeshes(const Mv1ModelDesc& desc, const Mv1WriteOptions& o, const Tole
         EXPECT_EQ(l.maxBonesPerVertex, sl.maxBonesPerVertex) << lw;
       }
       static const int kStride[3] = {32, 48, 64};
-      EXPECT_EQ(l.vertexStride, sl.kind < 3 ? kStride[sl.kind] : (32 + 8 * sl.maxBonesPerVertex + 15) / 16 * 16) << lw;
+      EXPECT_EQ(l.vertexStride,
+                sl.kind < 3 ? kStride[sl.kind] : (32 + 8 * sl.maxBonesPerVertex + 15) / 16 * 16)
+          << lw;
       EXPECT_EQ(reinterpret_cast<uintptr_t>(l.vertexData) % 16, 0u) << lw;
-      for (size_t v = 0; v < sl.vertices.size(); v++) EXPECT_EQ(l.vertexIndices[v], uint32_t(sl.vertices[v])) << lw;
+      for (size_t v = 0; v < sl.vertices.size(); v++)
+        EXPECT_EQ(l.vertexIndices[v], uint32_t(sl.vertices[v])) << lw;
       std::vector<uint16_t> filtered;
       for (size_t t = 0; t < sl.indices.size(); t++) {
         EXPECT_EQ(l.indices[t], sl.indices[t]) << lw;
         if (t % 3 == 2) {
           bool keep = o.filterBits;
-          for (int c = 0; c < 3; c++) keep = keep && !s.vertices[sl.vertices[sl.indices[t - 2 + c]]].filterBit;
-          if (keep) filtered.insert(filtered.end(), {uint16_t(sl.indices[t - 2]), uint16_t(sl.indices[t - 1]), uint16_t(sl.indices[t])});
+          for (int c = 0; c < 3; c++)
+            keep = keep && !s.vertices[sl.vertices[sl.indices[t - 2 + c]]].filterBit;
+          if (keep)
+            filtered.insert(filtered.end(), {uint16_t(sl.indices[t - 2]),
+                                             uint16_t(sl.indices[t - 1]), uint16_t(sl.indices[t])});
         }
       }
       ASSERT_EQ(l.filteredIndexCount, filtered.size()) << lw;
-      for (size_t t = 0; t < filtered.size(); t++) EXPECT_EQ(l.filteredIndices[t], filtered[t]) << lw;
+      for (size_t t = 0; t < filtered.size(); t++)
+        EXPECT_EQ(l.filteredIndices[t], filtered[t]) << lw;
       for (size_t t = 0; t + 2 < sl.indices.size(); t += 3, triangles++) {
         const ModelTriangle& tri = m.triangles[triangles];
         EXPECT_EQ(tri.listKind, sl.kind) << lw;
         EXPECT_EQ(tri.listNumber, int(k)) << lw;
-        for (int c = 0; c < 3; c++) EXPECT_EQ(tri.vertices[c], uint32_t(sl.vertices[sl.indices[t + c]])) << lw;
+        for (int c = 0; c < 3; c++)
+          EXPECT_EQ(tri.vertices[c], uint32_t(sl.vertices[sl.indices[t + c]])) << lw;
       }
     }
     EXPECT_EQ(m.triangleCount, triangles) << what;
@@ -381,7 +403,8 @@ void ExpectBonesAnimsShapes(const Mv1ModelDesc& desc, const ModelBase& base) {
   ASSERT_EQ(base.skinBoneCount, int(desc.skinBones.size()));
   for (size_t i = 0; i < desc.skinBones.size(); i++) {
     const SkinBone& b = base.skinBones[i];
-    for (int k = 0; k < 12; k++) EXPECT_EQ(b.matrix.m[k / 4][k % 4], desc.skinBones[i].matrix.m[k / 4][k % 4]);
+    for (int k = 0; k < 12; k++)
+      EXPECT_EQ(b.matrix.m[k / 4][k % 4], desc.skinBones[i].matrix.m[k / 4][k % 4]);
     EXPECT_EQ(b.translateOnly, desc.skinBones[i].translateOnly);
     ASSERT_EQ(b.frameRefCount, int(desc.skinBones[i].frameRefs.size()));
     for (int r = 0; r < b.frameRefCount; r++) {
@@ -417,7 +440,8 @@ void ExpectBonesAnimsShapes(const Mv1ModelDesc& desc, const ModelBase& base) {
       for (size_t k = 0; k < ss.anims[a].keySets.size(); k++, keySet++) {
         EXPECT_EQ(&ma.firstKeySet[k], &base.keySets[keySet]);
         ExpectKeySet(ss.anims[a].keySets[k], base.keySets[keySet],
-                     "set " + std::to_string(s) + " anim " + std::to_string(a) + " key set " + std::to_string(k));
+                     "set " + std::to_string(s) + " anim " + std::to_string(a) + " key set " +
+                         std::to_string(k));
       }
     }
   }
@@ -444,7 +468,8 @@ void ExpectBonesAnimsShapes(const Mv1ModelDesc& desc, const ModelBase& base) {
       }
     }
   }
-  for (int m = 0; m < base.meshCount; m++) meshVertices += base.meshes[m].hasShape ? base.meshes[m].vertexCount : 0;
+  for (int m = 0; m < base.meshCount; m++)
+    meshVertices += base.meshes[m].hasShape ? base.meshes[m].vertexCount : 0;
   EXPECT_EQ(base.shapeMeshCount, shapeMesh);
   EXPECT_EQ(base.shapeMeshVertexTotal, meshVertices);
   if (desc.shapes.empty()) {
@@ -463,7 +488,8 @@ void ExpectBonesAnimsShapes(const Mv1ModelDesc& desc, const ModelBase& base) {
   }
   for (size_t i = 0; i < desc.joints.size(); i++) {
     EXPECT_EQ(Str(base.physicsJoints[i].name), desc.joints[i].name);
-    for (int k = 0; k < 2; k++) EXPECT_EQ(base.physicsJoints[i].bodies[k], &base.physicsBodies[desc.joints[i].bodies[k]]);
+    for (int k = 0; k < 2; k++)
+      EXPECT_EQ(base.physicsJoints[i].bodies[k], &base.physicsBodies[desc.joints[i].bodies[k]]);
     for (int k = 0; k < 24; k++) EXPECT_EQ(base.physicsJoints[i].words[k], desc.joints[i].words[k]);
   }
 }
@@ -475,8 +501,8 @@ int ReadModelFile(const std::string& file, const char* folder) {
   return ModelFileRead(load);
 }
 
-void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options, const ModelBase& base,
-                        int instances) {
+void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options,
+                        const ModelBase& base, int instances) {
   Tolerance tol = ToleranceFor(options);
   EXPECT_EQ(base.fileFlags, desc.fileFlags);
   EXPECT_EQ(base.refCount, instances);

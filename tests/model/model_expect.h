@@ -14,5 +14,5 @@ int ReadModelFile(const std::string& file, const char* folder = nullptr);
 // of the options' encodings; change bits against the writer's numbering.
 // A base the reader alone made has no instance and no texture images; a
 // loaded one has its instances and an image per texture.
-void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options, const ModelBase& base,
-                        int instances = 0);
+void ExpectModelMatches(const Mv1ModelDesc& desc, const Mv1WriteOptions& options,
+                        const ModelBase& base, int instances = 0);

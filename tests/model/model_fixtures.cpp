@@ -18,8 +18,10 @@ void AddCube(Mv1ModelDesc* model, int frameIndex, int material) {
   Mv1FrameDesc& f = model->frames[frameIndex];
   for (int i = 0; i < 8; i++)
     f.positions.push_back(Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
-  static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-  static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+  static const int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                   {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1},  {0, -1, 0},
+                                       {0, 1, 0},  {-1, 0, 0}, {1, 0, 0}};
   Mv1MeshDesc mesh;
   mesh.frame = frameIndex;
   mesh.material = material;
@@ -74,7 +76,8 @@ Mv1ModelDesc FixtureTexturedCube() {
   model.frames[1].noCulling = 1;
   model.frames[1].light = 0;
   model.materials.push_back(TexturedMaterial("paint"));
-  model.textures.push_back(Mv1TextureDesc{"paint", "tex\\paint.png", "tex\\paint_a.png", 0, 1.0f, 1, 2, 3, 1});
+  model.textures.push_back(
+      Mv1TextureDesc{"paint", "tex\\paint.png", "tex\\paint_a.png", 0, 1.0f, 1, 2, 3, 1});
   model.textures.push_back(Mv1TextureDesc{"shine", "shine.bmp", "", 1, 2.5f, 3, 3, 1, 2});
   Mv1LightDesc light;
   light.name = "lamp light";
@@ -184,14 +187,15 @@ Mv1ModelDesc FixtureTwoBoneArm() {
   Mv1MeshDesc marker;
   marker.frame = 2;
   marker.material = 0;
-  for (int i = 0; i < 3; i++) marker.vertices.push_back(Mv1MeshVertexDesc{i, 0, 0xFFFFFFFF, 0, false, {}});
+  for (int i = 0; i < 3; i++)
+    marker.vertices.push_back(Mv1MeshVertexDesc{i, 0, 0xFFFFFFFF, 0, false, {}});
   marker.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 1, 2}});
   model.meshes.insert(model.meshes.begin(), marker);
   return model;
 }
 
-Mv1KeySetDesc FixtureKeys(int type, int target, std::vector<float> times, std::vector<float> values, Mv1Times t,
-                          Mv1Values v, int countBytes) {
+Mv1KeySetDesc FixtureKeys(int type, int target, std::vector<float> times, std::vector<float> values,
+                          Mv1Times t, Mv1Values v, int countBytes) {
   Mv1KeySetDesc k;
   k.keyType = type;
   k.target = target;
@@ -208,8 +212,8 @@ Mv1ModelDesc FixtureArmAnimated() {
   Mv1ShapeDesc bulge;
   bulge.name = "bulge";
   bulge.frame = 3;
-  bulge.meshes.push_back(
-      Mv1ShapeMeshDesc{1, {{4, Vec3{0, 0.5f, 0}, Vec3{0, 0.1f, 0}}, {6, Vec3{0, -0.5f, 0}, Vec3{0, 0, 0}}}});
+  bulge.meshes.push_back(Mv1ShapeMeshDesc{
+      1, {{4, Vec3{0, 0.5f, 0}, Vec3{0, 0.1f, 0}}, {6, Vec3{0, -0.5f, 0}, Vec3{0, 0, 0}}}});
   model.shapes.push_back(bulge);
 
   const float pi = std::numbers::pi_v<float>;
@@ -218,26 +222,28 @@ Mv1ModelDesc FixtureArmAnimated() {
   wave.totalTime = 30.0f;
   Mv1AnimDesc upper{1, {}};
   upper.keySets.push_back(FixtureKeys(0, 0, {0, 10, 20, 30},
-                                      {0, 0, 0, 1, 0, 0, 0.5f, 0.8660254f, 0, 0, 1, 0, 0, 0, 0, 1}, Mv1Times::Explicit,
-                                      Mv1Values::Floats, 1));
-  upper.keySets.push_back(
-      FixtureKeys(1, 10, {0, 15, 30}, {0, 0, 0, 1, 2, 3, -4, 5.5f, 0}, Mv1Times::Uniform, Mv1Values::Packed, 2));
-  upper.keySets.push_back(
-      FixtureKeys(1, 5, {0, 10, 20}, {1, 1, 1, 2, 2, 2, 0.5f, 1, 1}, Mv1Times::UniformU16, Mv1Values::Floats));
+                                      {0, 0, 0, 1, 0, 0, 0.5f, 0.8660254f, 0, 0, 1, 0, 0, 0, 0, 1},
+                                      Mv1Times::Explicit, Mv1Values::Floats, 1));
+  upper.keySets.push_back(FixtureKeys(1, 10, {0, 15, 30}, {0, 0, 0, 1, 2, 3, -4, 5.5f, 0},
+                                      Mv1Times::Uniform, Mv1Values::Packed, 2));
+  upper.keySets.push_back(FixtureKeys(1, 5, {0, 10, 20}, {1, 1, 1, 2, 2, 2, 0.5f, 1, 1},
+                                      Mv1Times::UniformU16, Mv1Values::Floats));
   Mv1AnimDesc fore{2, {}};
   fore.keySets.push_back(FixtureKeys(7, 0, {0, 30}, {0, 0, 0, 1, 0, 0.7071068f, 0, 0.7071068f},
                                      Mv1Times::UniformZeroStart, Mv1Values::Packed));
   fore.keySets.push_back(FixtureKeys(1, 0, {0, 7.5f, 30}, {-pi, 0, pi, 0.5f, -0.5f, 1, 0, 0, 0},
                                      Mv1Times::ExplicitPacked, Mv1Values::AngleSigned));
   for (int axis = 0; axis < 3; axis++) {
-    fore.keySets.push_back(FixtureKeys(5, 1 + axis, {0, 10, 20, 30}, {0, 1.0f + axis, 2 * pi - 0.01f, 0.25f},
-                                       Mv1Times::Explicit, Mv1Values::AngleUnsigned, 2));
+    fore.keySets.push_back(FixtureKeys(5, 1 + axis, {0, 10, 20, 30},
+                                       {0, 1.0f + axis, 2 * pi - 0.01f, 0.25f}, Mv1Times::Explicit,
+                                       Mv1Values::AngleUnsigned, 2));
     fore.keySets.push_back(FixtureKeys(5, 6 + axis, {0}, {1.5f}, Mv1Times::Single));
-    fore.keySets.push_back(
-        FixtureKeys(5, 11 + axis, {0, 5, 10}, {-10, 0, 100}, Mv1Times::Uniform, Mv1Values::Packed, 1));
+    fore.keySets.push_back(FixtureKeys(5, 11 + axis, {0, 5, 10}, {-10, 0, 100}, Mv1Times::Uniform,
+                                       Mv1Values::Packed, 1));
   }
   Mv1AnimDesc skin{3, {}};
-  Mv1KeySetDesc weight = FixtureKeys(5, 18, {0, 15, 30}, {0, 1, 0.25f}, Mv1Times::ExplicitPacked, Mv1Values::Packed);
+  Mv1KeySetDesc weight =
+      FixtureKeys(5, 18, {0, 15, 30}, {0, 1, 0.25f}, Mv1Times::ExplicitPacked, Mv1Values::Packed);
   weight.shapeIndex = 0;
   skin.keySets.push_back(weight);
   wave.anims = {upper, fore, skin};
@@ -249,7 +255,8 @@ Mv1ModelDesc FixtureArmAnimated() {
   idle.additive = true;
   idle.matrixBlend = true;
   Mv1AnimDesc root{0, {}};
-  root.keySets.push_back(FixtureKeys(1, 10, {0, 1}, {0, 0, 0, 0, 0.25f, 0}, Mv1Times::Explicit, Mv1Values::Floats, 1));
+  root.keySets.push_back(
+      FixtureKeys(1, 10, {0, 1}, {0, 0, 0, 0, 0.25f, 0}, Mv1Times::Explicit, Mv1Values::Floats, 1));
   idle.anims = {root};
   model.animSets.push_back(idle);
 
@@ -263,7 +270,8 @@ Mv1ModelDesc FixtureShapedCube() {
   Mv1ModelDesc model = FixtureTexturedCube();
   Mv1ShapeDesc grow{"grow", 0, {}}, dent{"dent", 0, {}};
   Mv1ShapeMeshDesc growMesh{0, {}}, dentMesh{0, {}};
-  for (int v = 0; v < 24; v++) growMesh.vertices.push_back(Mv1ShapeVertexDesc{v, Vec3{0.1f * v, 0, 0}, Vec3{0, 0, 0}});
+  for (int v = 0; v < 24; v++)
+    growMesh.vertices.push_back(Mv1ShapeVertexDesc{v, Vec3{0.1f * v, 0, 0}, Vec3{0, 0, 0}});
   dentMesh.vertices.push_back(Mv1ShapeVertexDesc{23, Vec3{0, -0.5f, 0}, Vec3{0, 1, 0}});
   grow.meshes.push_back(growMesh);
   dent.meshes.push_back(dentMesh);
@@ -302,7 +310,8 @@ Mv1ModelDesc FixtureDeepWide(int depth, int width) {
     Mv1MeshDesc m;
     m.frame = frame;
     m.material = 0;
-    for (int i = 0; i < 3; i++) m.vertices.push_back(Mv1MeshVertexDesc{i, 0, 0xFFFFFFFF, 0, false, {}});
+    for (int i = 0; i < 3; i++)
+      m.vertices.push_back(Mv1MeshVertexDesc{i, 0, 0xFFFFFFFF, 0, false, {}});
     m.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
     model.meshes.push_back(m);
   };
@@ -341,7 +350,8 @@ Mv1ModelDesc FixtureSkinnedGrid(int triangles) {
   f.weightsPerVertex = 4;
   f.boneUse = {0, 1};
   // Lists hold at most 65535 indices and vertex numbers; cut the grid into strips.
-  int cells = std::max(1, triangles / 2), side = static_cast<int>(std::sqrt(static_cast<double>(cells))) + 1;
+  int cells = std::max(1, triangles / 2),
+      side = static_cast<int>(std::sqrt(static_cast<double>(cells))) + 1;
   for (int y = 0; y <= side; y++) {
     for (int x = 0; x <= side; x++) {
       float w = static_cast<float>(x) / side;
@@ -388,7 +398,8 @@ Mv1ModelDesc FixtureSkinnedGrid(int triangles) {
     angles.push_back(0.5f * std::sin(k * 0.1f));
   }
   Mv1AnimDesc bend{2, {}};
-  bend.keySets.push_back(FixtureKeys(5, 3, times, angles, Mv1Times::Uniform, Mv1Values::AngleSigned));
+  bend.keySets.push_back(
+      FixtureKeys(5, 3, times, angles, Mv1Times::Uniform, Mv1Values::AngleSigned));
   walk.anims.push_back(bend);
   model.animSets.push_back(walk);
   return model;
@@ -409,9 +420,10 @@ Mv1ModelDesc FixtureFrameTree() {
     int material;  // -1: no mesh
   };
   const Node nodes[] = {
-      {"root", -1, {10, 0, 0}, 1, 0},   {"turret", 0, {0, 5, 0}, 1, -1},      {"gun", 1, {3, 0, 0}, 1, 1},
-      {"hidden", 0, {0, -1, 0}, 0, 0},  {"underHidden", 3, {1, 0, 0}, 1, 1},  {"fixed", 1, {0, 0, 7}, 3, -1},
-      {"second", -1, {0, 0, -4}, 1, 1}, {"secondChild", 6, {2, 0, 0}, 1, -1},
+      {"root", -1, {10, 0, 0}, 1, 0},      {"turret", 0, {0, 5, 0}, 1, -1},
+      {"gun", 1, {3, 0, 0}, 1, 1},         {"hidden", 0, {0, -1, 0}, 0, 0},
+      {"underHidden", 3, {1, 0, 0}, 1, 1}, {"fixed", 1, {0, 0, 7}, 3, -1},
+      {"second", -1, {0, 0, -4}, 1, 1},    {"secondChild", 6, {2, 0, 0}, 1, -1},
   };
   for (const Node& n : nodes) {
     Mv1FrameDesc f;
@@ -431,7 +443,8 @@ Mv1ModelDesc FixtureFrameTree() {
     Mv1MeshDesc m;
     m.frame = i;
     m.material = nodes[i].material;
-    for (int v = 0; v < 3; v++) m.vertices.push_back(Mv1MeshVertexDesc{v, 0, 0xFFFFFFFF, 0, false, {}});
+    for (int v = 0; v < 3; v++)
+      m.vertices.push_back(Mv1MeshVertexDesc{v, 0, 0xFFFFFFFF, 0, false, {}});
     m.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
     model.meshes.push_back(m);
   }
@@ -453,9 +466,11 @@ Mv1ModelDesc FixtureArmSwing() {
   Mv1AnimSetDesc swing;
   swing.name = "swing";
   swing.totalTime = 10;
-  const float s = std::sin(std::numbers::pi_v<float> / 4), c = std::cos(std::numbers::pi_v<float> / 4);
+  const float s = std::sin(std::numbers::pi_v<float> / 4),
+              c = std::cos(std::numbers::pi_v<float> / 4);
   swing.anims.push_back(Mv1AnimDesc{1, {FixtureKeys(7, 0, {0, 10}, {0, 0, 0, 1, 0, 0, s, c})}});
-  swing.anims.push_back(Mv1AnimDesc{2, {FixtureKeys(1, 10, {0, 10}, {4, 0, 0, 6, 0, 0}, Mv1Times::Uniform)}});
+  swing.anims.push_back(
+      Mv1AnimDesc{2, {FixtureKeys(1, 10, {0, 10}, {4, 0, 0, 6, 0, 0}, Mv1Times::Uniform)}});
   model.animSets.push_back(swing);
   return model;
 }

@@ -43,7 +43,8 @@ Mv1ModelDesc FixtureFrameTree();
 
 // One key set of an animation description.
 Mv1KeySetDesc FixtureKeys(int type, int target, std::vector<float> times, std::vector<float> values,
-                          Mv1Times t = Mv1Times::Explicit, Mv1Values v = Mv1Values::Floats, int countBytes = 4);
+                          Mv1Times t = Mv1Times::Explicit, Mv1Values v = Mv1Values::Floats,
+                          int countBytes = 4);
 
 struct NamedFixture {
   const char* name;

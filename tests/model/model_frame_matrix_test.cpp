@@ -39,33 +39,86 @@ TEST_F(ModelFrameMatrices, WorldPositionsFollowWorldAndUserMatrices) {
   const Step steps[] = {
       {"as in the file",
        [] {},
-       {{10, 0, 0}, {10, 5, 0}, {13, 5, 0}, {10, -1, 0}, {11, -1, 0}, {0, 0, 7}, {0, 0, -4}, {0, 0, -6}}},
+       {{10, 0, 0},
+        {10, 5, 0},
+        {13, 5, 0},
+        {10, -1, 0},
+        {11, -1, 0},
+        {0, 0, 7},
+        {0, 0, -4},
+        {0, 0, -6}}},
       {"instance moved 100 along x",
        [&] { ModelSetMatrix(h, MatrixTranslate(100, 0, 0)); },
-       {{110, 0, 0}, {110, 5, 0}, {113, 5, 0}, {110, -1, 0}, {111, -1, 0}, {100, 0, 7}, {100, 0, -4}, {100, 0, -6}}},
+       {{110, 0, 0},
+        {110, 5, 0},
+        {113, 5, 0},
+        {110, -1, 0},
+        {111, -1, 0},
+        {100, 0, 7},
+        {100, 0, -4},
+        {100, 0, -6}}},
       {"turret turned",
-       [&] { ModelFrameSetUserMatrix(h, 1, MatrixMultiply(MatrixRotateZ(kQuarter), MatrixTranslate(0, 5, 0))); },
-       {{110, 0, 0}, {110, 5, 0}, {110, 8, 0}, {110, -1, 0}, {111, -1, 0}, {100, 0, 7}, {100, 0, -4}, {100, 0, -6}}},
+       [&] {
+         ModelFrameSetUserMatrix(h, 1,
+                                 MatrixMultiply(MatrixRotateZ(kQuarter), MatrixTranslate(0, 5, 0)));
+       },
+       {{110, 0, 0},
+        {110, 5, 0},
+        {110, 8, 0},
+        {110, -1, 0},
+        {111, -1, 0},
+        {100, 0, 7},
+        {100, 0, -4},
+        {100, 0, -6}}},
       {"root replaced",
        [&] { ModelFrameSetUserMatrix(h, 0, MatrixTranslate(0, 0, 1)); },
-       {{100, 0, 1}, {100, 5, 1}, {100, 8, 1}, {100, -1, 1}, {101, -1, 1}, {100, 0, 7}, {100, 0, -4}, {100, 0, -6}}},
+       {{100, 0, 1},
+        {100, 5, 1},
+        {100, 8, 1},
+        {100, -1, 1},
+        {101, -1, 1},
+        {100, 0, 7},
+        {100, 0, -4},
+        {100, 0, -6}}},
       {"turret released",
        [&] { ModelFrameClearUserMatrix(h, 1); },
-       {{100, 0, 1}, {100, 5, 1}, {103, 5, 1}, {100, -1, 1}, {101, -1, 1}, {100, 0, 7}, {100, 0, -4}, {100, 0, -6}}},
+       {{100, 0, 1},
+        {100, 5, 1},
+        {103, 5, 1},
+        {100, -1, 1},
+        {101, -1, 1},
+        {100, 0, 7},
+        {100, 0, -4},
+        {100, 0, -6}}},
       {"instance back at its own placement",
        [&] { ModelSetMatrix(h, MatrixIdentity()); },
-       {{0, 0, 1}, {0, 5, 1}, {3, 5, 1}, {0, -1, 1}, {1, -1, 1}, {0, 0, 7}, {0, 0, -4}, {0, 0, -6}}},
+       {{0, 0, 1},
+        {0, 5, 1},
+        {3, 5, 1},
+        {0, -1, 1},
+        {1, -1, 1},
+        {0, 0, 7},
+        {0, 0, -4},
+        {0, 0, -6}}},
       {"instance turned a quarter about y",
        [&] {
          ModelFrameClearUserMatrix(h, 0);
          ModelSetMatrix(h, MatrixRotateY(kQuarter));
        },
-       {{0, 0, -10}, {0, 5, -10}, {0, 5, -13}, {0, -1, -10}, {0, -1, -11}, {7, 0, 0}, {-4, 0, 0}, {-6, 0, 0}}},
+       {{0, 0, -10},
+        {0, 5, -10},
+        {0, 5, -13},
+        {0, -1, -10},
+        {0, -1, -11},
+        {7, 0, 0},
+        {-4, 0, 0},
+        {-6, 0, 0}}},
   };
   for (const Step& step : steps) {
     step.apply();
     for (int i = 0; i < 8; i++) {
-      ExpectNear(ModelFramePosition(h, i), step.positions[i], std::string(step.what) + " " + ModelFrameName(h, i));
+      ExpectNear(ModelFramePosition(h, i), step.positions[i],
+                 std::string(step.what) + " " + ModelFrameName(h, i));
     }
   }
 }
@@ -98,7 +151,8 @@ TEST_F(ModelFrameMatrices, OnlyFramesWithTheirBitSetAreRecomputed) {
   EXPECT_EQ(in->matricesValid, 0);
   ModelFramePosition(h, 1);
   EXPECT_EQ(in->matricesValid, 1);
-  for (int i : {0, 3, 6}) EXPECT_EQ(in->frames[i].worldMatrix.m[0][0], 9.0f) << "frame " << i << " was not recomputed";
+  for (int i : {0, 3, 6})
+    EXPECT_EQ(in->frames[i].worldMatrix.m[0][0], 9.0f) << "frame " << i << " was not recomputed";
   // The turret's subtree was, from its parent's (marked) matrix.
   // Turret: 9 x 6 + 9; gun, 3 further along the turret's x: 9 x 3 + 63.
   EXPECT_EQ(in->frames[1].worldMatrix.m[1][3], 63.0f) << "turret from the marked root";
@@ -118,8 +172,10 @@ TEST_F(ModelFrameMatrices, LocalKindsGiveTheFullProduct) {
   ModelSetMatrix(other, MatrixMultiply(MatrixRotateX(0.4f), MatrixTranslate(3, 4, 5)));
   In(other)->attachCount = 1;  // no slots: nothing drives a frame
   for (int i = 0; i < 8; i++) {
-    ExpectNear(ModelFramePosition(other, i), ModelFramePosition(h, i), std::string("frame ") + ModelFrameName(h, i));
-    ExpectNear(In(other)->frames[i].worldMatrix, In(h)->frames[i].worldMatrix, 1e-5f, "world matrix");
+    ExpectNear(ModelFramePosition(other, i), ModelFramePosition(h, i),
+               std::string("frame ") + ModelFrameName(h, i));
+    ExpectNear(In(other)->frames[i].worldMatrix, In(h)->frames[i].worldMatrix, 1e-5f,
+               "world matrix");
   }
   In(other)->attachCount = 0;
 }
@@ -142,11 +198,13 @@ TEST_F(ModelFrameMatrices, SkinMatricesFollowTheirFrames) {
     arm.skinBones[1].translateOnly = c.translateOnly;
     int h = Load(arm);
     ASSERT_NE(h, -1);
-    ModelFrameSetUserMatrix(h, 2, MatrixMultiply(MatrixRotateZ(kQuarter), MatrixTranslate(4, 0, 0)));
+    ModelFrameSetUserMatrix(h, 2,
+                            MatrixMultiply(MatrixRotateZ(kQuarter), MatrixTranslate(4, 0, 0)));
     ModelFramePosition(h, 2);
     std::string what = c.translateOnly ? "translate only" : "whole offset";
     ExpectNear(In(h)->skinMatrices[1], c.want, 1e-6f, what);
-    ExpectNear(In(h)->skinMatrices[0], Matrix4x3Identity(), 0, what + ": the upper arm's bone at rest");
+    ExpectNear(In(h)->skinMatrices[0], Matrix4x3Identity(), 0,
+               what + ": the upper arm's bone at rest");
     ModelDelete(h);
   }
 }
@@ -156,8 +214,14 @@ TEST(ModelSineIndex, AnglesQuantiseToTheTable) {
     float angle;
     int index;
   } cases[] = {
-      {0.0f, 0},           {2 * std::numbers::pi_v<float>, 0}, {-0.0001f, 65535}, {kQuarter, 16384},
-      {2 * kQuarter, 32768}, {-kQuarter, 49152},               {0.0001f, 1},      {-2 * std::numbers::pi_v<float>, 0},
+      {0.0f, 0},
+      {2 * std::numbers::pi_v<float>, 0},
+      {-0.0001f, 65535},
+      {kQuarter, 16384},
+      {2 * kQuarter, 32768},
+      {-kQuarter, 49152},
+      {0.0001f, 1},
+      {-2 * std::numbers::pi_v<float>, 0},
       {100.0f, static_cast<int>(std::lround(100.0 * 10430.378)) & 0xFFFF},
   };
   for (const Case& c : cases) EXPECT_EQ(ModelSineIndex(c.angle), c.index) << c.angle;
@@ -172,15 +236,16 @@ TEST_F(ModelAnimCompose, EulerAnglesTurnInTheirOrderLikeTheFrameMatrices) {
     Matrix want;
     ASSERT_EQ(FrameMatrixFromTRS(angles, scale, translate, &want, order), 0);
     Matrix4x3 got;
-    AnimMatrixCompose(&got, ANIM_COMPOSE_EULER | ANIM_COMPOSE_SCALE | ANIM_COMPOSE_TRANSLATE, translate, scale, order,
-                      angles, noQuaternion);
+    AnimMatrixCompose(&got, ANIM_COMPOSE_EULER | ANIM_COMPOSE_SCALE | ANIM_COMPOSE_TRANSLATE,
+                      translate, scale, order, angles, noQuaternion);
     // The table's quantisation (1e-4 radians) is all that differs.
     ExpectNear(got, Matrix4x3FromMatrix(want), 5e-4f, "order " + std::to_string(order));
   }
 }
 
 TEST_F(ModelAnimCompose, FlagsChooseTheParts) {
-  const float s45 = std::sin(std::numbers::pi_v<float> / 4), c45 = std::cos(std::numbers::pi_v<float> / 4);
+  const float s45 = std::sin(std::numbers::pi_v<float> / 4),
+              c45 = std::cos(std::numbers::pi_v<float> / 4);
   const float quarterZ[4] = {0, 0, s45, c45}, doubled[4] = {0, 0, 0, 2};
   const Vec3 t{1, 2, 3}, s{2, 3, 4}, a{0, 0, kQuarter};
   struct Case {
@@ -190,7 +255,8 @@ TEST_F(ModelAnimCompose, FlagsChooseTheParts) {
     Matrix4x3 want;
   } cases[] = {
       {"nothing: the identity", 0, quarterZ, Matrix4x3Identity()},
-      {"translation alone", ANIM_COMPOSE_TRANSLATE, quarterZ, Rows({1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3})},
+      {"translation alone", ANIM_COMPOSE_TRANSLATE, quarterZ,
+       Rows({1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3})},
       {"scale alone", ANIM_COMPOSE_SCALE, quarterZ, Rows({2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0})},
       {"unit quaternion: x turns to +y", ANIM_COMPOSE_UNIT_QUATERNION, quarterZ,
        Rows({0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0})},
@@ -200,8 +266,9 @@ TEST_F(ModelAnimCompose, FlagsChooseTheParts) {
        Rows({0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0})},
       {"the product form scales with the quaternion's length", ANIM_COMPOSE_QUATERNION, doubled,
        Rows({4, 0, 0, 0, 0, 4, 0, 0, 0, 0, 4, 0})},
-      {"scale before the turn, translation unscaled", ANIM_COMPOSE_UNIT_QUATERNION | ANIM_COMPOSE_SCALE |
-           ANIM_COMPOSE_TRANSLATE, quarterZ, Rows({0, -3, 0, 1, 2, 0, 0, 2, 0, 0, 4, 3})},
+      {"scale before the turn, translation unscaled",
+       ANIM_COMPOSE_UNIT_QUATERNION | ANIM_COMPOSE_SCALE | ANIM_COMPOSE_TRANSLATE, quarterZ,
+       Rows({0, -3, 0, 1, 2, 0, 0, 2, 0, 0, 4, 3})},
   };
   for (const Case& c : cases) {
     Matrix4x3 got;

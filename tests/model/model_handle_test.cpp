@@ -129,7 +129,8 @@ TEST_F(ModelHandles, TheMemoryListFreesWhatItHolds) {
 }
 
 Matrix Sample() {
-  return MatrixMultiply(MatrixMultiply(MatrixScale(2, 3, 4), MatrixRotateY(0.7f)), MatrixTranslate(5, 6, 7));
+  return MatrixMultiply(MatrixMultiply(MatrixScale(2, 3, 4), MatrixRotateY(0.7f)),
+                        MatrixTranslate(5, 6, 7));
 }
 
 TEST(ModelMatrix, StoredFormKeepsTheColumnsAsRows) {
@@ -175,7 +176,8 @@ TEST(ModelMatrix, FrameMatrixTurnsTheAxesInItsOrder) {
     Matrix want = MatrixScale(1, 2, 3);
     for (const Matrix* r : orders[order]) want = MatrixMultiply(want, *r);
     want = MatrixMultiply(want, MatrixTranslate(4, 5, 6));
-    for (int i = 0; i < 16; i++) EXPECT_NEAR(got.m[i / 4][i % 4], want.m[i / 4][i % 4], 1e-6) << "order " << order;
+    for (int i = 0; i < 16; i++)
+      EXPECT_NEAR(got.m[i / 4][i % 4], want.m[i / 4][i % 4], 1e-6) << "order " << order;
   }
   Matrix scaleOnly;
   EXPECT_EQ(FrameMatrixFromTRS(angles, scale, translate, &scaleOnly, 6), -1);
@@ -188,8 +190,8 @@ TEST(ModelPacked, OffsetAndScaleBytes) {
     uint8_t code;
     double value;
   };
-  for (Case c : {Case{0x02, 100}, Case{0x22, 0.01}, Case{0x62, -0.01}, Case{0x80, 0}, Case{0xFF, 0}, Case{0x00, 1},
-                 Case{0x4F, -1e15}, Case{0x2F, 1e-15}}) {
+  for (Case c : {Case{0x02, 100}, Case{0x22, 0.01}, Case{0x62, -0.01}, Case{0x80, 0}, Case{0xFF, 0},
+                 Case{0x00, 1}, Case{0x4F, -1e15}, Case{0x2F, 1e-15}}) {
     double v = -1;
     ASSERT_TRUE(PackedOffsetDecode(c.code, &v)) << int(c.code);
     EXPECT_DOUBLE_EQ(v, c.value) << int(c.code);
@@ -197,7 +199,8 @@ TEST(ModelPacked, OffsetAndScaleBytes) {
   double v;
   EXPECT_FALSE(PackedOffsetDecode(0x10, &v)) << "exponent 16";
   EXPECT_FALSE(PackedOffsetDecode(0x7F, &v)) << "exponent 31";
-  for (Case c : {Case{0x35, 5000}, Case{0xA3, 0.03}, Case{0x01, 1}, Case{0x7F, 15e7}, Case{0xF1, 1e-7}, Case{0x80, 0}}) {
+  for (Case c : {Case{0x35, 5000}, Case{0xA3, 0.03}, Case{0x01, 1}, Case{0x7F, 15e7},
+                 Case{0xF1, 1e-7}, Case{0x80, 0}}) {
     EXPECT_NEAR(PackedScaleDecode(c.code), c.value, c.value * 1e-12) << int(c.code);
   }
 }

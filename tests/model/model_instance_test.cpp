@@ -53,7 +53,8 @@ void ExpectBuiltOn(const ModelInstance& in, const ModelBase& base, const std::st
       EXPECT_EQ(f.childIndex, tops++) << at;
     }
     for (int u = 0; u < b.boneUseCount; u++) {
-      EXPECT_EQ(f.boneMatrices[u], &in.skinMatrices[b.boneUse[u] - base.skinBones]) << at << " bone use " << u;
+      EXPECT_EQ(f.boneMatrices[u], &in.skinMatrices[b.boneUse[u] - base.skinBones])
+          << at << " bone use " << u;
     }
   }
   EXPECT_EQ(in.topFrameCount, tops) << what;
@@ -68,11 +69,14 @@ void ExpectBuiltOn(const ModelInstance& in, const ModelBase& base, const std::st
     EXPECT_EQ(m.blendMode, -1) << at;
     EXPECT_EQ(m.blendParam, -1) << at;
     EXPECT_EQ(m.translucentValid, 0) << at;
-    EXPECT_EQ(IndexIn(m.firstTriangleList, in.triangleLists), IndexIn(b.firstTriangleList, base.triangleLists)) << at;
+    EXPECT_EQ(IndexIn(m.firstTriangleList, in.triangleLists),
+              IndexIn(b.firstTriangleList, base.triangleLists))
+        << at;
   }
   for (int i = 0; i < base.triangleListCount; i++) {
     EXPECT_EQ(in.triangleLists[i].baseList, &base.triangleLists[i]) << what;
-    EXPECT_EQ(in.triangleLists[i].mesh, &in.meshes[base.triangleLists[i].mesh - base.meshes]) << what;
+    EXPECT_EQ(in.triangleLists[i].mesh, &in.meshes[base.triangleLists[i].mesh - base.meshes])
+        << what;
   }
   for (int i = 0; i < base.materialCount; i++) {
     const InstanceMaterial& m = in.materials[i];
@@ -85,7 +89,8 @@ void ExpectBuiltOn(const ModelInstance& in, const ModelBase& base, const std::st
     EXPECT_EQ(std::memcmp(&m.emissive, &b.emissive, sizeof(ColorF)), 0) << at;
     EXPECT_EQ(m.power, b.power) << at;
     EXPECT_EQ(m.diffuseLayerCount, b.diffuseLayerCount) << at;
-    for (int k = 0; k < b.diffuseLayerCount; k++) EXPECT_EQ(m.diffuseLayers[k].texture, b.diffuseLayers[k].texture) << at;
+    for (int k = 0; k < b.diffuseLayerCount; k++)
+      EXPECT_EQ(m.diffuseLayers[k].texture, b.diffuseLayers[k].texture) << at;
     EXPECT_EQ(m.specularLayerCount, b.specularLayerCount) << at;
     EXPECT_EQ(m.shadeKind, b.shadeKind) << at;
     EXPECT_EQ(std::memcmp(m.shadeWords, b.shadeWords, sizeof m.shadeWords), 0) << at;
@@ -225,7 +230,8 @@ TEST_F(ModelInstances, BuildingFailsOnBadHandlesAndOnABuiltInstance) {
   ModelDelete(h);
 }
 
-void ExpectBox(Vec3 gotMax, Vec3 gotMin, Vec3 wantMax, Vec3 wantMin, float tol, const std::string& what) {
+void ExpectBox(Vec3 gotMax, Vec3 gotMin, Vec3 wantMax, Vec3 wantMin, float tol,
+               const std::string& what) {
   EXPECT_NEAR(gotMax.x, wantMax.x, tol) << what;
   EXPECT_NEAR(gotMax.y, wantMax.y, tol) << what;
   EXPECT_NEAR(gotMax.z, wantMax.z, tol) << what;
@@ -243,7 +249,8 @@ TEST_F(ModelInstances, TheFirstBuildComputesTheBoxes) {
   Matrix frame = MatrixMultiply(MatrixRotateY(0.5f), MatrixTranslate(0, 10, 0));
   Vec3 wantMax{-1e9f, -1e9f, -1e9f}, wantMin{1e9f, 1e9f, 1e9f};
   for (int i = 0; i < 8; i++) {
-    Vec3 p = MatrixTransformPoint(frame, Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+    Vec3 p = MatrixTransformPoint(
+        frame, Vec3{i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
     wantMax = Vec3{std::max(wantMax.x, p.x), std::max(wantMax.y, p.y), std::max(wantMax.z, p.z)};
     wantMin = Vec3{std::min(wantMin.x, p.x), std::min(wantMin.y, p.y), std::min(wantMin.z, p.z)};
   }
@@ -251,9 +258,11 @@ TEST_F(ModelInstances, TheFirstBuildComputesTheBoxes) {
   Vec3 boxMax, boxMin;
   ModelBoxCompute(In(h), &boxMax, &boxMin);
   ExpectBox(boxMax, boxMin, wantMax, wantMin, 1e-5f, "model box");
-  ExpectBox(base.meshes[0].boxMax, base.meshes[0].boxMin, {1, 1, 1}, {-1, -1, -1}, 0, "mesh box, frame-local");
+  ExpectBox(base.meshes[0].boxMax, base.meshes[0].boxMin, {1, 1, 1}, {-1, -1, -1}, 0,
+            "mesh box, frame-local");
   ExpectBox(base.frames[0].boxMax, base.frames[0].boxMin, {1, 1, 1}, {-1, -1, -1}, 0, "frame box");
-  ExpectBox(base.frames[1].boxMax, base.frames[1].boxMin, {0, 0, 0}, {0, 0, 0}, 0, "a frame without meshes");
+  ExpectBox(base.frames[1].boxMax, base.frames[1].boxMin, {0, 0, 0}, {0, 0, 0}, 0,
+            "a frame without meshes");
   // Later instances and user matrices leave the boxes as they are.
   ModelSetMatrix(h, MatrixTranslate(100, 0, 0));
   int copy = ModelDuplicate(h);
@@ -269,8 +278,10 @@ TEST_F(ModelInstances, TheFirstBuildComputesTheBoxes) {
   ModelBoxCompute(In(h), &boxMax, &boxMin);
   ExpectBox(boxMax, boxMin, {8, 1, 1}, {0, -1, -1}, 1e-4f, "skinned model box");
   const ModelBase& arm = *ModelBaseGet(ModelGetBase(h));
-  ExpectBox(arm.meshes[0].boxMax, arm.meshes[0].boxMin, {1, 1, 0}, {0, 0, 0}, 0, "the marker, frame-local");
-  ExpectBox(arm.meshes[1].boxMax, arm.meshes[1].boxMin, {8, 1, 1}, {0, -1, -1}, 1e-6f, "the skin, frame-local");
+  ExpectBox(arm.meshes[0].boxMax, arm.meshes[0].boxMin, {1, 1, 0}, {0, 0, 0}, 0,
+            "the marker, frame-local");
+  ExpectBox(arm.meshes[1].boxMax, arm.meshes[1].boxMin, {8, 1, 1}, {0, -1, -1}, 1e-6f,
+            "the skin, frame-local");
   ModelDelete(h);
 
   Mv1ModelDesc empty;
@@ -281,7 +292,8 @@ TEST_F(ModelInstances, TheFirstBuildComputesTheBoxes) {
   ModelBoxCompute(In(h), &boxMax, &boxMin);
   ExpectBox(boxMax, boxMin, {-1e8f, -1e8f, -1e8f}, {1e8f, 1e8f, 1e8f}, 0, "a model without meshes");
   const ModelBase& none = *ModelBaseGet(ModelGetBase(h));
-  for (int i = 0; i < 2; i++) ExpectBox(none.frames[i].boxMax, none.frames[i].boxMin, {0, 0, 0}, {0, 0, 0}, 0, "frame");
+  for (int i = 0; i < 2; i++)
+    ExpectBox(none.frames[i].boxMax, none.frames[i].boxMin, {0, 0, 0}, {0, 0, 0}, 0, "frame");
 }
 
 TEST_F(ModelInstances, MeshesWithShapesGetListVerticesOfTheirOwn) {
@@ -299,7 +311,9 @@ TEST_F(ModelInstances, MeshesWithShapesGetListVerticesOfTheirOwn) {
       ASSERT_NE(l.vertexData, nullptr);
       EXPECT_NE(l.vertexData, b.vertexData);
       EXPECT_EQ(reinterpret_cast<uintptr_t>(l.vertexData) % 16, 0u);
-      EXPECT_EQ(std::memcmp(l.vertexData, b.vertexData, static_cast<size_t>(b.vertexCount) * b.vertexStride), 0);
+      EXPECT_EQ(std::memcmp(l.vertexData, b.vertexData,
+                            static_cast<size_t>(b.vertexCount) * b.vertexStride),
+                0);
     }
   }
   EXPECT_NE(In(h)->meshes[0].shapeVertices, In(copy)->meshes[0].shapeVertices);

@@ -24,7 +24,8 @@ std::vector<Device3DCall> RecordFlush() {
 // The x of each copy's first world row set in an instanced draw.
 std::vector<float> CopiesAt(const Device3DCall& draw, int rowsPerCopy) {
   std::vector<float> xs;
-  for (size_t at = 3; at < draw.values.size(); at += static_cast<size_t>(rowsPerCopy) * 4) xs.push_back(draw.values[at]);
+  for (size_t at = 3; at < draw.values.size(); at += static_cast<size_t>(rowsPerCopy) * 4)
+    xs.push_back(draw.values[at]);
   return xs;
 }
 
@@ -58,7 +59,8 @@ std::vector<std::vector<float>> DiffuseOfEachDraw(const std::vector<Device3DCall
   std::vector<float> material;
   for (const Device3DCall& c : calls) {
     if (c.name == "DeviceSetMaterial" && !c.byKit) material = c.values;
-    if (c.name == "DeviceDrawIndexedInstanced") out.emplace_back(material.begin(), material.begin() + 4);
+    if (c.name == "DeviceDrawIndexedInstanced")
+      out.emplace_back(material.begin(), material.begin() + 4);
   }
   return out;
 }
@@ -89,7 +91,8 @@ TEST_F(ModelInstancedDraw, CopiesWithMaterialsOfTheirOwnKeepThemAndShareWhenAlik
   colours = DiffuseOfEachDraw(calls);
   ASSERT_EQ(colours.size(), 2u);
   EXPECT_EQ(colours[0], (std::vector<float>{0, 0, 1, 1}));
-  EXPECT_EQ(CopiesAt(Named(calls, "DeviceDrawIndexedInstanced")[0], 3), (std::vector<float>{0, 100}));
+  EXPECT_EQ(CopiesAt(Named(calls, "DeviceDrawIndexedInstanced")[0], 3),
+            (std::vector<float>{0, 100}));
 }
 
 TEST_F(ModelInstancedDraw, MeshesOfOneMaterialGoInOneDrawWithTheirFramesAsBones) {

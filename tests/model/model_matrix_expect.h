@@ -18,8 +18,10 @@ inline Matrix4x3 Rows(std::initializer_list<float> v) {
   return m;
 }
 
-inline void ExpectNear(const Matrix4x3& got, const Matrix4x3& want, float tol, const std::string& what) {
+inline void ExpectNear(const Matrix4x3& got, const Matrix4x3& want, float tol,
+                       const std::string& what) {
   for (int i = 0; i < 3; i++) {
-    for (int j = 0; j < 4; j++) EXPECT_NEAR(got.m[i][j], want.m[i][j], tol) << what << " [" << i << "][" << j << "]";
+    for (int j = 0; j < 4; j++)
+      EXPECT_NEAR(got.m[i][j], want.m[i][j], tol) << what << " [" << i << "][" << j << "]";
   }
 }

@@ -52,10 +52,12 @@ TEST_F(ModelMeshDraw, EveryBlendModeSetsItsBlendingAndItsPass) {
     ASSERT_EQ(ModelMaterialSetBlendMode(h, 0, c.mode), 0);
     const auto calls = RecordDraw(h);
     ASSERT_EQ(Draws(calls), 1);
-    EXPECT_EQ(Before(calls, 0, "DeviceSetAlphaBlend"), std::vector<double>{static_cast<double>(c.blendOn)});
+    EXPECT_EQ(Before(calls, 0, "DeviceSetAlphaBlend"),
+              std::vector<double>{static_cast<double>(c.blendOn)});
     if (c.blendOn) {
-      EXPECT_EQ(Before(calls, 0, "DeviceSetBlendFactors"),
-                (std::vector<double>{static_cast<double>(c.source), static_cast<double>(c.destination)}));
+      EXPECT_EQ(
+          Before(calls, 0, "DeviceSetBlendFactors"),
+          (std::vector<double>{static_cast<double>(c.source), static_cast<double>(c.destination)}));
       EXPECT_EQ(Before(calls, 0, "DeviceSetBlendOp"), std::vector<double>{DEVICE_BLENDOP_ADD});
     }
     EXPECT_EQ(ModelMeshIsTranslucent(h, 0), c.translucent);
@@ -68,7 +70,8 @@ TEST_F(ModelMeshDraw, TheAlphaFactorIsTheBlendParameterTimesTheOpacity) {
     int param;
     float opacity;
     uint32_t alpha;
-  } cases[] = {{255, 1.0f, 255}, {255, 0.5f, 127}, {128, 1.0f, 128}, {200, 0.25f, 50}, {0, 1.0f, 0}, {255, 0.0f, 0}};
+  } cases[] = {{255, 1.0f, 255}, {255, 0.5f, 127}, {128, 1.0f, 128},
+               {200, 0.25f, 50}, {0, 1.0f, 0},     {255, 0.0f, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.param << " x " << c.opacity);
     ModelMaterialSetBlendParam(h, 0, c.param);
@@ -104,7 +107,8 @@ TEST_F(ModelMeshDraw, HighlightsNeedASpecularColourOrVertexSpecular) {
     ASSERT_GE(h, 0);
     const auto calls = RecordDraw(h);
     ASSERT_EQ(Draws(calls), 1);
-    EXPECT_EQ(Before(calls, 0, "DeviceSetSpecular"), std::vector<double>{static_cast<double>(c.on)});
+    EXPECT_EQ(Before(calls, 0, "DeviceSetSpecular"),
+              std::vector<double>{static_cast<double>(c.on)});
     const std::vector<double> vs = Before(calls, 0, "VertexShaderSelect");
     const std::vector<double> ps = Before(calls, 0, "PixelShaderSelect");
     ASSERT_EQ(vs.size(), 1u);
@@ -175,10 +179,14 @@ TEST_F(ModelMeshDraw, TexturesBindToTheirStagesWithTheirSamplers) {
     bool withoutLayer, bound;
     int minFilter, magFilter, mipFilter;
   } cases[] = {
-      {"nearest", 0, 1, 3, false, false, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT, DEVICE_FILTER_NONE},
-      {"bilinear", 1, 2, 1, false, false, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR, DEVICE_FILTER_NONE},
-      {"anisotropic", 2, 3, 3, false, false, DEVICE_FILTER_ANISOTROPIC, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR},
-      {"a bound picture", 0, 1, 1, false, true, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT, DEVICE_FILTER_NONE},
+      {"nearest", 0, 1, 3, false, false, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT,
+       DEVICE_FILTER_NONE},
+      {"bilinear", 1, 2, 1, false, false, DEVICE_FILTER_LINEAR, DEVICE_FILTER_LINEAR,
+       DEVICE_FILTER_NONE},
+      {"anisotropic", 2, 3, 3, false, false, DEVICE_FILTER_ANISOTROPIC, DEVICE_FILTER_LINEAR,
+       DEVICE_FILTER_LINEAR},
+      {"a bound picture", 0, 1, 1, false, true, DEVICE_FILTER_POINT, DEVICE_FILTER_POINT,
+       DEVICE_FILTER_NONE},
       {"no diffuse layer", 0, 1, 1, true, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -204,10 +212,11 @@ TEST_F(ModelMeshDraw, TexturesBindToTheirStagesWithTheirSamplers) {
     } else {
       EXPECT_EQ(texture[1], c.bound ? picture : In(h)->base->textures[0].graph);
       EXPECT_EQ(Before(calls, 0, "SamplerSetAddress"),
-                (std::vector<double>{0, static_cast<double>(c.addressU), static_cast<double>(c.addressV),
-                                     DEVICE_ADDRESS_CLAMP}));
+                (std::vector<double>{0, static_cast<double>(c.addressU),
+                                     static_cast<double>(c.addressV), DEVICE_ADDRESS_CLAMP}));
       EXPECT_EQ(Before(calls, 0, "SamplerSetFilter"),
-                (std::vector<double>{0, static_cast<double>(c.minFilter), static_cast<double>(c.magFilter),
+                (std::vector<double>{0, static_cast<double>(c.minFilter),
+                                     static_cast<double>(c.magFilter),
                                      static_cast<double>(c.mipFilter)}));
     }
     ModelDelete(h);
@@ -303,7 +312,8 @@ TEST_F(ModelMeshDraw, AListOf54BonesFillsRegisters94To255) {
   ASSERT_GE(h, 0);
   const auto calls = RecordDraw(h);
   ASSERT_EQ(Named(calls, "DeviceDrawIndexed").size(), 1u);
-  EXPECT_EQ(Before(calls, 0, "ShaderConstSet"), (std::vector<double>{DEVICE_CONST_VERTEX, 2, 94, 162}));
+  EXPECT_EQ(Before(calls, 0, "ShaderConstSet"),
+            (std::vector<double>{DEVICE_CONST_VERTEX, 2, 94, 162}));
   EXPECT_EQ(94 + 162, DEVICE_VS_REGISTERS);
   float last[4];
   ShaderConstGet(DEVICE_CONST_VERTEX, 255, last);
@@ -363,8 +373,9 @@ TEST_F(ModelMeshDraw, AToonBodyIsDrawnFromMemoryAndItsOutlineFromTheFilteredTria
   const std::vector<Device3DCall> draws = Named(calls, "DeviceDrawIndexed");
   ASSERT_EQ(draws.size(), 1u);
   const TriangleList& list = In(h)->base->triangleLists[0];
-  EXPECT_EQ(draws[0].args, (std::vector<double>{DEVICE_PRIM_TRIANGLELIST, static_cast<double>(list.firstVertex), 24,
-                                                static_cast<double>(list.firstIndex + 36), 10}));
+  EXPECT_EQ(draws[0].args,
+            (std::vector<double>{DEVICE_PRIM_TRIANGLELIST, static_cast<double>(list.firstVertex),
+                                 24, static_cast<double>(list.firstIndex + 36), 10}));
   // Lighting comes back after the outline.
   EXPECT_EQ(Named(calls, "DeviceSetLighting").back().args, std::vector<double>{1});
 }

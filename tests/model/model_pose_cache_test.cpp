@@ -66,7 +66,8 @@ TEST_F(ModelPoseCache, ACopyTakingAKeptPoseLandsBitForBitWhereItsOwnWouldHave) {
   // And it is the swing at 3.5 at that place: the forearm 4.7 along the upper
   // arm, turned 0.35 of a quarter turn.
   const float turn = 0.35f * 1.5707964f;
-  const Vec3 forearm = MatrixTransformPoint(kPlace, Vec3{4.7f * std::cos(turn), 4.7f * std::sin(turn), 0});
+  const Vec3 forearm =
+      MatrixTransformPoint(kPlace, Vec3{4.7f * std::cos(turn), 4.7f * std::sin(turn), 0});
   ExpectNear(ModelFramePosition(taker, 2), forearm, 1e-3f, "forearm");
 }
 
@@ -81,8 +82,8 @@ TEST_F(ModelPoseCache, APoseIsToldApartByTimeRateAndSlotButNotBySlotsAtRateZero)
   auto same = [](const PoseCacheKey& x, const PoseCacheKey& y) {
     if (x.base != y.base || x.count != y.count) return false;
     for (int i = 0; i < x.count; i++) {
-      if (x.slots[i].slot != y.slots[i].slot || x.slots[i].set != y.slots[i].set || x.slots[i].time != y.slots[i].time ||
-          x.slots[i].rate != y.slots[i].rate) {
+      if (x.slots[i].slot != y.slots[i].slot || x.slots[i].set != y.slots[i].set ||
+          x.slots[i].time != y.slots[i].time || x.slots[i].rate != y.slots[i].rate) {
         return false;
       }
     }
@@ -130,7 +131,8 @@ TEST_F(ModelPoseCache, SlotsAtRateZeroAreEvaluatedWhenTheirRateComesBack) {
   const Vec3 blended = ModelFramePosition(copy, 2);
   EXPECT_EQ(work->evaluated, 1);
   const int alone = SwingingCopy(h, 10);
-  EXPECT_GT(std::fabs(blended.y - ModelFramePosition(alone, 2).y), 0.5f) << "the second slot's half swing takes part";
+  EXPECT_GT(std::fabs(blended.y - ModelFramePosition(alone, 2).y), 0.5f)
+      << "the second slot's half swing takes part";
 }
 
 TEST_F(ModelPoseCache, ADetachedSlotLetsGoOfItsFramesAndAFreedOneIsTakenAgainInFull) {
@@ -157,7 +159,8 @@ TEST_F(ModelPoseCache, ADetachedSlotLetsGoOfItsFramesAndAFreedOneIsTakenAgainInF
 
 TEST_F(ModelPoseCache, ComposeIsTheRowByColumnProductToTheBit) {
   // Zeros of both signs, ones and awkward fractions.
-  const float values[] = {-0.0f, 0.0f, 1.0f, -1.0f, 0.1f, -3.75f, 1e-20f, 12345.678f, 0.333333f, -7e5f, 2.5f, -0.0f};
+  const float values[] = {-0.0f,  0.0f,       1.0f,      -1.0f, 0.1f, -3.75f,
+                          1e-20f, 12345.678f, 0.333333f, -7e5f, 2.5f, -0.0f};
   for (int shift = 0; shift < 12; shift++) {
     Matrix4x3 p, l;
     for (int i = 0; i < 3; i++) {

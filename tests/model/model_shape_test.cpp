@@ -49,11 +49,12 @@ const float* ListPosition(const TriangleList& list, const void* data, int v) {
 // Every vertex of the instance's mesh at the model's position moved by
 // `weight` times its offset in `offsets` (one per mesh vertex); normals and
 // every other byte of the list copies as the model has them.
-void ExpectMorphed(int h, int mesh, const std::vector<Vec3>& offsets, float weight, const std::string& what,
-                   float tolerance = 0) {
+void ExpectMorphed(int h, int mesh, const std::vector<Vec3>& offsets, float weight,
+                   const std::string& what, float tolerance = 0) {
   const ModelInstance& in = *ModelInstanceGet(h);
   const ModelMesh& bm = *in.meshes[mesh].baseMesh;
-  const InstanceShapeVertex* shaped = reinterpret_cast<const InstanceShapeVertex*>(in.meshes[mesh].shapeVertices);
+  const InstanceShapeVertex* shaped =
+      reinterpret_cast<const InstanceShapeVertex*>(in.meshes[mesh].shapeVertices);
   for (int v = 0; v < bm.vertexCount; v++) {
     const ModelMeshVertex* mv = ModelMeshVertexAt(bm, v);
     const Vec3 own = *ModelFramePosition(*bm.frame, mv->position);
@@ -62,7 +63,8 @@ void ExpectMorphed(int h, int mesh, const std::vector<Vec3>& offsets, float weig
     EXPECT_NEAR(shaped[v].position.x, own.x + weight * offsets[v].x, tolerance) << at;
     EXPECT_NEAR(shaped[v].position.y, own.y + weight * offsets[v].y, tolerance) << at;
     EXPECT_NEAR(shaped[v].position.z, own.z + weight * offsets[v].z, tolerance) << at;
-    EXPECT_EQ(std::memcmp(&shaped[v].normal, &normal, sizeof normal), 0) << at << ": the normal is the model's";
+    EXPECT_EQ(std::memcmp(&shaped[v].normal, &normal, sizeof normal), 0)
+        << at << ": the normal is the model's";
   }
   for (int k = 0; k < bm.triangleListCount; k++) {
     const InstanceTriangleList& l = in.meshes[mesh].firstTriangleList[k];
@@ -76,11 +78,15 @@ void ExpectMorphed(int h, int mesh, const std::vector<Vec3>& offsets, float weig
       EXPECT_EQ(p[2], want.z) << at;
       // Apart from the three coordinates the record is the model's own.
       const size_t start = static_cast<size_t>(v) * bl.vertexStride;
-      const size_t position = reinterpret_cast<const uint8_t*>(p) - static_cast<const uint8_t*>(l.vertexData) - start;
+      const size_t position =
+          reinterpret_cast<const uint8_t*>(p) - static_cast<const uint8_t*>(l.vertexData) - start;
       const auto* mine = static_cast<const uint8_t*>(l.vertexData) + start;
       const auto* model = static_cast<const uint8_t*>(bl.vertexData) + start;
       EXPECT_EQ(std::memcmp(mine, model, position), 0) << at;
-      EXPECT_EQ(std::memcmp(mine + position + 12, model + position + 12, bl.vertexStride - position - 12), 0) << at;
+      EXPECT_EQ(
+          std::memcmp(mine + position + 12, model + position + 12, bl.vertexStride - position - 12),
+          0)
+          << at;
     }
   }
 }
@@ -191,7 +197,8 @@ TEST_F(ModelShapes, WeightsMovingLessThanTheThresholdMarkNothing) {
   const struct {
     float time, stored;
     bool marked;
-  } rows[] = {{0, 0.5f, true}, {1, 0.50000006f, false}, {2, 0.5000002f, true}, {2, 0.5000002f, false}};
+  } rows[] = {
+      {0, 0.5f, true}, {1, 0.50000006f, false}, {2, 0.5000002f, true}, {2, 0.5000002f, false}};
   for (const auto& r : rows) {
     ModelAnimSetTime(h, slot, r.time);
     ModelUpdateMatrices(In(h));
@@ -237,7 +244,8 @@ Mv1ModelDesc ShapedTriangle(const std::vector<std::string>& names, int weights) 
   Mv1MeshDesc mesh;
   mesh.frame = 0;
   mesh.material = 0;
-  for (int i = 0; i < 3; i++) mesh.vertices.push_back(Mv1MeshVertexDesc{i, 0, 0xFFFFFFFF, 0, false, {}});
+  for (int i = 0; i < 3; i++)
+    mesh.vertices.push_back(Mv1MeshVertexDesc{i, 0, 0xFFFFFFFF, 0, false, {}});
   mesh.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
   model.meshes.push_back(mesh);
   Mv1AnimSetDesc set;

@@ -23,7 +23,8 @@ class ModelSoftwareDraw : public ModelDrawTest {
   // +z (straight onto its face) of the given colours, leaning by `lean`
   // radians toward +x. It is drawn 20 times its size, so its normals must
   // be brought back to unit length to light as they should.
-  int ToonBoard(int kind, ColorF lightDiffuse, ColorF lightAmbient = ColorF{0, 0, 0, 1}, float lean = 0.0f) {
+  int ToonBoard(int kind, ColorF lightDiffuse, ColorF lightAmbient = ColorF{0, 0, 0, 1},
+                float lean = 0.0f) {
     Mv1ModelDesc board = FixtureBoard(ColorF{1, 1, 1, 1});
     Mv1MaterialDesc& m = board.materials[0];
     m.shading = true;
@@ -78,13 +79,15 @@ TEST_F(ModelSoftwareDraw, VerticesFollowTheirBonesByTheirWeights) {
     SCOPED_TRACE(l.kind);
     ASSERT_NE(l.softwareVertices, nullptr);
     for (int v = 0; v < l.vertexCount; v++) {
-      const int position = ModelMeshVertexAt(*l.mesh, static_cast<int>(l.vertexIndices[v]))->position;
+      const int position =
+          ModelMeshVertexAt(*l.mesh, static_cast<int>(l.vertexIndices[v]))->position;
       const Vec3 p = *ModelFramePosition(frame, position);
       // Ring 0 follows bone 0 alone, ring 2 bone 1, ring 1 weighs both by half.
       const int ring = position / 4;
-      const Vec3 want = ring == 0   ? Matrix4x3TransformPoint(b0, p)
-                        : ring == 2 ? Matrix4x3TransformPoint(b1, p)
-                                    : Mid(Matrix4x3TransformPoint(b0, p), Matrix4x3TransformPoint(b1, p));
+      const Vec3 want = ring == 0 ? Matrix4x3TransformPoint(b0, p)
+                        : ring == 2
+                            ? Matrix4x3TransformPoint(b1, p)
+                            : Mid(Matrix4x3TransformPoint(b0, p), Matrix4x3TransformPoint(b1, p));
       const float* got = Record(l, v);
       if (ring != 1) {
         EXPECT_EQ(got[0], want.x) << v;
@@ -125,7 +128,8 @@ TEST_F(ModelSoftwareDraw, ToonKindOneTakesTheHueOfTheLightAtFullValue) {
     for (int v = 0; v < l.vertexCount; v++) {
       const float* r = Record(l, v);
       const uint32_t got = Word(r, 6);
-      for (int s = 0; s < 32; s += 8) EXPECT_NEAR(static_cast<int>(got >> s & 255), static_cast<int>(c.colour >> s & 255), 1);
+      for (int s = 0; s < 32; s += 8)
+        EXPECT_NEAR(static_cast<int>(got >> s & 255), static_cast<int>(c.colour >> s & 255), 1);
       EXPECT_NEAR(r[8 + 4], c.ramp, 1e-5f);
       EXPECT_NEAR(r[8 + 5], c.ramp, 1e-5f);
     }
@@ -168,28 +172,34 @@ TEST_F(ModelSoftwareDraw, StagesShadeByTheRampsAndTheAlphaFactorComesLast) {
     const auto calls = RecordDraw(h);
     ASSERT_EQ(Named(calls, "DeviceDrawIndexedUP").size(), 1u);
     // The last operations each stage got before the draw.
-    std::vector<std::vector<double>> colour(DEVICE_STAGES), alpha(DEVICE_STAGES), result(DEVICE_STAGES);
+    std::vector<std::vector<double>> colour(DEVICE_STAGES), alpha(DEVICE_STAGES),
+        result(DEVICE_STAGES);
     for (const Device3DCall& call : calls) {
       if (call.name == "DeviceDrawIndexedUP") break;
       if (call.name == "DeviceSetStageColorOp") colour[static_cast<int>(call.args[0])] = call.args;
       if (call.name == "DeviceSetStageAlphaOp") alpha[static_cast<int>(call.args[0])] = call.args;
       if (call.name == "DeviceSetStageResult") result[static_cast<int>(call.args[0])] = call.args;
     }
-    EXPECT_EQ(colour[0], (std::vector<double>{0, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE}));
+    EXPECT_EQ(colour[0],
+              (std::vector<double>{0, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE}));
     // Ramp mode 2: the diffuse ramp multiplies.
-    EXPECT_EQ(colour[1], (std::vector<double>{1, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT}));
+    EXPECT_EQ(colour[1],
+              (std::vector<double>{1, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT}));
     if (c.kind == 1) {
       // The shaded colour waits in the temporary register for the highlight.
       EXPECT_EQ(result[1], (std::vector<double>{1, DEVICE_TA_TEMP}));
-      EXPECT_EQ(colour[3], (std::vector<double>{3, DEVICE_TOP_ADD, DEVICE_TA_TEMP, DEVICE_TA_CURRENT}));
+      EXPECT_EQ(colour[3],
+                (std::vector<double>{3, DEVICE_TOP_ADD, DEVICE_TA_TEMP, DEVICE_TA_CURRENT}));
     } else {
-      EXPECT_EQ(colour[2], (std::vector<double>{2, DEVICE_TOP_ADD, DEVICE_TA_CURRENT, DEVICE_TA_SPECULAR}));
+      EXPECT_EQ(colour[2],
+                (std::vector<double>{2, DEVICE_TOP_ADD, DEVICE_TA_CURRENT, DEVICE_TA_SPECULAR}));
     }
     const int last = c.factorStage >= 0 ? c.factorStage : c.kind == 1 ? 3 : 2;
     if (c.factorStage >= 0) {
       EXPECT_EQ(colour[last][1], c.factorColourOp);
       EXPECT_EQ(alpha[last][1], c.factorAlphaOp);
-      EXPECT_EQ(c.factorAlphaOp == DEVICE_TOP_MODULATE ? alpha[last][3] : colour[last][3], DEVICE_TA_TFACTOR);
+      EXPECT_EQ(c.factorAlphaOp == DEVICE_TOP_MODULATE ? alpha[last][3] : colour[last][3],
+                DEVICE_TA_TFACTOR);
     }
     ASSERT_FALSE(colour[last + 1].empty());
     EXPECT_EQ(colour[last + 1][1], DEVICE_TOP_DISABLE) << "the stage after the last is off";
@@ -260,7 +270,8 @@ TEST_F(ModelSoftwareDraw, FreeBonesDrawTheirOutlineFromMemoryPushedAlongTheNorma
   const auto calls = RecordDraw(h);
   const TriangleList* loose = nullptr;
   for (int i = 0; i < In(h)->base->triangleListCount; i++) {
-    if (In(h)->base->triangleLists[i].kind == TRIANGLE_LIST_FREE_BONES) loose = &In(h)->base->triangleLists[i];
+    if (In(h)->base->triangleLists[i].kind == TRIANGLE_LIST_FREE_BONES)
+      loose = &In(h)->base->triangleLists[i];
   }
   ASSERT_NE(loose, nullptr);
   ASSERT_NE(loose->outlineVertices, nullptr);
@@ -276,7 +287,8 @@ TEST_F(ModelSoftwareDraw, FreeBonesDrawTheirOutlineFromMemoryPushedAlongTheNorma
   const float drawn = OutlineRegister(calls);
   for (int v = 0; v < loose->vertexCount; v++) {
     const float* body = Record(*loose, v);
-    const float* o = reinterpret_cast<const float*>(static_cast<const uint8_t*>(loose->outlineVertices) + 16 * v);
+    const float* o = reinterpret_cast<const float*>(
+        static_cast<const uint8_t*>(loose->outlineVertices) + 16 * v);
     for (int i = 0; i < 3; i++) EXPECT_NEAR(o[i], body[i] + drawn * body[3 + i], 1e-4f) << v;
     EXPECT_EQ(Word(o, 3), 0xFFFF7F00u);
   }

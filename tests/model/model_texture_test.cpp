@@ -23,7 +23,8 @@ class ModelTextures : public ModelRuntimeTest {
     model.textures.push_back(texture);
     return model;
   }
-  static Mv1TextureDesc Texture(const char* colour, const char* alpha, int bumpMap = 0, uint8_t flags = 0) {
+  static Mv1TextureDesc Texture(const char* colour, const char* alpha, int bumpMap = 0,
+                                uint8_t flags = 0) {
     return Mv1TextureDesc{"t", colour, alpha, bumpMap, 1.0f, 1, 1, 2, flags};
   }
 };
@@ -51,45 +52,114 @@ TEST_F(ModelTextures, ColourAndAlphaCombineIntoOneImage) {
   const uint32_t red = 0xFFFF0000, grey40 = 0xFF404040;
   const Case cases[] = {
       {"a missing colour file", {}, Texture("gone.png", ""), 8, 8, Filled(8, 8, 0xFFFFFFFF), 0},
-      {"an opaque colour file", {{"model/c.png", 2, 2, Filled(2, 2, red)}}, Texture("c.png", ""), 2, 2,
-       Filled(2, 2, red), 0},
+      {"an opaque colour file",
+       {{"model/c.png", 2, 2, Filled(2, 2, red)}},
+       Texture("c.png", ""),
+       2,
+       2,
+       Filled(2, 2, red),
+       0},
       {"a colour file with one see-through pixel",
        {{"model/c.png", 2, 1, {red, 0x40FF0000}}},
-       Texture("c.png", ""), 2, 1, {red, 0x40FF0000}, 1},
-      {"a named alpha file", {{"model/c.png", 2, 2, Filled(2, 2, red)}, {"model/mask.png", 2, 2, Filled(2, 2, grey40)}},
-       Texture("c.png", "mask.png"), 2, 2, Filled(2, 2, 0x40FF0000), 1},
+       Texture("c.png", ""),
+       2,
+       1,
+       {red, 0x40FF0000},
+       1},
+      {"a named alpha file",
+       {{"model/c.png", 2, 2, Filled(2, 2, red)}, {"model/mask.png", 2, 2, Filled(2, 2, grey40)}},
+       Texture("c.png", "mask.png"),
+       2,
+       2,
+       Filled(2, 2, 0x40FF0000),
+       1},
       {"an alpha file found beside the colour file",
-       {{"model/tex/c.png", 2, 2, Filled(2, 2, red)}, {"model/tex/c_a.png", 2, 2, Filled(2, 2, grey40)}},
-       Texture("tex\\c.png", ""), 2, 2, Filled(2, 2, 0x40FF0000), 1},
-      {"only an alpha file: white at its size", {{"model/mask.png", 4, 2, Filled(8, 1, grey40)}}, Texture("", "mask.png"),
-       4, 2, Filled(4, 2, 0x40FFFFFF), 1},
-      {"a named alpha file that is missing", {{"model/c.png", 2, 2, Filled(2, 2, red)}}, Texture("c.png", "gone.png"), 8,
-       8, Filled(8, 8, red), 1},
+       {{"model/tex/c.png", 2, 2, Filled(2, 2, red)},
+        {"model/tex/c_a.png", 2, 2, Filled(2, 2, grey40)}},
+       Texture("tex\\c.png", ""),
+       2,
+       2,
+       Filled(2, 2, 0x40FF0000),
+       1},
+      {"only an alpha file: white at its size",
+       {{"model/mask.png", 4, 2, Filled(8, 1, grey40)}},
+       Texture("", "mask.png"),
+       4,
+       2,
+       Filled(4, 2, 0x40FFFFFF),
+       1},
+      {"a named alpha file that is missing",
+       {{"model/c.png", 2, 2, Filled(2, 2, red)}},
+       Texture("c.png", "gone.png"),
+       8,
+       8,
+       Filled(8, 8, red),
+       1},
       {"a smaller alpha picture is stretched to the colour",
        {{"model/c.png", 4, 4, Filled(4, 4, red)}, {"model/mask.png", 2, 2, Filled(2, 2, grey40)}},
-       Texture("c.png", "mask.png"), 4, 4, Filled(4, 4, 0x40FF0000), 1},
+       Texture("c.png", "mask.png"),
+       4,
+       4,
+       Filled(4, 4, 0x40FF0000),
+       1},
       {"a smaller colour picture is stretched to the alpha",
        {{"model/c.png", 2, 2, Filled(2, 2, red)}, {"model/mask.png", 4, 4, Filled(4, 4, grey40)}},
-       Texture("c.png", "mask.png"), 4, 4, Filled(4, 4, 0x40FF0000), 1},
-      {"sizes rise to powers of two", {{"model/c.png", 100, 60, Filled(100, 60, red)}}, Texture("c.png", ""), 128, 64,
-       Filled(128, 64, red), 0},
-      {"a flipped picture", {{"model/c.png", 2, 2, Rows(2, {red, 0xFF0000FF})}}, Texture("c.png", "", 0, 1), 2, 2,
-       Rows(2, {0xFF0000FF, red}), 0},
-      {"a flat height map is the normal (0, 0, 1)", {{"model/h.png", 2, 2, Filled(2, 2, 0xFF808080)}},
-       Texture("h.png", "", 1), 2, 2, Filled(2, 2, 0x007F7FFF), 1},
-      {"an all-zero alpha read as opaque", {{"model/c.png", 2, 2, Filled(2, 2, 0x00FF0000)}}, Texture("c.png", "", 0, 2),
-       2, 2, Filled(2, 2, red), 0},
-      {"an all-zero alpha kept", {{"model/c.png", 2, 2, Filled(2, 2, 0x00FF0000)}}, Texture("c.png", ""), 2, 2,
-       Filled(2, 2, 0x00FF0000), 1},
-      {"the bare name in the working folder", {{"far.png", 2, 2, Filled(2, 2, red)}}, Texture("sub\\far.png", ""), 2, 2,
-       Filled(2, 2, red), 0},
+       Texture("c.png", "mask.png"),
+       4,
+       4,
+       Filled(4, 4, 0x40FF0000),
+       1},
+      {"sizes rise to powers of two",
+       {{"model/c.png", 100, 60, Filled(100, 60, red)}},
+       Texture("c.png", ""),
+       128,
+       64,
+       Filled(128, 64, red),
+       0},
+      {"a flipped picture",
+       {{"model/c.png", 2, 2, Rows(2, {red, 0xFF0000FF})}},
+       Texture("c.png", "", 0, 1),
+       2,
+       2,
+       Rows(2, {0xFF0000FF, red}),
+       0},
+      {"a flat height map is the normal (0, 0, 1)",
+       {{"model/h.png", 2, 2, Filled(2, 2, 0xFF808080)}},
+       Texture("h.png", "", 1),
+       2,
+       2,
+       Filled(2, 2, 0x007F7FFF),
+       1},
+      {"an all-zero alpha read as opaque",
+       {{"model/c.png", 2, 2, Filled(2, 2, 0x00FF0000)}},
+       Texture("c.png", "", 0, 2),
+       2,
+       2,
+       Filled(2, 2, red),
+       0},
+      {"an all-zero alpha kept",
+       {{"model/c.png", 2, 2, Filled(2, 2, 0x00FF0000)}},
+       Texture("c.png", ""),
+       2,
+       2,
+       Filled(2, 2, 0x00FF0000),
+       1},
+      {"the bare name in the working folder",
+       {{"far.png", 2, 2, Filled(2, 2, red)}},
+       Texture("sub\\far.png", ""),
+       2,
+       2,
+       Filled(2, 2, red),
+       0},
       {"no picture named at all", {}, Texture("", ""), 8, 8, Filled(8, 8, 0xFFFFFFFF), 0},
   };
   for (const Case& c : cases) {
     TempGameDir fresh;  // nothing of an earlier case lies around
     for (const Picture& p : c.files) {
       fresh.Write(p.hostPath, "");
-      ASSERT_TRUE(PngWriteFile((fresh.path() + "/" + p.hostPath).c_str(), p.w, p.h, p.pixels.data())) << c.what;
+      ASSERT_TRUE(
+          PngWriteFile((fresh.path() + "/" + p.hostPath).c_str(), p.w, p.h, p.pixels.data()))
+          << c.what;
     }
     fresh.Write("model/m.mv1", Mv1Write(OneTexture(c.texture)));
     int h = ModelFileLoad("model\\m.mv1");
@@ -112,13 +182,16 @@ TEST_F(ModelTextures, TheFileImagesStayForMakingTheImageAgain) {
   int h = Load(OneTexture(Texture("c.png", "")));
   ASSERT_NE(h, -1);
   ModelTexture& t = ModelBaseGet(ModelGetBase(h))->textures[0];
-  EXPECT_EQ(std::string(static_cast<const char*>(t.colourFileImage), t.colourFileSize), dir_.Read("model/c.png"));
-  EXPECT_EQ(std::string(static_cast<const char*>(t.alphaFileImage), t.alphaFileSize), dir_.Read("model/c_a.png"));
+  EXPECT_EQ(std::string(static_cast<const char*>(t.colourFileImage), t.colourFileSize),
+            dir_.Read("model/c.png"));
+  EXPECT_EQ(std::string(static_cast<const char*>(t.alphaFileImage), t.alphaFileSize),
+            dir_.Read("model/c_a.png"));
   std::vector<uint32_t> before = ImagePixels(t.graph);
   int oldGraph = t.graph;
   ASSERT_EQ(ModelTextureRestore(), 0);
   EXPECT_EQ(ImagePixels(t.graph), before);
-  EXPECT_TRUE(t.graph == oldGraph || ImagePixels(oldGraph).empty()) << "an image made anew replaces the old";
+  EXPECT_TRUE(t.graph == oldGraph || ImagePixels(oldGraph).empty())
+      << "an image made anew replaces the old";
   int graph = t.graph;
   EXPECT_EQ(ModelDelete(h), 0);
   EXPECT_TRUE(ImagePixels(graph).empty()) << "the image goes with the base";
@@ -161,8 +234,8 @@ TEST(ModelTexturePaths, TheAlphaFileNameGoesBeforeTheExtension) {
     const char* colour;
     const char* alpha;
   } cases[] = {
-      {"a.bmp", "a_a.bmp"},        {"tex\\a.b.png", "tex\\a.b_a.png"}, {"dir.x\\tex", "dir.x\\tex_a"},
-      {"noext", "noext_a"},        {"/abs.d/t.tga", "/abs.d/t_a.tga"}, {"c:t.png", "c:t_a.png"},
+      {"a.bmp", "a_a.bmp"}, {"tex\\a.b.png", "tex\\a.b_a.png"}, {"dir.x\\tex", "dir.x\\tex_a"},
+      {"noext", "noext_a"}, {"/abs.d/t.tga", "/abs.d/t_a.tga"}, {"c:t.png", "c:t_a.png"},
   };
   for (const Case& c : cases) EXPECT_EQ(TextureAlphaPathOf(c.colour), c.alpha) << c.colour;
 }

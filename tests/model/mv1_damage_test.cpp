@@ -204,17 +204,22 @@ TEST_F(Mv1Damage, TheFileItselfIsChecked) {
       {"three bytes", [&] { return file.substr(0, 3); }, "not an MV1 file"},
       {"magic alone", [&] { return file.substr(0, 4); }, "LZ block header"},
       {"block cut short", [&] { return file.substr(0, file.size() - 1); }, "LZ block header"},
-      {"decoded size one more", [&] {
+      {"decoded size one more",
+       [&] {
          std::string f = file;
          Add32(f, 4, 1);
          return f;
-       }, "LZ block corrupt"},
-      {"decoded size huge", [&] {
+       },
+       "LZ block corrupt"},
+      {"decoded size huge",
+       [&] {
          std::string f = file;
          Put32(f, 4, 0xFFFFFFF0u);
          return f;
-       }, "body too large"},
-      {"body shorter than its header", [&] { return Mv1PackImage(std::string("MV11") + std::string(100, '\0')); },
+       },
+       "body too large"},
+      {"body shorter than its header",
+       [&] { return Mv1PackImage(std::string("MV11") + std::string(100, '\0')); },
        "body shorter than its header"},
   };
   for (const Case& c : cases) {
@@ -238,11 +243,13 @@ TEST_F(Mv1Damage, ATruncationAtEveryRecordIsRefused) {
     Mv1Layout L;
     std::string error;
     std::string image = Mv1WriteImage(fixture(), {}, &L, &error);
-    std::vector<uint32_t> cuts = {L.nameTable, L.drawTemplate, L.matrixTemplate, L.boneUseList, L.shapeSection};
+    std::vector<uint32_t> cuts = {L.nameTable, L.drawTemplate, L.matrixTemplate, L.boneUseList,
+                                  L.shapeSection};
     for (const std::vector<uint32_t>* records :
-         {&L.frames, &L.frameVertexData, &L.materials, &L.shadings, &L.textures, &L.lights, &L.meshes, &L.meshVertexData,
-          &L.skinBones, &L.lists, &L.listData, &L.keySets, &L.keyData, &L.anims, &L.animSets, &L.shapeFrames,
-          &L.shapeMeshes, &L.shapeVertexData, &L.bodies, &L.joints}) {
+         {&L.frames,      &L.frameVertexData, &L.materials,       &L.shadings,  &L.textures,
+          &L.lights,      &L.meshes,          &L.meshVertexData,  &L.skinBones, &L.lists,
+          &L.listData,    &L.keySets,         &L.keyData,         &L.anims,     &L.animSets,
+          &L.shapeFrames, &L.shapeMeshes,     &L.shapeVertexData, &L.bodies,    &L.joints}) {
       cuts.insert(cuts.end(), records->begin(), records->end());
     }
     for (uint32_t cut : cuts) {

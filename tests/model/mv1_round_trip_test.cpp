@@ -170,7 +170,8 @@ TEST_F(Mv1RoundTrip, FrameMatricesFollowTheirParts) {
   EXPECT_EQ(base.frames[3].localKind, 0);
   Matrix upper;
   FrameMatrixFromTRS(Vec3{0.3f, 0.2f, 0.1f}, Vec3{2, 2, 2}, Vec3{0, 0, 0}, &upper, 4);
-  Matrix world = MatrixMultiply(MatrixMultiply(MatrixTranslate(4, 0, 0), upper), MatrixTranslate(1, 2, 3));
+  Matrix world =
+      MatrixMultiply(MatrixMultiply(MatrixTranslate(4, 0, 0), upper), MatrixTranslate(1, 2, 3));
   Vec3 want = MatrixTransformPoint(world, Vec3{1, 1, 1});
   Vec3 got = Matrix4x3TransformPoint(base.frames[2].worldMatrix, Vec3{1, 1, 1});
   EXPECT_NEAR(got.x, want.x, 1e-4);
@@ -204,7 +205,8 @@ TEST_F(Mv1RoundTrip, NormalsFromTrianglesAndTangents) {
   for (int i = 0; i < cube.normalCount; i++) {
     const ModelNormal& r = cube.normals[i];
     float dot = r.normal.x * r.tangent.x + r.normal.y * r.tangent.y + r.normal.z * r.tangent.z;
-    float len = std::sqrt(r.tangent.x * r.tangent.x + r.tangent.y * r.tangent.y + r.tangent.z * r.tangent.z);
+    float len = std::sqrt(r.tangent.x * r.tangent.x + r.tangent.y * r.tangent.y +
+                          r.tangent.z * r.tangent.z);
     EXPECT_NEAR(dot, 0.0f, 1e-5) << "face " << i;
     EXPECT_NEAR(len, 1.0f, 1e-5) << "face " << i;
   }
@@ -250,8 +252,8 @@ TEST_F(Mv1RoundTrip, AModelWithoutAnimationShapeOrPhysicsHasNoneOfThem) {
   int handle = ReadModelFile(Mv1Write(model));
   ASSERT_NE(handle, -1);
   const ModelBase& base = *ModelBaseGet(handle);
-  EXPECT_EQ(base.animSetCount + base.animCount + base.keySetCount + base.shapeFrameCount + base.shapeMeshCount +
-                base.physicsBodyCount + base.physicsJointCount,
+  EXPECT_EQ(base.animSetCount + base.animCount + base.keySetCount + base.shapeFrameCount +
+                base.shapeMeshCount + base.physicsBodyCount + base.physicsJointCount,
             0);
   EXPECT_EQ(base.animTable, nullptr);
   EXPECT_EQ(base.keyData, nullptr);
@@ -267,7 +269,8 @@ TEST_F(Mv1RoundTrip, TheDecodedBodyIsTheWriterImage) {
   std::string file = Mv1PackImage(image);
   ASSERT_EQ(file.substr(0, 4), "MV11");
   std::vector<uint8_t> body(image.size() - 4);
-  ASSERT_EQ(LzDecode(reinterpret_cast<const uint8_t*>(file.data()) + 4, file.size() - 4, body.data(), body.size()),
+  ASSERT_EQ(LzDecode(reinterpret_cast<const uint8_t*>(file.data()) + 4, file.size() - 4,
+                     body.data(), body.size()),
             int64_t(body.size()));
   EXPECT_EQ(std::memcmp(body.data(), image.data() + 4, body.size()), 0);
 }

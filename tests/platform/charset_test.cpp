@@ -31,7 +31,10 @@ TEST(Charset, ConvertsBothWaysAndReplacesBadBytes) {
   EXPECT_EQ(Utf8ToSjis(U8(u8"表示")), "表示");
   EXPECT_EQ(SjisToUtf8("a\\b"), "a\\b");  // 0x5C stays a backslash under CP932
   // A lone lead byte at the end and an undefined byte are replaced; the rest converts.
-  EXPECT_EQ(SjisToUtf8("A\xA0" "B\x81"), "A\xEF\xBF\xBD" "B\xEF\xBF\xBD");
+  EXPECT_EQ(SjisToUtf8("A\xA0"
+                       "B\x81"),
+            "A\xEF\xBF\xBD"
+            "B\xEF\xBF\xBD");
   EXPECT_EQ(SjisToUtf32("A表"), std::u32string(U"A表"));
   EXPECT_EQ(Utf8ToSjis("\xF0\x9F\x98\x80x"), "?x");  // no CP932 form
   // Or such characters are left out and counted; a broken sequence counts too.

@@ -129,8 +129,15 @@ class Device3DFrame : public FrameTest {
     DeviceDrawState r{};
     r.alphaFactor = alphaFactor;
     r.stageCount = 1;
-    r.stages[0] = {texture, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE, DEVICE_TOP_MODULATE,
-                   DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE, 0, DEVICE_TA_CURRENT};
+    r.stages[0] = {texture,
+                   DEVICE_TOP_MODULATE,
+                   DEVICE_TA_TEXTURE,
+                   DEVICE_TA_DIFFUSE,
+                   DEVICE_TOP_MODULATE,
+                   DEVICE_TA_TEXTURE,
+                   DEVICE_TA_DIFFUSE,
+                   0,
+                   DEVICE_TA_CURRENT};
     DrawStateApply(r, 0, 1);
   }
 
@@ -158,7 +165,8 @@ TEST_F(Device3DFrame, ShaderSlotsLightARigidListAsTheFixedRoadDoes) {
     v->specular = ColorToVertex(0, 120, 255, 255);
   });
   for (const Case& c : cases) {
-    const Material m{{0.6f, 0.3f, 0.9f, 1}, {0.5f, 0.5f, 0.5f, 1}, c.matSpecular, {0.1f, 0, 0.05f, 1}, 10};
+    const Material m{
+        {0.6f, 0.3f, 0.9f, 1}, {0.5f, 0.5f, 0.5f, 1}, c.matSpecular, {0.1f, 0, 0.05f, 1}, 10};
     LightsApply();
     FogApply();
     AlphaTestApply();
@@ -235,7 +243,8 @@ TEST_F(Device3DFrame, TheOutlineSlotPushesThePositionsOutAlongTheNormals) {
 }
 
 TEST_F(Device3DFrame, NormalMapsTurnTheNormalPixelByPixel) {
-  // Tangent +x, binormal +y: a map texel (0.5, 0.5, 1) keeps the normal, (1, 0.5, 0.5) turns it to +x.
+  // Tangent +x, binormal +y: a map texel (0.5, 0.5, 1) keeps the normal, (1, 0.5, 0.5) turns it to
+  // +x.
   Buffers<MappedVertex>(100, [](int, MappedVertex* v) {
     v->tangent[0] = 1;
     v->binormal[1] = 1;
@@ -247,7 +256,8 @@ TEST_F(Device3DFrame, NormalMapsTurnTheNormalPixelByPixel) {
   DeviceSetMaterial(Material{{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, 0});
   DeviceSetDiffuseSource(1);
   // Lit, a normal map, vertex diffuse.
-  const int vs = DeviceVertexShaderBaseIndex() + 2048 + 4, ps = DevicePixelShaderBaseIndex() + 216 + 4;
+  const int vs = DeviceVertexShaderBaseIndex() + 2048 + 4,
+            ps = DevicePixelShaderBaseIndex() + 216 + 4;
   Stages(-1);
   DeviceSetTexture(1, flatMap);
   DrawSlots(vs, ps, 1, 0);
@@ -289,7 +299,8 @@ TEST_F(Device3DFrame, HighlightsAreAddedAndTheSpecularMapScalesThem) {
 }
 
 TEST_F(Device3DFrame, TheAlphaFactorFadesTheShaderRoadsPixels) {
-  Buffers<RigidVertex>(100, [](int, RigidVertex* v) { v->diffuse = ColorToVertex(255, 255, 255, 255); });
+  Buffers<RigidVertex>(100,
+                       [](int, RigidVertex* v) { v->diffuse = ColorToVertex(255, 255, 255, 255); });
   DrawSetBlend(BLEND_NONE, 255);
   BoxDraw(0, 0, 800, 600, ColorToScreen(0, 0, 200), 1);
   Stages(-1, 0x7FFFFFFFu);
@@ -329,7 +340,8 @@ TEST_F(Device3DFrame, PointAndSpotLightsFadeWithDistanceAndCone) {
     ScreenClear();
     point.attenuation1 = c.attenuation1;
     DeviceSetLight(1, point);
-    Buffers<RigidVertex>(2, [&](int, RigidVertex* v) { v->diffuse = white; }, c.x);
+    Buffers<RigidVertex>(
+        2, [&](int, RigidVertex* v) { v->diffuse = white; }, c.x);
     DrawFixed();
     const Vec3 at = WorldToScreen(c.x, 0, 200);
     EXPECT_COLOUR_NEAR(ScreenPixel(static_cast<int>(at.x), static_cast<int>(at.y)),
@@ -348,10 +360,12 @@ TEST_F(Device3DFrame, PointAndSpotLightsFadeWithDistanceAndCone) {
   DeviceSetLight(1, spot);
   for (float x : {0.0f, 60.0f}) {  // atan(60 / 100) is past the outer half angle 0.3
     ScreenClear();
-    Buffers<RigidVertex>(5, [&](int, RigidVertex* v) { v->diffuse = white; }, x);
+    Buffers<RigidVertex>(
+        5, [&](int, RigidVertex* v) { v->diffuse = white; }, x);
     DrawFixed();
     const Vec3 at = WorldToScreen(x, 0, 200);
-    EXPECT_COLOUR_NEAR(ScreenPixel(static_cast<int>(at.x), static_cast<int>(at.y)), x == 0 ? 0xFFFFFFu : 0u, 1)
+    EXPECT_COLOUR_NEAR(ScreenPixel(static_cast<int>(at.x), static_cast<int>(at.y)),
+                       x == 0 ? 0xFFFFFFu : 0u, 1)
         << x;
   }
 }
@@ -361,7 +375,8 @@ TEST_F(Device3DFrame, PointAndSpotLightsFadeWithDistanceAndCone) {
 TEST_F(Device3DFrame, StageOperationsCombineTheirArguments) {
   const uint32_t texel = 0x80808040u;
   const int image = ImageFromPixels(1, 1, &texel);
-  Buffers<RigidVertex>(100, [](int, RigidVertex* v) { v->diffuse = ColorToVertex(102, 51, 204, 255); });
+  Buffers<RigidVertex>(100,
+                       [](int, RigidVertex* v) { v->diffuse = ColorToVertex(102, 51, 204, 255); });
   DeviceSetLighting(0);
   DeviceSetTextureFactor(0x40FFFFFFu);
   DeviceSetTexture(0, image);
@@ -374,8 +389,8 @@ TEST_F(Device3DFrame, StageOperationsCombineTheirArguments) {
     Stage s0, s1;
     int r, g, b;
   };
-  constexpr int T = DEVICE_TA_TEXTURE, D = DEVICE_TA_DIFFUSE, F = DEVICE_TA_TFACTOR, C = DEVICE_TA_CURRENT,
-                X = DEVICE_TA_TEMP, CUR = DEVICE_TA_CURRENT;
+  constexpr int T = DEVICE_TA_TEXTURE, D = DEVICE_TA_DIFFUSE, F = DEVICE_TA_TFACTOR,
+                C = DEVICE_TA_CURRENT, X = DEVICE_TA_TEMP, CUR = DEVICE_TA_CURRENT;
   const Stage none{DEVICE_TOP_DISABLE, T, C, C, CUR};
   const Case cases[] = {
       {"modulate", {DEVICE_TOP_MODULATE, T, D, C, CUR}, none, 51, 26, 51},
@@ -384,12 +399,36 @@ TEST_F(Device3DFrame, StageOperationsCombineTheirArguments) {
       {"subtract", {DEVICE_TOP_SUBTRACT, T, D, C, CUR}, none, 26, 77, 0},
       {"add signed", {DEVICE_TOP_ADDSIGNED, T, D, C, CUR}, none, 103, 52, 141},
       {"select the second", {DEVICE_TOP_SELECTARG2, T, D, C, CUR}, none, 102, 51, 204},
-      {"blend by the texture's alpha", {DEVICE_TOP_BLENDTEXTUREALPHA, T, D, C, CUR}, none, 115, 90, 134},
-      {"blend toward white by the factor's alpha", {DEVICE_TOP_BLENDFACTORALPHA, D, F, C, CUR}, none, 217, 204, 242},
-      {"lerp by the texture's alpha", {DEVICE_TOP_LERP, D, F, T | DEVICE_TA_ALPHAREPLICATE, CUR}, none, 178, 153, 229},
-      {"complement", {DEVICE_TOP_SELECTARG1, D | DEVICE_TA_COMPLEMENT, C, C, CUR}, none, 153, 204, 51},
-      {"through the temporary register", {DEVICE_TOP_SELECTARG1, T, C, C, X}, {DEVICE_TOP_ADD, X, D, C, CUR}, 230,
-       179, 255},
+      {"blend by the texture's alpha",
+       {DEVICE_TOP_BLENDTEXTUREALPHA, T, D, C, CUR},
+       none,
+       115,
+       90,
+       134},
+      {"blend toward white by the factor's alpha",
+       {DEVICE_TOP_BLENDFACTORALPHA, D, F, C, CUR},
+       none,
+       217,
+       204,
+       242},
+      {"lerp by the texture's alpha",
+       {DEVICE_TOP_LERP, D, F, T | DEVICE_TA_ALPHAREPLICATE, CUR},
+       none,
+       178,
+       153,
+       229},
+      {"complement",
+       {DEVICE_TOP_SELECTARG1, D | DEVICE_TA_COMPLEMENT, C, C, CUR},
+       none,
+       153,
+       204,
+       51},
+      {"through the temporary register",
+       {DEVICE_TOP_SELECTARG1, T, C, C, X},
+       {DEVICE_TOP_ADD, X, D, C, CUR},
+       230,
+       179,
+       255},
       {"a disabled first stage passes the diffuse colour", none, none, 102, 51, 204},
   };
   for (const Case& c : cases) {
@@ -447,22 +486,24 @@ TEST_F(Device3DFrame, StagesSampleTheCoordinateSetTheyAreGiven) {
   DeviceSetStageAlphaOp(1, DEVICE_TOP_SELECTARG1, DEVICE_TA_CURRENT, DEVICE_TA_CURRENT);
   SamplerSetAddress(1, DEVICE_ADDRESS_CLAMP, DEVICE_ADDRESS_CLAMP, DEVICE_ADDRESS_CLAMP);
   DeviceSetStageColorOp(2, DEVICE_TOP_DISABLE, DEVICE_TA_TEXTURE, DEVICE_TA_CURRENT);
-  ASSERT_EQ(DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, 4, 2, kQuad, v, sizeof(SoftVertex)), 0);
+  ASSERT_EQ(DeviceDrawIndexedUP(DEVICE_PRIM_TRIANGLELIST, 0, 4, 2, kQuad, v, sizeof(SoftVertex)),
+            0);
   EXPECT_COLOUR_NEAR(Centre(), ColorToScreen(170, 85, 0), 2);
   ImageDelete(rampImage);
 }
 
 TEST_F(Device3DFrame, TheAlphaTestDropsPixelsByTheirAlpha) {
-  Buffers<RigidVertex>(100, [](int, RigidVertex* v) { v->diffuse = ColorToVertex(255, 255, 255, 150); });
+  Buffers<RigidVertex>(100,
+                       [](int, RigidVertex* v) { v->diffuse = ColorToVertex(255, 255, 255, 150); });
   DeviceSetLighting(0);
   Stages(-1);
   struct Case {
     int cmp, ref;
     bool drawn;
   };
-  const Case cases[] = {{DEVICE_CMP_GREATER, 149, true},  {DEVICE_CMP_GREATER, 150, false},
-                        {DEVICE_CMP_EQUAL, 150, true},    {DEVICE_CMP_LESS, 150, false},
-                        {DEVICE_CMP_ALWAYS, 255, true},   {DEVICE_CMP_NEVER, 0, false}};
+  const Case cases[] = {{DEVICE_CMP_GREATER, 149, true}, {DEVICE_CMP_GREATER, 150, false},
+                        {DEVICE_CMP_EQUAL, 150, true},   {DEVICE_CMP_LESS, 150, false},
+                        {DEVICE_CMP_ALWAYS, 255, true},  {DEVICE_CMP_NEVER, 0, false}};
   for (const Case& c : cases) {
     ScreenClear();
     DeviceSetAlphaTest(c.cmp, c.ref);
@@ -518,7 +559,8 @@ TEST_F(Device3DFrame, EveryKindOfSlotBuildsAndDraws) {
   };
   std::vector<Variant> variants;
   for (int top = 0; top < 3; top++) {
-    for (int kind = 0; kind < 3; kind++) variants.push_back({top * 24576 + kind * 8192, top == 1 ? 1728 : 0, 0, kind});
+    for (int kind = 0; kind < 3; kind++)
+      variants.push_back({top * 24576 + kind * 8192, top == 1 ? 1728 : 0, 0, kind});
   }
   const int lit = 24576 + 4096;
   for (int fog = 1; fog < 4; fog++) variants.push_back({lit + fog * 512, 1728 + 432, 0, 0});

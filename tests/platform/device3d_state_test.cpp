@@ -87,9 +87,10 @@ TEST_F(Device3D, ShaderSlotsServeEveryVertexVariantAndNoToonPixelOne) {
   };
   const Case cases[] = {
       {0, 1, 0},
-      {24576 + 8192 + 4096 + 3 * 128 + 1, 1, 0},        // lit, 4 bones, a directional light, specular
-      {24576 + 16384 + 2048 + 3 * 512 + 2 * 32 + 7, 1, 0},  // 8 bones, normal map, fog, a spot light
-      {49152 + 2 * 512 + 8192, 1, 0},                    // outline
+      {24576 + 8192 + 4096 + 3 * 128 + 1, 1, 0},  // lit, 4 bones, a directional light, specular
+      {24576 + 16384 + 2048 + 3 * 512 + 2 * 32 + 7, 1,
+       0},                             // 8 bones, normal map, fog, a spot light
+      {49152 + 2 * 512 + 8192, 1, 0},  // outline
       {3 * 24576 - 1, 1, 0},
       {3 * 24576, 1, -1},
       {-2, 1, -1},
@@ -243,10 +244,13 @@ TEST_F(Device3D, DrawsCheckTheirRangesAndCountWithoutAContext) {
   DeviceSetIndices(ib);
   DeviceStatsReset();
   EXPECT_EQ(DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 0, 4, 0, 2), 0);
-  EXPECT_EQ(DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 1, 4, 0, 2), -1);  // vertices past the buffer
-  EXPECT_EQ(DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 0, 4, 3, 2), -1);  // indices past the buffer
+  EXPECT_EQ(DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 1, 4, 0, 2),
+            -1);  // vertices past the buffer
+  EXPECT_EQ(DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 0, 4, 3, 2),
+            -1);  // indices past the buffer
   DeviceSetStreamSource(vb, 16);
-  EXPECT_EQ(DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 0, 4, 0, 1), -1);  // stride below the layout's
+  EXPECT_EQ(DeviceDrawIndexed(DEVICE_PRIM_TRIANGLELIST, 0, 4, 0, 1),
+            -1);  // stride below the layout's
   DeviceSetVertexFormat(DeviceVertex3DFormat());
   Vertex3D v[4] = {};
   const uint16_t good[3] = {1, 2, 3}, bad[3] = {0, 1, 4};
@@ -271,8 +275,10 @@ TEST_F(Device3D, BufferDrawsWithoutIndicesCheckTheirRanges) {
   DeviceStatsReset();
   EXPECT_EQ(TrianglesDraw3DBuffer(vb, 0, 2, IMAGE_NONE, 0), 0);
   EXPECT_EQ(TrianglesDraw3DBuffer(vb, 3, 1, IMAGE_NONE, 0), 0);
-  const int refused[][3] = {{vb, 1, 2}, {vb, 0, 3}, {vb, -1, 1}, {vb, 0, 0}, {ib, 0, 1}, {12345, 0, 1}, {0, 0, 1}};
-  for (const auto& r : refused) EXPECT_EQ(TrianglesDraw3DBuffer(r[0], r[1], r[2], IMAGE_NONE, 0), -1) << r[0] << " " << r[1];
+  const int refused[][3] = {{vb, 1, 2}, {vb, 0, 3},    {vb, -1, 1}, {vb, 0, 0},
+                            {ib, 0, 1}, {12345, 0, 1}, {0, 0, 1}};
+  for (const auto& r : refused)
+    EXPECT_EQ(TrianglesDraw3DBuffer(r[0], r[1], r[2], IMAGE_NONE, 0), -1) << r[0] << " " << r[1];
   EXPECT_EQ(TrianglesDraw3DBuffer(vb, 0, 1, 12345, 0), -1) << "no such image";
   // The device's own draw: the bound stream, its stride and layout.
   DeviceSetVertexFormat(DeviceVertex3DFormat());
@@ -287,7 +293,8 @@ TEST_F(Device3D, BufferDrawsWithoutIndicesCheckTheirRanges) {
   const DeviceStats st = DeviceStatsGet();
   EXPECT_EQ(st.draws, 3);
   EXPECT_EQ(st.primitives, 2 + 1 + 4);
-  EXPECT_NE(Device3DRecordText(DEVICE_RECORD_BY_KIT).find("DeviceDrawPrimitive 4 3 1"), std::string::npos);
+  EXPECT_NE(Device3DRecordText(DEVICE_RECORD_BY_KIT).find("DeviceDrawPrimitive 4 3 1"),
+            std::string::npos);
   DeviceObjectRelease(vb);
   DeviceObjectRelease(ib);
 }
@@ -320,10 +327,24 @@ TEST_F(Device3D, DrawStateApplySetsTheStagesOfEitherRoad) {
   r.destinationFactor = DEVICE_BLEND_ONE;
   r.blendOp = DEVICE_BLENDOP_ADD;
   r.stageCount = 2;
-  r.stages[0] = {11, DEVICE_TOP_MODULATE, DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE, DEVICE_TOP_MODULATE,
-                 DEVICE_TA_TEXTURE, DEVICE_TA_DIFFUSE, 0, DEVICE_TA_CURRENT};
-  r.stages[1] = {-1, DEVICE_TOP_SELECTARG1, DEVICE_TA_CURRENT, DEVICE_TA_CURRENT, DEVICE_TOP_MODULATE,
-                 DEVICE_TA_CURRENT, DEVICE_TA_TFACTOR, 1, DEVICE_TA_TEMP};
+  r.stages[0] = {11,
+                 DEVICE_TOP_MODULATE,
+                 DEVICE_TA_TEXTURE,
+                 DEVICE_TA_DIFFUSE,
+                 DEVICE_TOP_MODULATE,
+                 DEVICE_TA_TEXTURE,
+                 DEVICE_TA_DIFFUSE,
+                 0,
+                 DEVICE_TA_CURRENT};
+  r.stages[1] = {-1,
+                 DEVICE_TOP_SELECTARG1,
+                 DEVICE_TA_CURRENT,
+                 DEVICE_TA_CURRENT,
+                 DEVICE_TOP_MODULATE,
+                 DEVICE_TA_CURRENT,
+                 DEVICE_TA_TFACTOR,
+                 1,
+                 DEVICE_TA_TEMP};
   ASSERT_EQ(DrawStateApply(r, 0, 1), 0);
   const DeviceStateBlock& s = DeviceState();
   EXPECT_EQ(s.textureFactor, 0x7FFFFFFFu);

@@ -29,6 +29,6 @@ int MakeImage(int w, int h, F f) {
   return ImageFromPixels(w, h, px.data());
 }
 
-#define EXPECT_COLOUR_NEAR(got, want, tol)                                                             \
-  EXPECT_LE(ColourDiff((got), (want)), (tol)) << std::hex << "got " << ((got) & 0xFFFFFF) << " want " \
-                                              << ((want) & 0xFFFFFF) << std::dec
+#define EXPECT_COLOUR_NEAR(got, want, tol)    \
+  EXPECT_LE(ColourDiff((got), (want)), (tol)) \
+      << std::hex << "got " << ((got)&0xFFFFFF) << " want " << ((want)&0xFFFFFF) << std::dec

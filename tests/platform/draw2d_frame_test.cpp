@@ -162,8 +162,10 @@ TEST_F(Draw2D, CellsOfASheetNeverShowTheirNeighbours) {
   ImageDrawStretch(110, 0, 150, 40, cells[1], 0);
   std::vector<uint32_t> px = ScreenPixels();
   for (int y = 0; y < 40; y++) {
-    for (int x = 0; x < 100; x++) EXPECT_EQ(px[static_cast<size_t>(y) * 800 + x] & 0xFF, 0u) << x << "," << y;
-    for (int x = 110; x < 150; x++) EXPECT_EQ(px[static_cast<size_t>(y) * 800 + x] & 0xFF0000, 0u) << x << "," << y;
+    for (int x = 0; x < 100; x++)
+      EXPECT_EQ(px[static_cast<size_t>(y) * 800 + x] & 0xFF, 0u) << x << "," << y;
+    for (int x = 110; x < 150; x++)
+      EXPECT_EQ(px[static_cast<size_t>(y) * 800 + x] & 0xFF0000, 0u) << x << "," << y;
   }
   ImageDelete(cells[0]);
   ImageDelete(cells[1]);
@@ -218,8 +220,8 @@ TEST_F(Draw2D, ImagesAsTargetsAndScreenCopies) {
   int w = 0, h = 0;
   std::vector<uint32_t> px(32 * 16);
   ASSERT_TRUE(ImageReadPixels(canvas, &w, &h, px.data(), 32 * 16));
-  EXPECT_EQ(px[0], 0xFFFF0000u);      // drawn
-  EXPECT_EQ(px[5 * 32 + 20], 0u);     // never drawn: transparent black
+  EXPECT_EQ(px[0], 0xFFFF0000u);   // drawn
+  EXPECT_EQ(px[5 * 32 + 20], 0u);  // never drawn: transparent black
   EXPECT_EQ(px[31], 0xFF00FF00u);
 
   // A copy of the screen is opaque and of its rectangle exactly.

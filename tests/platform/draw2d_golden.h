@@ -6,5 +6,5 @@
 
 #include "tests/support/golden_image.h"
 
-::testing::AssertionResult MatchesGolden(const std::string& name, GoldenRegion region, int tolerance = 8,
-                                         int allowedPastTolerance = 0);
+::testing::AssertionResult MatchesGolden(const std::string& name, GoldenRegion region,
+                                         int tolerance = 8, int allowedPastTolerance = 0);

@@ -21,12 +21,12 @@ class Camera3D : public ::testing::Test {
   }
 };
 
-#define EXPECT_VEC_NEAR(got, x_, y_, z_, tol)   \
-  do {                                          \
-    Vec3 g_ = (got);                            \
-    EXPECT_NEAR(g_.x, (x_), (tol)) << "x";      \
-    EXPECT_NEAR(g_.y, (y_), (tol)) << "y";      \
-    EXPECT_NEAR(g_.z, (z_), (tol)) << "z";      \
+#define EXPECT_VEC_NEAR(got, x_, y_, z_, tol) \
+  do {                                        \
+    Vec3 g_ = (got);                          \
+    EXPECT_NEAR(g_.x, (x_), (tol)) << "x";    \
+    EXPECT_NEAR(g_.y, (y_), (tol)) << "y";    \
+    EXPECT_NEAR(g_.z, (z_), (tol)) << "z";    \
   } while (0)
 
 TEST(Matrix3D, PerspectiveMapsNearAndFarToDepthZeroAndOne) {
@@ -58,8 +58,8 @@ TEST_F(Camera3D, PointsAheadLandWhereTheLookDirectionSays) {
   // Looking down the +x axis (h = pi/2), a little downward.
   CameraSetView(0, 500, 0, 0.3f, kPi / 2, 0);
   const Vec3 ahead{std::cos(0.3f) * 1000, 500 - std::sin(0.3f) * 1000, 0};
-  EXPECT_VEC_NEAR(WorldToScreen(ahead.x, ahead.y, ahead.z), 400, 300, WorldToScreen(ahead.x, ahead.y, ahead.z).z,
-                  0.01f);
+  EXPECT_VEC_NEAR(WorldToScreen(ahead.x, ahead.y, ahead.z), 400, 300,
+                  WorldToScreen(ahead.x, ahead.y, ahead.z).z, 0.01f);
   // +z lies to the left when looking along +x in a left-handed world; up is up.
   EXPECT_LT(WorldToScreen(ahead.x, ahead.y, ahead.z + 100).x, 400);
   EXPECT_LT(WorldToScreen(ahead.x, ahead.y + 100, ahead.z).y, 300);
@@ -95,7 +95,8 @@ TEST_F(Camera3D, ScreenToWorldUndoesWorldToScreen) {
   }
   // Depth 0 and 1 are on the near and far planes along the ray.
   const Vec3 n = ScreenToWorld(400, 300, 0), f = ScreenToWorld(400, 300, 1);
-  const Vec3 look{std::sin(0.7f) * std::cos(0.6f), -std::sin(0.6f), std::cos(0.7f) * std::cos(0.6f)};
+  const Vec3 look{std::sin(0.7f) * std::cos(0.6f), -std::sin(0.6f),
+                  std::cos(0.7f) * std::cos(0.6f)};
   EXPECT_NEAR((n.x - 1200) * look.x + (n.y - 800) * look.y + (n.z + 300) * look.z, 20.0f, 0.05f);
   EXPECT_NEAR((f.x - 1200) * look.x + (f.y - 800) * look.y + (f.z + 300) * look.z, 6000.0f, 2.0f);
 }
@@ -136,7 +137,8 @@ TEST_F(Camera3D, TheViewMatrixGoesToTheDevice) {
 TEST_F(Camera3D, BoxesOutsideOneSideOfTheViewAreOutside) {
   CameraSetView(0, 0, 0, 0, 0, 0);
   auto box = [](Vec3 lo, Vec3 hi, Vec3 out[8]) {
-    for (int i = 0; i < 8; i++) out[i] = Vec3{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+    for (int i = 0; i < 8; i++)
+      out[i] = Vec3{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
   };
   struct Case {
     const char* what;

@@ -48,8 +48,12 @@ TEST_F(Draw3DFrame, LightingAddsEmissiveAmbientAndLambertDiffuse) {
     std::vector<Vertex3D> q = FacingQuad(Vec3{0, 0, 200}, 100, diffuse, 0);
     ASSERT_EQ(TrianglesDraw3D(q.data(), 2, IMAGE_NONE, 0), 0);
     const float base = 0.1f + 0.5f * 0.3f;
-    auto channel = [&](int v) { return static_cast<int>(std::lround(std::fmin(1.0f, base + v / 255.0f * c.lambert) * 255)); };
-    EXPECT_COLOUR_NEAR(ScreenPixel(400, 300), ColorToScreen(channel(200), channel(100), channel(50)), 2) << c.what;
+    auto channel = [&](int v) {
+      return static_cast<int>(std::lround(std::fmin(1.0f, base + v / 255.0f * c.lambert) * 255));
+    };
+    EXPECT_COLOUR_NEAR(ScreenPixel(400, 300),
+                       ColorToScreen(channel(200), channel(100), channel(50)), 2)
+        << c.what;
   }
 }
 
@@ -63,7 +67,8 @@ TEST_F(Draw3DFrame, LightingOffDrawsTheVertexColoursAndTheirBlend) {
   }
   TrianglesDraw3D(q.data(), 2, IMAGE_NONE, 0);
   // The face spans x 140 .. 660 on screen.
-  const uint32_t left = ScreenPixel(145, 300), mid = ScreenPixel(400, 300), right = ScreenPixel(655, 300);
+  const uint32_t left = ScreenPixel(145, 300), mid = ScreenPixel(400, 300),
+                 right = ScreenPixel(655, 300);
   EXPECT_GT((left >> 16) & 255, 245u);
   EXPECT_LT(left & 255, 10u);
   EXPECT_GT(right & 255, 245u);
@@ -87,9 +92,11 @@ TEST_F(Draw3DFrame, CullingDropsCounterClockwiseFacesAsSeenOnScreen) {
     TrianglesDraw3D(cw, 1, IMAGE_NONE, 0);
     TrianglesDraw3D(ccw, 1, IMAGE_NONE, 0);
     const Vec3 l = WorldToScreen(-80, -10, 300), r = WorldToScreen(80, -10, 300);
-    EXPECT_EQ(ScreenPixel(static_cast<int>(l.x), static_cast<int>(l.y)) & 0xFFFFFF, c.left ? 0xFFFFFFu : 0u)
+    EXPECT_EQ(ScreenPixel(static_cast<int>(l.x), static_cast<int>(l.y)) & 0xFFFFFF,
+              c.left ? 0xFFFFFFu : 0u)
         << "culling " << c.culling;
-    EXPECT_EQ(ScreenPixel(static_cast<int>(r.x), static_cast<int>(r.y)) & 0xFFFFFF, c.right ? 0xFFFFFFu : 0u)
+    EXPECT_EQ(ScreenPixel(static_cast<int>(r.x), static_cast<int>(r.y)) & 0xFFFFFF,
+              c.right ? 0xFFFFFFu : 0u)
         << "culling " << c.culling;
   }
 }
@@ -97,7 +104,8 @@ TEST_F(Draw3DFrame, CullingDropsCounterClockwiseFacesAsSeenOnScreen) {
 TEST_F(Draw3DFrame, TheDepthBufferKeepsTheNearerFaceWhenUsed) {
   LightingSet(0);
   std::vector<Vertex3D> nearRed = FacingQuad(Vec3{0, 0, 200}, 50, ColorToVertex(255, 0, 0, 255), 0);
-  std::vector<Vertex3D> farBlue = FacingQuad(Vec3{0, 0, 400}, 200, ColorToVertex(0, 0, 255, 255), 0);
+  std::vector<Vertex3D> farBlue =
+      FacingQuad(Vec3{0, 0, 400}, 200, ColorToVertex(0, 0, 255, 255), 0);
   struct Case {
     int use, write;
     uint32_t centre;
@@ -110,7 +118,8 @@ TEST_F(Draw3DFrame, TheDepthBufferKeepsTheNearerFaceWhenUsed) {
     ZBufferSetWrite(c.write);
     TrianglesDraw3D(nearRed.data(), 2, IMAGE_NONE, 0);
     TrianglesDraw3D(farBlue.data(), 2, IMAGE_NONE, 0);
-    EXPECT_EQ(ScreenPixel(400, 300) & 0xFFFFFF, c.centre) << "use " << c.use << " write " << c.write;
+    EXPECT_EQ(ScreenPixel(400, 300) & 0xFFFFFF, c.centre)
+        << "use " << c.use << " write " << c.write;
     EXPECT_EQ(ScreenPixel(400, 150) & 0xFFFFFF, 0x0000FFu);  // only the far face reaches here
   }
 }
@@ -152,7 +161,8 @@ TEST_F(Draw3DFrame, AdditiveRaysFadeToNothingAtTheirTips) {
   ZBufferSetUse(1);
   ZBufferSetWrite(0);
   DrawSetBlend(BLEND_ADD, 255);
-  Vertex3D ray[3] = {V(0, -60, 200, ColorToVertex(255, 128, 0, 255)), V(-60, 60, 200, ColorToVertex(255, 128, 0, 0)),
+  Vertex3D ray[3] = {V(0, -60, 200, ColorToVertex(255, 128, 0, 255)),
+                     V(-60, 60, 200, ColorToVertex(255, 128, 0, 0)),
                      V(60, 60, 200, ColorToVertex(255, 128, 0, 0))};
   TrianglesDraw3D(ray, 1, IMAGE_NONE, 0);
   DrawSetBlend(BLEND_NONE, 255);
@@ -195,7 +205,8 @@ TEST_F(Draw3DFrame, LinearFogMixesTowardItsColourWithDistance) {
   const Case cases[] = {{100, 0}, {300, 128}, {500, 255}};
   for (const Case& c : cases) {
     ScreenClear();
-    std::vector<Vertex3D> q = FacingQuad(Vec3{0, 0, c.z}, c.z * 0.3f, ColorToVertex(255, 255, 255, 255), 0);
+    std::vector<Vertex3D> q =
+        FacingQuad(Vec3{0, 0, c.z}, c.z * 0.3f, ColorToVertex(255, 255, 255, 255), 0);
     TrianglesDraw3D(q.data(), 2, IMAGE_NONE, 0);
     const uint32_t p = ScreenPixel(400, 300);
     EXPECT_NEAR(static_cast<int>((p >> 16) & 255), 255 - c.blue, 3) << c.z;
@@ -229,7 +240,9 @@ TEST_F(Draw3DFrame, LinesAreNeverLitAndConesShowTheirLitSides) {
   DrawSetCulling(1);
   ZBufferSetUse(1);
   ZBufferSetWrite(1);
-  ASSERT_EQ(ConeDraw3D(Vec3{100, 0, 300}, Vec3{-100, 0, 300}, 60, 16, ColorToScreen(255, 255, 255), 0, 1), 0);
+  ASSERT_EQ(
+      ConeDraw3D(Vec3{100, 0, 300}, Vec3{-100, 0, 300}, 60, 16, ColorToScreen(255, 255, 255), 0, 1),
+      0);
   const uint32_t centre = ScreenPixel(400, 300);
   EXPECT_GT(centre & 255, 150u);  // its side faces the eye and the light
   EXPECT_EQ(ScreenPixel(400, 100) & 0xFFFFFF, 0u);
@@ -237,7 +250,8 @@ TEST_F(Draw3DFrame, LinesAreNeverLitAndConesShowTheirLitSides) {
   ScreenClear();
   ConeDraw3D(Vec3{100, 0, 300}, Vec3{-100, 0, 300}, 60, 16, ColorToScreen(0, 255, 255), 0, 0);
   const Vec3 tip = WorldToScreen(100, 0, 300);
-  EXPECT_COLOUR_NEAR(ScreenPixel(static_cast<int>(tip.x) - 1, static_cast<int>(tip.y)), 0x00FFFFu, 40);
+  EXPECT_COLOUR_NEAR(ScreenPixel(static_cast<int>(tip.x) - 1, static_cast<int>(tip.y)), 0x00FFFFu,
+                     40);
   EXPECT_EQ(ConeDraw3D(Vec3{0, 0, 0}, Vec3{0, 0, 0}, 10, 8, 0, 0, 1), -1);
   EXPECT_EQ(ConeDraw3D(Vec3{0, 1, 0}, Vec3{0, 0, 0}, 10, 2, 0, 0, 1), -1);
 }

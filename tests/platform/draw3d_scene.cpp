@@ -46,11 +46,26 @@ struct Face {
 
 const Face kFaces[] = {
     // top, +x, -x, +z, -z (the bottom and the far sides are hidden)
-    {{{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}, {0, 1, 0}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, {0, 3, 2, 2, 1, 0}},
-    {{{1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}}, {1, 0, 0}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, {0, 3, 2, 2, 1, 0}},
-    {{{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {-1, 0, 0}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}, {0, 1, 2, 2, 3, 0}},
-    {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {0, 0, 1}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}, {0, 1, 2, 2, 3, 0}},
-    {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, -1}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, {0, 3, 2, 2, 1, 0}},
+    {{{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}},
+     {0, 1, 0},
+     {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+     {0, 3, 2, 2, 1, 0}},
+    {{{1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}},
+     {1, 0, 0},
+     {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+     {0, 3, 2, 2, 1, 0}},
+    {{{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
+     {-1, 0, 0},
+     {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
+     {0, 1, 2, 2, 3, 0}},
+    {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+     {0, 0, 1},
+     {{1, 1}, {0, 1}, {0, 0}, {1, 0}},
+     {0, 1, 2, 2, 3, 0}},
+    {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}},
+     {0, 0, -1},
+     {{0, 1}, {1, 1}, {1, 0}, {0, 0}},
+     {0, 3, 2, 2, 1, 0}},
 };
 
 int Checker(uint32_t a, uint32_t b) {
@@ -78,7 +93,8 @@ void Scene3DBlocks(bool fromBuffer) {
     for (const Face& f : kFaces) {
       Vertex3D v[4] = {};
       for (int k = 0; k < 4; k++) {
-        v[k].pos = Vec3{(c[0] + f.corner[k][0]) * 200, (c[1] + f.corner[k][1]) * 100, (c[2] + f.corner[k][2]) * 200};
+        v[k].pos = Vec3{(c[0] + f.corner[k][0]) * 200, (c[1] + f.corner[k][1]) * 100,
+                        (c[2] + f.corner[k][2]) * 200};
         v[k].norm = Vec3{f.normal[0], f.normal[1], f.normal[2]};
         for (int i = 0; i < 4; i++) v[k].dif[i] = static_cast<uint8_t>(colour >> (8 * i));
         v[k].u = f.uv[k][0];
@@ -97,7 +113,8 @@ void Scene3DBlocks(bool fromBuffer) {
     const int bytes = static_cast<int>(listed[i].size() * sizeof(Vertex3D));
     buffers[i] = VertexBufferCreate(bytes, DeviceVertex3DFormat(), 0);
     VertexBufferUpdate(buffers[i], 0, listed[i].data(), bytes);
-    TrianglesDraw3DBuffer(buffers[i], 0, static_cast<int>(listed[i].size() / 3), i == 0 ? top : side, 0);
+    TrianglesDraw3DBuffer(buffers[i], 0, static_cast<int>(listed[i].size() / 3),
+                          i == 0 ? top : side, 0);
   }
   DrawSetBlend(BLEND_NONE, 255);
   DrawBatchFlush();

@@ -10,7 +10,8 @@
 // origin looking along +z.
 void Scene3DReset();
 // A vertex with normal (0, 0, -1) (toward the eye at the origin).
-Vertex3D V(float x, float y, float z, uint32_t diffuse, uint32_t specular = 0, float u = 0, float v = 0);
+Vertex3D V(float x, float y, float z, uint32_t diffuse, uint32_t specular = 0, float u = 0,
+           float v = 0);
 // Two triangles of a square facing the eye, centred at `centre`, clockwise
 // on screen: top-left, top-right, bottom-right, top-left, bottom-right,
 // bottom-left, with u, v from (0, 0) at the top-left to (1, 1).

@@ -8,7 +8,8 @@
 
 namespace {
 
-std::vector<std::string> ReadLines(const char* path, int size, std::vector<int>* results = nullptr) {
+std::vector<std::string> ReadLines(const char* path, int size,
+                                   std::vector<int>* results = nullptr) {
   std::vector<std::string> lines;
   int h = FileOpen(path);
   EXPECT_NE(h, 0);
@@ -73,8 +74,8 @@ TEST(FileLayer, HandlesAndFailures) {
   ASSERT_NE(h, 0);
   EXPECT_EQ(static_cast<unsigned>(h) & 0xF0000000u, 0xF0000000u);
   EXPECT_EQ(FileClose(h), 0);
-  EXPECT_EQ(FileClose(h), -1);        // twice
-  EXPECT_EQ(FileReadChar(0), -1);     // a failed open's handle
+  EXPECT_EQ(FileClose(h), -1);     // twice
+  EXPECT_EQ(FileReadChar(0), -1);  // a failed open's handle
   EXPECT_EQ(FileAccess().read(nullptr, 1, 1, 12345), -1);
 }
 

@@ -58,8 +58,8 @@ TEST_F(TextFrame, OutlinedJapaneseLineMatchesItsGolden) {
   EXPECT_GT(white, 100);
   EXPECT_GT(black, 50);
   Ink ink = InkIn(px, 0, 0, 200, 24, blue);
-  EXPECT_GE(ink.left, 2);                  // the edge starts at the given corner
-  EXPECT_LE(ink.right, 2 + width + 2);     // and ends within the measured width plus the edge
+  EXPECT_GE(ink.left, 2);               // the edge starts at the given corner
+  EXPECT_LE(ink.right, 2 + width + 2);  // and ends within the measured width plus the edge
   EXPECT_GT(ink.right, 2 + width - 8);
   EXPECT_GE(ink.top, 2);
   EXPECT_LE(ink.bottom, 2 + 16 + 2);
@@ -96,14 +96,16 @@ TEST_F(TextFrame, ScreenLogIsDrawnPlainlyOverTheFrame) {
   std::vector<uint32_t> px = ScreenPixels();
   int white = 0;
   for (int y = 0; y < 20; y++)
-    for (int x = 0; x < 80; x++) white += (px[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF) == 0xFFFFFF;
+    for (int x = 0; x < 80; x++)
+      white += (px[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF) == 0xFFFFFF;
   EXPECT_GT(white, 20);
   ScreenLogClear();
   // The game's own state is kept.
   ScreenClear();
   BoxDraw(300, 300, 320, 320, ColorToScreen(255, 255, 255), 1);
-  EXPECT_COLOUR_NEAR(ScreenPixel(305, 305), ColorToScreen(0, 0, 0), 2);  // 10% of dark grey over black
-  EXPECT_EQ(ScreenPixel(312, 305) & 0xFFFFFF, 0u);                        // outside the clip
+  EXPECT_COLOUR_NEAR(ScreenPixel(305, 305), ColorToScreen(0, 0, 0),
+                     2);                            // 10% of dark grey over black
+  EXPECT_EQ(ScreenPixel(312, 305) & 0xFFFFFF, 0u);  // outside the clip
 }
 
 }  // namespace
@@ -135,7 +137,7 @@ TEST(TextEntryFrame, TheFieldIsDrawnOverAFrozenScreen) {
   int white = 0;
   for (int y = 20; y < 38; y++)
     for (int x = 20; x < 120; x++) white += at(x, y) == 0xFFFFFF;
-  EXPECT_GT(white, 40);  // the typed text
+  EXPECT_GT(white, 40);               // the typed text
   EXPECT_EQ(at(200, 28), 0xC80000u);  // nothing past it
 }
 

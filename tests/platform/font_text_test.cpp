@@ -13,7 +13,9 @@
 
 namespace {
 
-int Width(const char* s, int font) { return TextWidthFont(s, static_cast<int>(std::strlen(s)), font); }
+int Width(const char* s, int font) {
+  return TextWidthFont(s, static_cast<int>(std::strlen(s)), font);
+}
 
 TEST(FontFaces, JapaneseFacesAreListedInShiftJis) {
   int n = FontEnumNames(nullptr, 0, 1);

@@ -41,7 +41,7 @@ TEST(FrameCapture, WritesThePresentedFrameAndKeepsTheWindowAspect) {
   EXPECT_EQ(at(199, 149), 0xFF0000u);
   EXPECT_EQ(at(200, 150), 0u);  // far edge exclusive
   EXPECT_EQ(at(99, 50), 0u);
-  EXPECT_EQ(at(150, 49), 0u);   // the top of the screen is the top of the file
+  EXPECT_EQ(at(150, 49), 0u);  // the top of the screen is the top of the file
 }
 
 // A capture that cannot be written, and one whose frame never comes, are
@@ -50,8 +50,9 @@ TEST(FrameCapture, WritesThePresentedFrameAndKeepsTheWindowAspect) {
 TEST(FrameCapture, FailedCapturesAreToldAfterTheRun) {
   TempGameDir dir;
   const std::string good = dir.path() + "/good.png", late = dir.path() + "/late.png";
-  ASSERT_TRUE(ScriptDriverStartText("2 capture /nonexistent/dir/x.png\n3 capture " + good + "\n9 capture " + late +
-                                    "\n5 capture " + dir.path() + "/closing.png\n5 close\n"));
+  ASSERT_TRUE(ScriptDriverStartText("2 capture /nonexistent/dir/x.png\n3 capture " + good +
+                                    "\n9 capture " + late + "\n5 capture " + dir.path() +
+                                    "/closing.png\n5 close\n"));
   ASSERT_EQ(KitStart(), 0);
   while (MessageStep() == 0) {
     ScreenClear();
@@ -60,7 +61,8 @@ TEST(FrameCapture, FailedCapturesAreToldAfterTheRun) {
   KitEnd();
   EXPECT_TRUE(dir.Exists("good.png"));
   EXPECT_FALSE(dir.Exists("late.png"));
-  EXPECT_FALSE(dir.Exists("closing.png")) << "a close at frame 5 ends the run before frame 5 is presented";
+  EXPECT_FALSE(dir.Exists("closing.png"))
+      << "a close at frame 5 ends the run before frame 5 is presented";
   ASSERT_EQ(ScriptDriverCaptureFailures(), 3);
   const std::vector<std::string>& lines = ScriptDriverCaptureFailureLines();
   auto has = [&](const std::string& line, const char* a, const char* b) {

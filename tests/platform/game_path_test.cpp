@@ -22,7 +22,7 @@ TEST(GamePath, MapsSeparatorsCaseAndDots) {
       {"status/unitstatus.csv", true, "status/UnitStatus.csv"},
       {"battle\\\\map\\.\\M01.BLO", true, "battle/map/m01.blo"},
       {"battle\\map\\..\\map\\m01.blo", true, "battle/map/m01.blo"},
-      {"save\\new.sav", true, "save/new.sav"},                // not there yet: spelled as given
+      {"save\\new.sav", true, "save/new.sav"},  // not there yet: spelled as given
       {"status\\Missing\\x.csv", true, "status/Missing/x.csv"},
       {"..\\secret", false, ""},
       {"status\\..\\..\\secret", false, ""},

@@ -26,7 +26,8 @@ bool LoadFile(const std::string& path, Loaded* out) {
   if (img == -1) return false;
   EXPECT_EQ(ImageGetSize(img, &out->w, &out->h), 0);
   out->px.assign(static_cast<size_t>(out->w) * out->h, 0);
-  EXPECT_TRUE(ImageReadPixels(img, &out->w, &out->h, out->px.data(), static_cast<int>(out->px.size())));
+  EXPECT_TRUE(
+      ImageReadPixels(img, &out->w, &out->h, out->px.data(), static_cast<int>(out->px.size())));
   ImageDelete(img);
   return true;
 }
@@ -40,7 +41,8 @@ int MaxChannelDiff(uint32_t a, uint32_t b) {
   return m;
 }
 
-void ExpectPixels(const Loaded& got, int w, int h, const std::vector<uint32_t>& want, int tolerance = 0) {
+void ExpectPixels(const Loaded& got, int w, int h, const std::vector<uint32_t>& want,
+                  int tolerance = 0) {
   ASSERT_EQ(got.w, w);
   ASSERT_EQ(got.h, h);
   ASSERT_EQ(got.px.size(), want.size());
@@ -87,14 +89,17 @@ const RoundTrip kRoundTrips[] = {
     {"bmp24 bottom-up",
      [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
        *want = FixturePixels(w, h);
-       return WriteWith("a24.bmp", BmpWriteFile((dir.path() + "/a24.bmp").c_str(), w, h, want->data(), 24));
+       return WriteWith("a24.bmp",
+                        BmpWriteFile((dir.path() + "/a24.bmp").c_str(), w, h, want->data(), 24));
      },
      0},
     {"bmp32 with alpha",
      [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
        *want = FixturePixels(w, h);
-       for (size_t i = 0; i < want->size(); i++) (*want)[i] = ((*want)[i] & 0xFFFFFF) | uint32_t((i * 37) & 255) << 24;
-       return WriteWith("a32.bmp", BmpWriteFile((dir.path() + "/a32.bmp").c_str(), w, h, want->data(), 32));
+       for (size_t i = 0; i < want->size(); i++)
+         (*want)[i] = ((*want)[i] & 0xFFFFFF) | uint32_t((i * 37) & 255) << 24;
+       return WriteWith("a32.bmp",
+                        BmpWriteFile((dir.path() + "/a32.bmp").c_str(), w, h, want->data(), 32));
      },
      0},
     {"bmp32 with a zero fourth byte is opaque",
@@ -102,7 +107,8 @@ const RoundTrip kRoundTrips[] = {
        *want = FixturePixels(w, h);
        std::vector<uint32_t> clear = *want;
        for (uint32_t& c : clear) c &= 0xFFFFFF;
-       return WriteWith("z32.bmp", BmpWriteFile((dir.path() + "/z32.bmp").c_str(), w, h, clear.data(), 32));
+       return WriteWith("z32.bmp",
+                        BmpWriteFile((dir.path() + "/z32.bmp").c_str(), w, h, clear.data(), 32));
      },
      0},
     {"bmp8 palette",
@@ -110,7 +116,8 @@ const RoundTrip kRoundTrips[] = {
        const uint32_t colours[] = {0xFF102030, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
        want->clear();
        for (int i = 0; i < w * h; i++) want->push_back(colours[(i * 7) % 5]);
-       return WriteWith("p8.bmp", BmpWriteFile((dir.path() + "/p8.bmp").c_str(), w, h, want->data(), 8));
+       return WriteWith("p8.bmp",
+                        BmpWriteFile((dir.path() + "/p8.bmp").c_str(), w, h, want->data(), 8));
      },
      0},
     {"png rgba",
@@ -130,8 +137,8 @@ const RoundTrip kRoundTrips[] = {
          idx.push_back(static_cast<uint8_t>(i % 4));
          want->push_back(palette[i % 4]);
        }
-       return WriteWith("p.png",
-                        PngWritePaletteFile((dir.path() + "/p.png").c_str(), w, h, idx.data(), palette, 4));
+       return WriteWith("p.png", PngWritePaletteFile((dir.path() + "/p.png").c_str(), w, h,
+                                                     idx.data(), palette, 4));
      },
      0},
     {"jpeg",
@@ -140,41 +147,47 @@ const RoundTrip kRoundTrips[] = {
        want->assign(static_cast<size_t>(w) * h, 0xFF3080C0);
        for (int y = 0; y < h; y++)
          for (int x = w / 2; x < w; x++) (*want)[static_cast<size_t>(y) * w + x] = 0xFFE0E0E0;
-       return WriteWith("a.jpg", JpegWriteFile((dir.path() + "/a.jpg").c_str(), w, h, want->data(), 95));
+       return WriteWith("a.jpg",
+                        JpegWriteFile((dir.path() + "/a.jpg").c_str(), w, h, want->data(), 95));
      },
      40},
     {"tga32",
      [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
        *want = FixturePixels(w, h);
        (*want)[5] = 0x40123456;
-       return WriteWith("a.tga", TgaWriteFile((dir.path() + "/a.tga").c_str(), w, h, want->data(), false));
+       return WriteWith("a.tga",
+                        TgaWriteFile((dir.path() + "/a.tga").c_str(), w, h, want->data(), false));
      },
      0},
     {"tga32 rle",
      [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
        want->assign(static_cast<size_t>(w) * h, 0x80FF8000);
        for (int i = 0; i < w * h; i += 7) (*want)[i] = 0xFF0000FF;
-       return WriteWith("r.tga", TgaWriteFile((dir.path() + "/r.tga").c_str(), w, h, want->data(), true));
+       return WriteWith("r.tga",
+                        TgaWriteFile((dir.path() + "/r.tga").c_str(), w, h, want->data(), true));
      },
      0},
     {"dds uncompressed",
      [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
        *want = FixturePixels(w, h);
        (*want)[0] = 0x00000000;
-       return WriteWith("u.dds", DdsWriteFile((dir.path() + "/u.dds").c_str(), w, h, want->data(), nullptr));
+       return WriteWith("u.dds",
+                        DdsWriteFile((dir.path() + "/u.dds").c_str(), w, h, want->data(), nullptr));
      },
      0},
     {"dds dxt1 with a transparent pixel",
      [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
        *want = TwoColourBlocks(w, h, false);
        (*want)[w + 1] = 0;  // transparent black
-       return WriteWith("d1.dds", DdsWriteFile((dir.path() + "/d1.dds").c_str(), w, h, want->data(), "DXT1"));
+       return WriteWith("d1.dds",
+                        DdsWriteFile((dir.path() + "/d1.dds").c_str(), w, h, want->data(), "DXT1"));
      },
      0},
     {"dds dxt5",
      [](TempGameDir& dir, int w, int h, std::vector<uint32_t>* want) {
        *want = TwoColourBlocks(w, h, true);
-       return WriteWith("d5.dds", DdsWriteFile((dir.path() + "/d5.dds").c_str(), w, h, want->data(), "DXT5"));
+       return WriteWith("d5.dds",
+                        DdsWriteFile((dir.path() + "/d5.dds").c_str(), w, h, want->data(), "DXT5"));
      },
      0},
 };
@@ -196,7 +209,8 @@ void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.name; }
 INSTANTIATE_TEST_SUITE_P(Writers, DecodeRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) {
                            std::string n = info.param.name;
-                           for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           for (char& c : n)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
                            return n;
                          });
 
@@ -215,8 +229,9 @@ std::vector<Layout> Layouts() {
   const int w = 11, h = 5;  // odd width: row padding in every bit depth
   std::vector<uint32_t> px = FixturePixels(w, h);
   const std::vector<uint32_t> pal2 = {0xFF000000, 0xFFFFFFFF};
-  const std::vector<uint32_t> pal16 = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
-                                       0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+  const std::vector<uint32_t> pal16 = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000,
+                                       0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
+                                       0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
                                        0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
   auto indexed = [&](int bits, const std::vector<uint32_t>& pal, bool topDown, bool rle) {
     BmpLayout s;
@@ -253,7 +268,8 @@ std::vector<Layout> Layouts() {
     v.push_back({"bmp16 555", BuildBmp(s), w, h, want, false});
   }
   std::vector<uint32_t> alphaPx = px;
-  for (size_t i = 0; i < alphaPx.size(); i++) alphaPx[i] = (alphaPx[i] & 0xFFFFFF) | uint32_t(i * 4) << 24;
+  for (size_t i = 0; i < alphaPx.size(); i++)
+    alphaPx[i] = (alphaPx[i] & 0xFFFFFF) | uint32_t(i * 4) << 24;
   std::vector<uint32_t> runs(static_cast<size_t>(w) * h, 0xFF00AA55);
   for (int x = 0; x < w; x++) runs[static_cast<size_t>(2) * w + x] = 0xFF112233;
   runs[3] = 0xFF998877;
@@ -278,15 +294,18 @@ std::vector<Layout> Layouts() {
     four.push_back(f[i % 4]);
     three.push_back(t[i % 4]);
   }
-  v.push_back({"dxt1 four colours", BuildDdsBlocks(4, 4, "DXT1", block(0xF800, 0x001F, cycle)), 4, 4, four, true});
-  v.push_back({"dxt1 transparent", BuildDdsBlocks(4, 4, "DXT1", block(0x001F, 0xF800, cycle)), 4, 4, three, true});
+  v.push_back({"dxt1 four colours", BuildDdsBlocks(4, 4, "DXT1", block(0xF800, 0x001F, cycle)), 4,
+               4, four, true});
+  v.push_back({"dxt1 transparent", BuildDdsBlocks(4, 4, "DXT1", block(0x001F, 0xF800, cycle)), 4, 4,
+               three, true});
   {
     // Explicit alpha: pixel i has alpha i x 17; colour always four-colour.
     std::string a;
     for (int i = 0; i < 8; i++) a.push_back(static_cast<char>((2 * i) | ((2 * i + 1) << 4)));
     std::vector<uint32_t> want;
     for (int i = 0; i < 16; i++) want.push_back((four[i] & 0xFFFFFF) | uint32_t(i * 17) << 24);
-    v.push_back({"dxt3", BuildDdsBlocks(4, 4, "DXT3", a + block(0xF800, 0x001F, cycle)), 4, 4, want, true});
+    v.push_back(
+        {"dxt3", BuildDdsBlocks(4, 4, "DXT3", a + block(0xF800, 0x001F, cycle)), 4, 4, want, true});
   }
   {
     // Interpolated alpha 255 .. 0 in eight steps; pixel i takes step i % 8.
@@ -296,12 +315,14 @@ std::vector<Layout> Layouts() {
     for (int i = 0; i < 6; i++) a.push_back(static_cast<char>((bits >> (8 * i)) & 255));
     const unsigned steps[8] = {255, 0, 218, 182, 145, 109, 72, 36};
     std::vector<uint32_t> want;
-    for (int i = 0; i < 16; i++) want.push_back((four[i] & 0xFFFFFF) | uint32_t(steps[i % 8]) << 24);
+    for (int i = 0; i < 16; i++)
+      want.push_back((four[i] & 0xFFFFFF) | uint32_t(steps[i % 8]) << 24);
     // A 3 x 3 picture uses the top-left of its one block.
     std::vector<uint32_t> cut;
     for (int y = 0; y < 3; y++)
       for (int x = 0; x < 3; x++) cut.push_back(want[y * 4 + x]);
-    v.push_back({"dxt5 cut to 3x3", BuildDdsBlocks(3, 3, "DXT5", a + block(0xF800, 0x001F, cycle)), 3, 3, cut, true});
+    v.push_back({"dxt5 cut to 3x3", BuildDdsBlocks(3, 3, "DXT5", a + block(0xF800, 0x001F, cycle)),
+                 3, 3, cut, true});
   }
   return v;
 }
@@ -324,7 +345,8 @@ std::vector<std::pair<std::string, std::string>> AllFormats() {
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<uint32_t> px = FixturePixels(24, 16);
   BmpWriteFile((dir.path() + "/a.bmp").c_str(), 24, 16, px.data(), 24);
-  BmpWriteFile((dir.path() + "/p.bmp").c_str(), 24, 16, std::vector<uint32_t>(px.size(), 0xFF00FF00).data(), 8);
+  BmpWriteFile((dir.path() + "/p.bmp").c_str(), 24, 16,
+               std::vector<uint32_t>(px.size(), 0xFF00FF00).data(), 8);
   PngWriteFile((dir.path() + "/a.png").c_str(), 24, 16, px.data());
   JpegWriteFile((dir.path() + "/a.jpg").c_str(), 24, 16, px.data(), 90);
   for (const char* f : {"a.bmp", "p.bmp", "a.png", "a.jpg"}) files.push_back({f, dir.Read(f)});
@@ -338,10 +360,12 @@ TEST(DecodeDamage, TruncatedFilesFail) {
     DecodedImage whole;
     ASSERT_TRUE(ImageDecodeMemory(bytes.data(), bytes.size(), &whole));
     // Cut anywhere inside the header or the picture data: always a failure.
-    for (size_t cut : {size_t{0}, size_t{1}, size_t{10}, size_t{17}, size_t{30}, bytes.size() / 2, bytes.size() - 5}) {
+    for (size_t cut : {size_t{0}, size_t{1}, size_t{10}, size_t{17}, size_t{30}, bytes.size() / 2,
+                       bytes.size() - 5}) {
       if (cut >= bytes.size() - 1) continue;
       DecodedImage img;
-      EXPECT_FALSE(ImageDecodeMemory(bytes.data(), cut, &img)) << "cut at " << cut << " of " << bytes.size();
+      EXPECT_FALSE(ImageDecodeMemory(bytes.data(), cut, &img))
+          << "cut at " << cut << " of " << bytes.size();
     }
   }
 }

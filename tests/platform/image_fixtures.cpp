@@ -21,7 +21,8 @@ std::vector<uint32_t> FixturePixels(int w, int h) {
   for (int y = 0; y < h; y++) {
     for (int x = 0; x < w; x++) {
       px.push_back(0xFF000000u | static_cast<uint32_t>((x * 40 + 15) & 255) << 16 |
-                   static_cast<uint32_t>((y * 50 + 7) & 255) << 8 | static_cast<uint32_t>((x * y * 13 + 100) & 255));
+                   static_cast<uint32_t>((y * 50 + 7) & 255) << 8 |
+                   static_cast<uint32_t>((x * y * 13 + 100) & 255));
     }
   }
   return px;
@@ -89,9 +90,9 @@ std::string BuildBmp(const BmpLayout& s) {
 
 std::string BuildTga(const TgaLayout& s) {
   std::string f;
-  Put8(f, 0);                  // no id
-  Put8(f, 0);                  // no colour map
-  Put8(f, s.rle ? 10 : 2);     // true colour
+  Put8(f, 0);               // no id
+  Put8(f, 0);               // no colour map
+  Put8(f, s.rle ? 10 : 2);  // true colour
   for (int i = 0; i < 5; i++) Put8(f, 0);
   Put16(f, 0);
   Put16(f, 0);
@@ -131,7 +132,8 @@ std::string BuildTga(const TgaLayout& s) {
 
 namespace {
 
-std::string DdsHeader(int w, int h, uint32_t pfFlags, const char* fourCc, uint32_t bits, const uint32_t masks[4]) {
+std::string DdsHeader(int w, int h, uint32_t pfFlags, const char* fourCc, uint32_t bits,
+                      const uint32_t masks[4]) {
   std::string f = "DDS ";
   Put32(f, 124);
   Put32(f, 0x1 | 0x2 | 0x4 | 0x1000);

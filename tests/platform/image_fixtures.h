@@ -12,7 +12,7 @@ std::vector<uint32_t> FixturePixels(int w, int h);
 
 struct BmpLayout {
   int w = 0, h = 0;
-  int bits = 24;                  // 1, 4, 8, 16 (5-5-5), 24, 32
+  int bits = 24;  // 1, 4, 8, 16 (5-5-5), 24, 32
   bool topDown = false;
   bool rle8 = false;              // bits 8 only: each row as runs
   std::vector<uint32_t> palette;  // bits <= 8

@@ -47,9 +47,12 @@ TEST(ImageStore, CellsAreCutRowByRow) {
   // A 4 x 2 grid of 3 x 2 cells, each cell one colour.
   const int cw = 3, ch = 2, nx = 4, ny = 2;
   std::vector<uint32_t> px(static_cast<size_t>(cw * nx) * ch * ny);
-  auto cellColour = [](int i) { return 0xFF000000u | static_cast<uint32_t>(i * 30 + 10) << 16 | 0x4080; };
+  auto cellColour = [](int i) {
+    return 0xFF000000u | static_cast<uint32_t>(i * 30 + 10) << 16 | 0x4080;
+  };
   for (int y = 0; y < ch * ny; y++)
-    for (int x = 0; x < cw * nx; x++) px[static_cast<size_t>(y) * cw * nx + x] = cellColour((y / ch) * nx + x / cw);
+    for (int x = 0; x < cw * nx; x++)
+      px[static_cast<size_t>(y) * cw * nx + x] = cellColour((y / ch) * nx + x / cw);
   ASSERT_TRUE(PngWriteFile((dir.path() + "/grid.png").c_str(), cw * nx, ch * ny, px.data()));
   int cells[8];
   ASSERT_EQ(ImageLoadDiv("grid.png", 7, nx, ny, cw, ch, cells), 0);
@@ -76,12 +79,11 @@ TEST(ImageStore, DivisionsThatDoNotFitFail) {
     int count, nx, ny, cw, ch;
   };
   const Case bad[] = {
-      {4, 2, 2, 5, 4},   // wider than the picture
-      {4, 2, 2, 4, 5},   // taller
-      {5, 2, 2, 4, 4},   // more cells than the grid holds
-      {0, 2, 2, 4, 4},   // none
-      {4, 0, 2, 4, 4},
-      {4, 2, 2, 0, 4},
+      {4, 2, 2, 5, 4},  // wider than the picture
+      {4, 2, 2, 4, 5},  // taller
+      {5, 2, 2, 4, 4},  // more cells than the grid holds
+      {0, 2, 2, 4, 4},  // none
+      {4, 0, 2, 4, 4}, {4, 2, 2, 0, 4},
   };
   for (const Case& c : bad) {
     int cells[8];
@@ -162,7 +164,9 @@ int MemClose(int) { return 0; }
 int64_t MemTell(int h) { return static_cast<int64_t>(MemFile(h)->pos); }
 int MemSeek(int h, int64_t off, int origin) {
   MemOpen* f = MemFile(h);
-  int64_t base = origin == 0 ? 0 : origin == 1 ? static_cast<int64_t>(f->pos) : static_cast<int64_t>(f->data.size());
+  int64_t base = origin == 0   ? 0
+                 : origin == 1 ? static_cast<int64_t>(f->pos)
+                               : static_cast<int64_t>(f->data.size());
   if (base + off < 0) return -1;
   f->pos = static_cast<size_t>(base + off);
   return 0;
@@ -185,7 +189,9 @@ TEST(ImageStore, PicturesComeThroughTheInstalledFileLayer) {
   ASSERT_TRUE(JpegWriteFile((dir.path() + "/j.jpg").c_str(), 40, 40, px.data(), 90));
   ASSERT_TRUE(PngWriteFile((dir.path() + "/p.png").c_str(), 40, 40, px.data()));
   ASSERT_TRUE(BmpWriteFile((dir.path() + "/b.bmp").c_str(), 40, 40, px.data(), 24));
-  gMemFiles = {{"arc\\j.jpg", dir.Read("j.jpg")}, {"arc\\p.png", dir.Read("p.png")}, {"arc\\b.bmp", dir.Read("b.bmp")}};
+  gMemFiles = {{"arc\\j.jpg", dir.Read("j.jpg")},
+               {"arc\\p.png", dir.Read("p.png")},
+               {"arc\\b.bmp", dir.Read("b.bmp")}};
   FileAccessTable table = FileAccessPlain();
   table.open = MemOpenFile;
   table.close = MemClose;

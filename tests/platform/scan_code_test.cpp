@@ -15,12 +15,16 @@ struct Usage {
 
 TEST(ScanCodes, UsKeysAndJapaneseKeysMapToDirectInputCodes) {
   const Usage cases[] = {
-      {4, KEY_A},        {29, KEY_Z},         {30, KEY_1},          {39, KEY_0},        {40, KEY_RETURN},
-      {41, KEY_ESCAPE},  {42, KEY_BACK},      {43, KEY_TAB},        {44, KEY_SPACE},    {53, KEY_GRAVE},
-      {58, KEY_F1},      {69, KEY_F12},       {79, KEY_RIGHT},      {80, KEY_LEFT},     {81, KEY_DOWN},
-      {82, KEY_UP},      {88, KEY_NUMPADENTER}, {89, KEY_NUMPAD1},  {98, KEY_NUMPAD0},  {224, KEY_LCONTROL},
-      {225, KEY_LSHIFT}, {226, KEY_LALT},     {228, KEY_RCONTROL},  {229, KEY_RSHIFT},  {230, KEY_RALT},
-      {135, KEY_RO},     {136, KEY_KANA},     {137, KEY_YEN},       {138, KEY_CONVERT}, {139, KEY_NOCONVERT},
+      {4, KEY_A},        {29, KEY_Z},           {30, KEY_1},
+      {39, KEY_0},       {40, KEY_RETURN},      {41, KEY_ESCAPE},
+      {42, KEY_BACK},    {43, KEY_TAB},         {44, KEY_SPACE},
+      {53, KEY_GRAVE},   {58, KEY_F1},          {69, KEY_F12},
+      {79, KEY_RIGHT},   {80, KEY_LEFT},        {81, KEY_DOWN},
+      {82, KEY_UP},      {88, KEY_NUMPADENTER}, {89, KEY_NUMPAD1},
+      {98, KEY_NUMPAD0}, {224, KEY_LCONTROL},   {225, KEY_LSHIFT},
+      {226, KEY_LALT},   {228, KEY_RCONTROL},   {229, KEY_RSHIFT},
+      {230, KEY_RALT},   {135, KEY_RO},         {136, KEY_KANA},
+      {137, KEY_YEN},    {138, KEY_CONVERT},    {139, KEY_NOCONVERT},
   };
   for (const Usage& u : cases) EXPECT_EQ(ScanCodeFromSdl(u.usb), u.dik) << u.usb;
   EXPECT_EQ(ScanCodeFromSdl(0), 0);

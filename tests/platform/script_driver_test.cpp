@@ -36,7 +36,8 @@ TEST(ScriptDriver, FrameLimitAndCloseEndTheLoop) {
 TEST(ScriptDriver, ACaptureWithoutADrawingContextFails) {
   RunScript("1 capture never.png\n3 close\n", -1, [](int64_t) {});
   ASSERT_EQ(ScriptDriverCaptureFailures(), 1);
-  EXPECT_NE(ScriptDriverCaptureFailureLines()[0].find("frame 1 (never.png): no picture"), std::string::npos)
+  EXPECT_NE(ScriptDriverCaptureFailureLines()[0].find("frame 1 (never.png): no picture"),
+            std::string::npos)
       << ScriptDriverCaptureFailureLines()[0];
 }
 
@@ -53,14 +54,15 @@ TEST(ScriptDriver, ACaptureDoesNotHoldBackTheInputOfItsFrame) {
 TEST(ScriptDriver, InputOfFrameKIsSeenOnFrameK) {
   std::vector<int> down, buttons, wheel, pad;
   int mx = -1, my = -1;
-  RunScript("3 key down 28\n5 key up 28\n4 mouse 100 200 3\n6 mouse 100 200 0\n4 wheel -2\n7 pad 17\n8 close\n", -1,
-            [&](int64_t) {
-              down.push_back(KeyIsDown(KEY_RETURN));
-              buttons.push_back(MouseGetButtons());
-              wheel.push_back(MouseGetWheel(1));
-              pad.push_back(JoypadGetState(1));
-              if (MouseGetButtons()) MouseGetPosition(&mx, &my);
-            });
+  RunScript(
+      "3 key down 28\n5 key up 28\n4 mouse 100 200 3\n6 mouse 100 200 0\n4 wheel -2\n7 pad 17\n8 close\n",
+      -1, [&](int64_t) {
+        down.push_back(KeyIsDown(KEY_RETURN));
+        buttons.push_back(MouseGetButtons());
+        wheel.push_back(MouseGetWheel(1));
+        pad.push_back(JoypadGetState(1));
+        if (MouseGetButtons()) MouseGetPosition(&mx, &my);
+      });
   EXPECT_EQ(down, (std::vector<int>{0, 0, 0, 1, 1, 0, 0, 0}));
   EXPECT_EQ(buttons, (std::vector<int>{0, 0, 0, 0, 3, 3, 0, 0}));
   EXPECT_EQ(wheel, (std::vector<int>{0, 0, 0, 0, -2, 0, 0, 0}));
@@ -70,14 +72,15 @@ TEST(ScriptDriver, InputOfFrameKIsSeenOnFrameK) {
 }
 
 TEST(ScriptDriver, InputCheckAnyAndKeyboardState) {
-  RunScript("1 key down 30\n2 key up 30\n3 mouse 5 5 4\n4 mouse 5 5 0\n5 close\n", -1, [&](int64_t f) {
-    char keys[256];
-    KeyboardGetState(keys);
-    EXPECT_EQ(keys[KEY_A], f == 1 ? 1 : 0) << f;
-    EXPECT_EQ(InputCheckAny(INPUT_KEYBOARD) != 0, f == 1) << f;
-    EXPECT_EQ(InputCheckAny(INPUT_MOUSE) != 0, f == 3) << f;
-    EXPECT_EQ(InputCheckAny(INPUT_PAD), 0);
-  });
+  RunScript("1 key down 30\n2 key up 30\n3 mouse 5 5 4\n4 mouse 5 5 0\n5 close\n", -1,
+            [&](int64_t f) {
+              char keys[256];
+              KeyboardGetState(keys);
+              EXPECT_EQ(keys[KEY_A], f == 1 ? 1 : 0) << f;
+              EXPECT_EQ(InputCheckAny(INPUT_KEYBOARD) != 0, f == 1) << f;
+              EXPECT_EQ(InputCheckAny(INPUT_MOUSE) != 0, f == 3) << f;
+              EXPECT_EQ(InputCheckAny(INPUT_PAD), 0);
+            });
 }
 
 TEST(ScriptDriver, VirtualClockAdvancesOneFramePerPresent) {
@@ -97,8 +100,8 @@ TEST(ScriptDriver, SeedIsFixedUnderTheScript) {
 }
 
 TEST(ScriptDriver, RejectsBadLines) {
-  const char* bad[] = {"x key down 1", "1 key sideways 1", "1 key down 300", "1 mouse 1 2", "1 jump", "-1 close",
-                       "1 capture", "1 close now"};
+  const char* bad[] = {"x key down 1", "1 key sideways 1", "1 key down 300", "1 mouse 1 2",
+                       "1 jump",       "-1 close",         "1 capture",      "1 close now"};
   for (const char* line : bad) {
     std::vector<ScriptEvent> events;
     std::string error;
@@ -107,7 +110,8 @@ TEST(ScriptDriver, RejectsBadLines) {
   }
   std::vector<ScriptEvent> events;
   std::string error;
-  ASSERT_TRUE(ScriptParse("2 text 日本語 #1\n3 capture out dir/a#b.png\n", &events, &error)) << error;
+  ASSERT_TRUE(ScriptParse("2 text 日本語 #1\n3 capture out dir/a#b.png\n", &events, &error))
+      << error;
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].text, "日本語 #1");
   EXPECT_EQ(events[1].text, "out dir/a#b.png");

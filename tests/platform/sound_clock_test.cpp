@@ -133,7 +133,8 @@ TEST(SoundDevice, TheDeviceThreadPlaysWhatTheMixerMixes) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t heard = 0;
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) | static_cast<uint8_t>(bytes[i + 1]) << 8);
+    int16_t s = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
+                                     static_cast<uint8_t>(bytes[i + 1]) << 8);
     heard += s == 12345;
   }
   EXPECT_EQ(heard, 2u * 2000);  // both sides of every frame

@@ -16,24 +16,29 @@ std::string Le(uint32_t v, int bytes) {
 }
 
 std::string Chunk(const char* id, const std::string& body, uint32_t declared = UINT32_MAX) {
-  std::string s = std::string(id, 4) + Le(declared == UINT32_MAX ? static_cast<uint32_t>(body.size()) : declared, 4) + body;
+  std::string s = std::string(id, 4) +
+                  Le(declared == UINT32_MAX ? static_cast<uint32_t>(body.size()) : declared, 4) +
+                  body;
   if (body.size() & 1) s.push_back('\0');
   return s;
 }
 
 std::string Fmt(int tag, int channels, int rate, int bits) {
-  return Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * channels * bits / 8, 4) + Le(channels * bits / 8, 2) +
-         Le(bits, 2);
+  return Le(tag, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * channels * bits / 8, 4) +
+         Le(channels * bits / 8, 2) + Le(bits, 2);
 }
 
 // The extensible header with the given sub-format (1 PCM, 3 float).
 std::string FmtExtensible(int subFormat, int channels, int rate, int bits) {
-  return Fmt(0xFFFE, channels, rate, bits) + Le(22, 2) + Le(bits, 2) + Le(channels == 2 ? 3 : 4, 4) +
-         Le(subFormat, 2) + std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  return Fmt(0xFFFE, channels, rate, bits) + Le(22, 2) + Le(bits, 2) +
+         Le(channels == 2 ? 3 : 4, 4) + Le(subFormat, 2) +
+         std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
 }
 
 std::string Riff(const std::string& chunks, uint32_t declared = UINT32_MAX) {
-  return "RIFF" + Le(declared == UINT32_MAX ? static_cast<uint32_t>(chunks.size() + 4) : declared, 4) + "WAVE" + chunks;
+  return "RIFF" +
+         Le(declared == UINT32_MAX ? static_cast<uint32_t>(chunks.size() + 4) : declared, 4) +
+         "WAVE" + chunks;
 }
 
 std::string PcmBytes(const std::vector<int16_t>& s) {
@@ -45,7 +50,8 @@ std::string PcmBytes(const std::vector<int16_t>& s) {
 // Offsets at which Ogg pages begin.
 std::vector<size_t> PageStarts(const std::string& ogg) {
   std::vector<size_t> starts;
-  for (size_t p = ogg.find("OggS"); p != std::string::npos; p = ogg.find("OggS", p + 1)) starts.push_back(p);
+  for (size_t p = ogg.find("OggS"); p != std::string::npos; p = ogg.find("OggS", p + 1))
+    starts.push_back(p);
   return starts;
 }
 
@@ -72,7 +78,8 @@ TEST_F(WavLoad, EveryPcmLayoutPlaysBackExactly) {
         ASSERT_EQ(out[2 * i + side], want) << "frame " << i << " side " << side;
       }
     }
-    for (int i = frames; i < frames + 20; i++) ASSERT_EQ(out[2 * i], 0) << "after the end, frame " << i;
+    for (int i = frames; i < frames + 20; i++)
+      ASSERT_EQ(out[2 * i], 0) << "after the end, frame " << i;
     EXPECT_EQ(SoundIsPlaying(h), 0);
     SoundDelete(h);
   }
@@ -90,12 +97,14 @@ TEST_F(WavLoad, LayoutsOfOtherWritersLoad) {
     int frames;
   } cases[] = {
       {"odd-sized chunk before the data", Riff(fmt + Chunk("LIST", "abcde") + data), 50},
-      {"format chunk with an extension size", Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16) + Le(0, 2)) + data), 50},
+      {"format chunk with an extension size",
+       Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16) + Le(0, 2)) + data), 50},
       {"extensible PCM", Riff(Chunk("fmt ", FmtExtensible(1, 1, rate_, 16)) + data), 50},
       {"data before the format", Riff(data + fmt), 50},
       {"RIFF size 0", Riff(fmt + data, 0), 50},
       {"a last half frame", Riff(fmt + Chunk("data", PcmBytes(in) + "x")), 50},
-      {"unknown chunk after the data runs past the end", Riff(fmt + data + "junk" + Le(1000, 4) + "ab"), 50},
+      {"unknown chunk after the data runs past the end",
+       Riff(fmt + data + "junk" + Le(1000, 4) + "ab"), 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -175,14 +184,17 @@ TEST_F(OggLoad, DamagedFilesGiveMinusOne) {
       {"WAV without data", Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16))), false},
       {"WAV without format", Riff(Chunk("data", pcm)), false},
       {"WAV with no frames", Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16)) + Chunk("data", "")), false},
-      {"WAV data size past the end", Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16)) + Chunk("data", pcm, 0xFFFFFFF0)), false},
+      {"WAV data size past the end",
+       Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16)) + Chunk("data", pcm, 0xFFFFFFF0)), false},
       {"WAV 24 bits", Riff(Chunk("fmt ", Fmt(1, 1, rate_, 24)) + Chunk("data", pcm)), false},
       {"WAV 3 channels", Riff(Chunk("fmt ", Fmt(1, 3, rate_, 16)) + Chunk("data", pcm)), false},
       {"WAV 0 channels", Riff(Chunk("fmt ", Fmt(1, 0, rate_, 16)) + Chunk("data", pcm)), false},
       {"WAV float samples", Riff(Chunk("fmt ", Fmt(3, 1, rate_, 32)) + Chunk("data", pcm)), false},
-      {"WAV extensible float", Riff(Chunk("fmt ", FmtExtensible(3, 1, rate_, 32)) + Chunk("data", pcm)), false},
+      {"WAV extensible float",
+       Riff(Chunk("fmt ", FmtExtensible(3, 1, rate_, 32)) + Chunk("data", pcm)), false},
       {"WAV rate 0", Riff(Chunk("fmt ", Fmt(1, 1, 0, 16)) + Chunk("data", pcm)), false},
-      {"WAV short format chunk", Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16).substr(0, 10)) + Chunk("data", pcm)), false},
+      {"WAV short format chunk",
+       Riff(Chunk("fmt ", Fmt(1, 1, rate_, 16).substr(0, 10)) + Chunk("data", pcm)), false},
       {"Ogg of 100 bytes", ogg.substr(0, 100), true},
       {"Ogg cut in half", ogg.substr(0, ogg.size() / 2), true},
       {"Ogg without its last page", ogg.substr(0, lastPage), true},

@@ -16,10 +16,12 @@
 namespace sound_test {
 
 // Interleaved samples of a sine tone (each channel its own frequency; 0 Hz is silence).
-inline std::vector<int16_t> Tone(int frames, int rate, std::vector<double> hz, double amplitude = 12000) {
+inline std::vector<int16_t> Tone(int frames, int rate, std::vector<double> hz,
+                                 double amplitude = 12000) {
   std::vector<int16_t> s;
   for (int i = 0; i < frames; i++) {
-    for (double f : hz) s.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * f * i / rate))));
+    for (double f : hz)
+      s.push_back(static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * f * i / rate))));
   }
   return s;
 }
@@ -40,13 +42,16 @@ inline std::vector<int16_t> Noise(int frames, int channels, uint32_t seed = 1) {
 
 inline std::string Wav(const std::vector<int16_t>& s, int channels, int rate, int bits = 16) {
   std::string out;
-  EXPECT_TRUE(WavEncode(s.data(), static_cast<int>(s.size()) / channels, channels, rate, bits, &out));
+  EXPECT_TRUE(
+      WavEncode(s.data(), static_cast<int>(s.size()) / channels, channels, rate, bits, &out));
   return out;
 }
 
-inline std::string Ogg(const std::vector<int16_t>& s, int channels, int rate, float quality = 0.4f) {
+inline std::string Ogg(const std::vector<int16_t>& s, int channels, int rate,
+                       float quality = 0.4f) {
   std::string out;
-  EXPECT_TRUE(OggVorbisEncode(s.data(), static_cast<int>(s.size()) / channels, channels, rate, quality, &out));
+  EXPECT_TRUE(OggVorbisEncode(s.data(), static_cast<int>(s.size()) / channels, channels, rate,
+                              quality, &out));
   return out;
 }
 

@@ -48,8 +48,8 @@ TEST_F(Mixer, PanAttenuatesTheOtherSide) {
   struct Case {
     int pan;
     double left, right;
-  } cases[] = {{0, 1, 1},           {10000, 0, 1},  {-10000, 1, 0},     {2000, 0.1, 1},
-               {-600, 1, 0.501187}, {20000, 0, 1},  {-1, 1, 0.998849}};
+  } cases[] = {{0, 1, 1},           {10000, 0, 1}, {-10000, 1, 0},   {2000, 0.1, 1},
+               {-600, 1, 0.501187}, {20000, 0, 1}, {-1, 1, 0.998849}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pan);
     ASSERT_EQ(SoundSetPan(h, c.pan), 0);

@@ -60,7 +60,8 @@ TEST_F(Track, LoopRepeatsWithoutAGap) {
     std::vector<int16_t> part = Render(999);  // odd pieces, so wraps fall inside them
     out.insert(out.end(), part.begin(), part.end());
   }
-  for (size_t i = 0; i < 2 * total; i++) ASSERT_EQ(out[i], whole[i % whole.size()]) << "sample " << i;
+  for (size_t i = 0; i < 2 * total; i++)
+    ASSERT_EQ(out[i], whole[i % whole.size()]) << "sample " << i;
   EXPECT_EQ(TrackIsPlaying(), 1);
 }
 

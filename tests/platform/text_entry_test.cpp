@@ -40,13 +40,13 @@ class TextEntry : public ::testing::Test {
 
 // A key pressed at one frame and released at the next, as script lines.
 std::string Press(int code, int frame) {
-  return std::to_string(frame) + " key down " + std::to_string(code) + "\n" + std::to_string(frame + 1) +
-         " key up " + std::to_string(code) + "\n";
+  return std::to_string(frame) + " key down " + std::to_string(code) + "\n" +
+         std::to_string(frame + 1) + " key up " + std::to_string(code) + "\n";
 }
 
 TEST_F(TextEntry, TypedJapaneseIsEditedAndConfirmed) {
-  Start(U8(u8"1 text なまえ\n") + Press(14, 3) + "5 text AB\n" + Press(203, 6) + Press(203, 8) + "10 text x\n" +
-        Press(211, 11) + Press(28, 13));
+  Start(U8(u8"1 text なまえ\n") + Press(14, 3) + "5 text AB\n" + Press(203, 6) + Press(203, 8) +
+        "10 text x\n" + Press(211, 11) + Press(28, 13));
   std::string text;
   EXPECT_EQ(Enter(20, 1, &text), 1);
   // なまえ, Backspace: なま; AB: なまAB; two Lefts and x: なまxAB; Delete drops the A.
@@ -97,12 +97,12 @@ struct NumberCase {
 
 TEST_F(TextEntry, NumbersAreFilteredAndClamped) {
   const NumberCase cases[] = {
-      {"-12", 100, -50, -12},  // a sign is taken where negatives exist
-      {"-12", 100, 0, 12},     // and dropped where they do not
-      {"1a2", 100, 0, 12},     // only digits
-      {"999", 100, 0, 100},    // above the maximum
-      {"1", 100, 5, 5},        // below the minimum
-      {"12-3", 9999, -9, 123}, // a sign only in front
+      {"-12", 100, -50, -12},   // a sign is taken where negatives exist
+      {"-12", 100, 0, 12},      // and dropped where they do not
+      {"1a2", 100, 0, 12},      // only digits
+      {"999", 100, 0, 100},     // above the maximum
+      {"1", 100, 5, 5},         // below the minimum
+      {"12-3", 9999, -9, 123},  // a sign only in front
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.typed);

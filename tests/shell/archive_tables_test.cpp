@@ -24,9 +24,10 @@ namespace {
 // Every table as bytes, after loading them all: the records hold no
 // padding, so equal bytes are equal tables.
 std::string LoadAllTables() {
-  int (*const loaders[])() = {BlockStatusInit,    UnitStatusInit,    SpecialStatusInit,   InfantryStatusInit,
-                              ObjectStatusInit,   MissionStatusInit, SpeekStatusInit,     ReferenceStatusInit,
-                              PromotionStatusInit, DevelopStatusInit, TrainingStatusInit, GameProgressInit};
+  int (*const loaders[])() = {BlockStatusInit,    UnitStatusInit,      SpecialStatusInit,
+                              InfantryStatusInit, ObjectStatusInit,    MissionStatusInit,
+                              SpeekStatusInit,    ReferenceStatusInit, PromotionStatusInit,
+                              DevelopStatusInit,  TrainingStatusInit,  GameProgressInit};
   int read = 0;
   for (auto load : loaders) read += load();
   EXPECT_EQ(read, 12);
@@ -52,7 +53,8 @@ using SampleArchive = ReportingTest;
 TEST_F(SampleArchive, TablesFromTheArchiveEqualTheFolder) {
   std::vector<ArchiveTreeEntry> entries;
   std::string error;
-  ASSERT_TRUE(ArchiveTreeFromFolder(std::string(GAMEDATA_DIR) + "/status", &entries, &error)) << error;
+  ASSERT_TRUE(ArchiveTreeFromFolder(std::string(GAMEDATA_DIR) + "/status", &entries, &error))
+      << error;
   ASSERT_GE(entries.size(), 12u);
   ArchiveBuildOptions options;
   options.key = kArchiveDefaultKey;

@@ -64,19 +64,21 @@ TEST_F(BattleTables, BlockColumnsColoursAndKeywords) {
   EXPECT_EQ(d.groundKind, 0);
   EXPECT_EQ(d.mapColour, 0xFF808080u);
 
-  EXPECT_EQ(LogLines(), (Lines{"BlockStringScan 範囲外の番号 5行 4列 600", "BlockStringScan 範囲外の番号 5行 5列 -1",
-                               "StringSlash 「_」の数が少ない"}));
+  EXPECT_EQ(LogLines(),
+            (Lines{"BlockStringScan 範囲外の番号 5行 4列 600",
+                   "BlockStringScan 範囲外の番号 5行 5列 -1", "StringSlash 「_」の数が少ない"}));
 }
 
 TEST_F(BattleTables, UnitEveryColumn) {
-  WriteTable("unitstatus.csv",
-             {
-                 "番号,パイロット,顔,機体,アイコン,モデル,脚,耐久,攻撃,防御,移動,予備,射程,視界,建設,"
-                 "対精密,対二足,対多脚,対歩兵,対建造物,道路,地面,水上,砂漠,雪原,武器,発射,歩兵,特殊,建造,"
-                 "拡大,位置,大きさ,歩行,影,価格,生産",
-                 "1,カイ,3,迅雷,4,5,二足,450,12.5,6,11,9,14,15,16,80,90,100,110,150,100,120,70,60,50,"
-                 "キャノン,交互,3,2_-1_5,1_2_-1_-1,1.5_2_2.5,0_10_-5,70_80_90,0.25,40,1200,10",
-             });
+  WriteTable(
+      "unitstatus.csv",
+      {
+          "番号,パイロット,顔,機体,アイコン,モデル,脚,耐久,攻撃,防御,移動,予備,射程,視界,建設,"
+          "対精密,対二足,対多脚,対歩兵,対建造物,道路,地面,水上,砂漠,雪原,武器,発射,歩兵,特殊,建造,"
+          "拡大,位置,大きさ,歩行,影,価格,生産",
+          "1,カイ,3,迅雷,4,5,二足,450,12.5,6,11,9,14,15,16,80,90,100,110,150,100,120,70,60,50,"
+          "キャノン,交互,3,2_-1_5,1_2_-1_-1,1.5_2_2.5,0_10_-5,70_80_90,0.25,40,1200,10",
+      });
   EXPECT_EQ(UnitStatusInit(), 1);
   const UnitStatusRecord& u = UnitStatus[1];
   EXPECT_STREQ(u.pilotName, "カイ");
@@ -114,14 +116,15 @@ TEST_F(BattleTables, UnitEveryColumn) {
 }
 
 TEST_F(BattleTables, UnitDefaultsAndRefusedValues) {
-  WriteTable("unitstatus.csv",
-             {
-                 "1,カイ,3,迅雷,4,5,二足,450,12,6,11,9,14,15,16,80,90,100,110,150,100,120,70,60,50,キャノン,交互,3",
-                 "1,ソラ,29,翔,87,256,多足,1,1,1,1,1,1,1,1,x,100,100,100,100,100,100,100,100,100,マシンガソ,連射,9,"
-                 "2_300_-1,1_2,1_1",
-                 "2,,0,,0,0,歩兵,1,1,1,1,1,1,1,1,100,100,100,100,100,100,100,100,100,100,マシンガン,同時,0,"
-                 "-1_-1_-1,-2_0_0_0,1_1_1,0_0_0,1_1_1,0,0,-1,0.5",
-             });
+  WriteTable(
+      "unitstatus.csv",
+      {
+          "1,カイ,3,迅雷,4,5,二足,450,12,6,11,9,14,15,16,80,90,100,110,150,100,120,70,60,50,キャノン,交互,3",
+          "1,ソラ,29,翔,87,256,多足,1,1,1,1,1,1,1,1,x,100,100,100,100,100,100,100,100,100,マシンガソ,連射,9,"
+          "2_300_-1,1_2,1_1",
+          "2,,0,,0,0,歩兵,1,1,1,1,1,1,1,1,100,100,100,100,100,100,100,100,100,100,マシンガン,同時,0,"
+          "-1_-1_-1,-2_0_0_0,1_1_1,0_0_0,1_1_1,0,0,-1,0.5",
+      });
   EXPECT_EQ(UnitStatusInit(), 1);
   const UnitStatusRecord& u = UnitStatus[1];
   EXPECT_STREQ(u.pilotName, "ソラ");
@@ -184,16 +187,17 @@ TEST_F(BattleTables, UnitDefaultsAndRefusedValues) {
 }
 
 TEST_F(BattleTables, SpecialVariantsFollowTheAttackType) {
-  WriteTable("specialstatus.csv",
-             {
-                 "番号,名前,対象,士気,威力,連撃,射程,高低,範囲,視線,効果,攻撃,派生,解説,セリフ,声,声1,声2",
-                 "1,雷槍,味方,60,250,30_4,1500,300,200,0,ダメージ電撃,キャノン型,メイン共用二門,雷を撃つ,喰らえ,1,"
-                 "voice\\sp\\kai_,01",
-                 "2,斬撃,全体,1,1,1_1,1,1,1,1,歩兵召喚,格闘型,メイン共用二門",
-                 "3,幻影,建造物,1,1,1_1,1,1,1,1,隠密行動,カットイン型,7",
-                 "4,連射,自軍,1,1,30,1,1,1,1,だめーじ,ばるかん型,火炎放射,,,0,..\\save\\x,01",
-                 "5,火炎,周囲,1,1,1_1,1,1,1,1,ダメージ単体,バルカン型,連装火炎放射,,,1,v\\,..\\x",
-             });
+  WriteTable(
+      "specialstatus.csv",
+      {
+          "番号,名前,対象,士気,威力,連撃,射程,高低,範囲,視線,効果,攻撃,派生,解説,セリフ,声,声1,声2",
+          "1,雷槍,味方,60,250,30_4,1500,300,200,0,ダメージ電撃,キャノン型,メイン共用二門,雷を撃つ,喰らえ,1,"
+          "voice\\sp\\kai_,01",
+          "2,斬撃,全体,1,1,1_1,1,1,1,1,歩兵召喚,格闘型,メイン共用二門",
+          "3,幻影,建造物,1,1,1_1,1,1,1,1,隠密行動,カットイン型,7",
+          "4,連射,自軍,1,1,30,1,1,1,1,だめーじ,ばるかん型,火炎放射,,,0,..\\save\\x,01",
+          "5,火炎,周囲,1,1,1_1,1,1,1,1,ダメージ単体,バルカン型,連装火炎放射,,,1,v\\,..\\x",
+      });
   EXPECT_EQ(SpecialStatusInit(), 1);
   const SpecialStatusRecord& s = SpecialStatus[1];
   EXPECT_STREQ(s.name, "雷槍");
@@ -255,11 +259,12 @@ TEST_F(BattleTables, SpecialVariantsFollowTheAttackType) {
 }
 
 TEST_F(BattleTables, InfantryBonusesArePercent) {
-  WriteTable("infantrystatus.csv",
-             {
-                 "1,工兵,2,3,80,10,20,30,40,50,60,5,10,15,20,25,-10,0,10,20,30,3,4,1_2_3,0_5_0,20_30_20",
-                 "63,狙撃兵,8,65,1",
-             });
+  WriteTable(
+      "infantrystatus.csv",
+      {
+          "1,工兵,2,3,80,10,20,30,40,50,60,5,10,15,20,25,-10,0,10,20,30,3,4,1_2_3,0_5_0,20_30_20",
+          "63,狙撃兵,8,65,1",
+      });
   EXPECT_EQ(InfantryStatusInit(), 1);
   const InfantryStatusRecord& f = InfantryStatus[1];
   EXPECT_STREQ(f.name, "工兵");
@@ -288,15 +293,16 @@ TEST_F(BattleTables, InfantryBonusesArePercent) {
   EXPECT_FLOAT_EQ(d.bonus[0], 0);
   ExpectVec(d.scale, 1, 1, 1);
   ExpectVec(d.size, 0, 0, 0);
-  EXPECT_EQ(LogLines(),
-            (Lines{"InfantryStringScan 範囲外の番号 2行 3列 8", "InfantryStringScan 範囲外の番号 2行 4列 65"}));
+  EXPECT_EQ(LogLines(), (Lines{"InfantryStringScan 範囲外の番号 2行 3列 8",
+                               "InfantryStringScan 範囲外の番号 2行 4列 65"}));
 }
 
 TEST_F(BattleTables, ObjectColumnsAndDefaults) {
-  WriteTable("objectstatus.csv", {
-                                     "1,砲台,7,500,30,20,6,8,0,キャノン,90,450,1_1_1,0_0_0,80_60_80,1,守りの固定砲台",
-                                     "2,塀,256,100",
-                                 });
+  WriteTable("objectstatus.csv",
+             {
+                 "1,砲台,7,500,30,20,6,8,0,キャノン,90,450,1_1_1,0_0_0,80_60_80,1,守りの固定砲台",
+                 "2,塀,256,100",
+             });
   EXPECT_EQ(ObjectStatusInit(), 1);
   const ObjectStatusRecord& o = ObjectStatus[1];
   EXPECT_STREQ(o.name, "砲台");
@@ -334,8 +340,8 @@ TEST_F(BattleTables, HostileCellsStayInsideTheirFields) {
   std::string big(299, '9');
   std::string longText;
   for (int i = 0; i < 140; i++) longText += "漢";
-  WriteTable("unitstatus.csv", {"7," + longText + ",-" + big + ",x," + big + "," + big + ",," + big + ",-" + big +
-                                    ",...,---,1e9,.,1-2"});
+  WriteTable("unitstatus.csv", {"7," + longText + ",-" + big + ",x," + big + "," + big + ",," +
+                                big + ",-" + big + ",...,---,1e9,.,1-2"});
   EXPECT_EQ(UnitStatusInit(), 1);
   const UnitStatusRecord& u = UnitStatus[7];
   EXPECT_EQ(std::string(u.pilotName), longText.substr(0, 38)) << "cut on a character boundary";

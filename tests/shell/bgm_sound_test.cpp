@@ -27,7 +27,8 @@ constexpr int kRate = 22050;
 
 Samples Tone(int frames, double hz) {
   Samples s;
-  for (int i = 0; i < frames; i++) s.push_back(static_cast<int16_t>(std::lround(9000 * std::sin(2 * M_PI * hz * i / kRate))));
+  for (int i = 0; i < frames; i++)
+    s.push_back(static_cast<int16_t>(std::lround(9000 * std::sin(2 * M_PI * hz * i / kRate))));
   return s;
 }
 
@@ -159,7 +160,8 @@ TEST_F(BgmSound, AMissingTrackIsReportedAndLeavesSilence) {
   PlayBgmLoop("bgm\\none.ogg");
   EXPECT_EQ(TrackIsPlaying(), 0);
   EXPECT_STREQ(BgmName, "");
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"PlayBgm bgm\\none.ogg ＢＧＭファイルが見つからない"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"PlayBgm bgm\\none.ogg ＢＧＭファイルが見つからない"});
   PlayBgmLoop("bgm\\a.ogg");
   EXPECT_EQ(TrackIsPlaying(), 1) << "the next track plays again";
 }
@@ -207,7 +209,8 @@ TEST_F(BgmSound, SystemSoundsLoadIntoTheirSlots) {
   EXPECT_NE(SystemSound[SSE_DECIDE], -1);
   ErrorLogClear();
   SSEPlay(SSE_CANCEL);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"SSEPlay ロードされていないシステム効果音 ssenum:3"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"SSEPlay ロードされていないシステム効果音 ssenum:3"});
 }
 
 // A sound still playing starts again from its beginning, centred, at the

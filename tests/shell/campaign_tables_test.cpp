@@ -43,7 +43,8 @@ TEST_F(CampaignTables, MissionMembersAndDefaults) {
 
   const MissionStatusRecord& bad = MissionStatus[1];
   EXPECT_EQ(bad.backPicture, -1);
-  EXPECT_EQ(Of(bad.members), (Ints{-1, -1, 4, -1, -1, -1, -1, -1, -1, -1})) << "roster members are 0..15";
+  EXPECT_EQ(Of(bad.members), (Ints{-1, -1, 4, -1, -1, -1, -1, -1, -1, -1}))
+      << "roster members are 0..15";
   EXPECT_EQ(MissionStatus[100].episode, 99);
 
   const MissionStatusRecord& d = MissionStatus[50];
@@ -53,7 +54,8 @@ TEST_F(CampaignTables, MissionMembersAndDefaults) {
   EXPECT_EQ(Of(d.members), Ints(10, -1));
   EXPECT_EQ(Of(d.promotable), Ints(10, 0));
   EXPECT_EQ(d.reward, 1000);
-  EXPECT_EQ(LogLines(), (Lines{"MissionStringScan 範囲外の番号 3行 5列 16", "MissionStringScan 範囲外の番号 3行 6列 -2"}));
+  EXPECT_EQ(LogLines(), (Lines{"MissionStringScan 範囲外の番号 3行 5列 16",
+                               "MissionStringScan 範囲外の番号 3行 6列 -2"}));
 }
 
 TEST_F(CampaignTables, ConversationScriptsStayInTheirFolder) {
@@ -79,7 +81,8 @@ TEST_F(CampaignTables, ConversationScriptsStayInTheirFolder) {
   EXPECT_EQ(SpeekStatus[1].after, 0);
 
   for (int row : {2, 3, 4}) {
-    EXPECT_EQ(std::string(SpeekStatus[row].script), "会話ファイル名未設定" + std::to_string(row)) << row;
+    EXPECT_EQ(std::string(SpeekStatus[row].script), "会話ファイル名未設定" + std::to_string(row))
+        << row;
   }
   EXPECT_EQ(SpeekStatus[2].partnerIcon, 0);
   EXPECT_EQ(SpeekStatus[2].mission, -1);
@@ -117,7 +120,8 @@ TEST_F(CampaignTables, ReferenceCategoriesAndOpeningMissions) {
   EXPECT_EQ(e.category, REFERENCE_NATIONS);
   EXPECT_EQ(Of(e.open), (Ints{1, 5}));
   EXPECT_EQ(Of(e.close), (Ints{3, 9}));
-  EXPECT_EQ(ReferenceStatus[1].category, REFERENCE_LEGS) << "half-width brackets are another keyword";
+  EXPECT_EQ(ReferenceStatus[1].category, REFERENCE_LEGS)
+      << "half-width brackets are another keyword";
   EXPECT_STREQ(ReferenceStatus[2].textFile, "資料ファイル名未設定2");
   EXPECT_EQ(ReferenceStatus[2].category, REFERENCE_OTHER);
 

@@ -46,11 +46,12 @@ class ConfigFile : public ReportingTest {
 // What the game writes on its first start: the defaults and the default
 // bindings, with CR LF after every line.
 const std::vector<std::string> kFirstStart = {
-    "1", "0", "30", "20", "40", "5", "5", "ＭＳ 明朝", "1", "1", "1", "0",
-    "200 3 -1", "208 0 -1", "203 1 -1", "205 2 -1", "16 7 3", "18 8 4", "19 9 -1", "33 10 -1", "44 11 -1",
-    "45 12 -1", "46 13 -1", "47 14 -1", "48 15 -1", "57 16 -1", "42 17 -1", "54 6 2", "28 4 0", "14 5 1",
-    "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1",
-    "-1 -1 -1", "0", "0", "0", "0"};
+    "1",        "0",        "30",       "20",       "40",       "5",        "5",        "ＭＳ 明朝",
+    "1",        "1",        "1",        "0",        "200 3 -1", "208 0 -1", "203 1 -1", "205 2 -1",
+    "16 7 3",   "18 8 4",   "19 9 -1",  "33 10 -1", "44 11 -1", "45 12 -1", "46 13 -1", "47 14 -1",
+    "48 15 -1", "57 16 -1", "42 17 -1", "54 6 2",   "28 4 0",   "14 5 1",   "-1 -1 -1", "-1 -1 -1",
+    "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1", "-1 -1 -1",
+    "0",        "0",        "0",        "0"};
 
 TEST_F(ConfigFile, FirstStartWritesTheDefaultsByteForByte) {
   ASSERT_EQ(kFirstStart.size(), 44u);
@@ -124,24 +125,24 @@ TEST_F(ConfigFile, EveryValueComesBackAndTheMaximaStay) {
 // the action's default, and lines without a number keep their field.
 TEST_F(ConfigFile, DamagedValuesAreHeldToTheirRanges) {
   std::vector<std::string> lines = kFirstStart;
-  lines[0] = "7";                           // window mode
-  lines[1] = "-3";                          // BGM off
-  lines[2] = "99";                          // BGM volume
-  lines[3] = "-1";                          // SE volume
-  lines[4] = "2147483648";                  // voice volume, past int
-  lines[5] = "11";                          // message speed
-  lines[6] = "-5";                          // automatic wait
-  lines[7] = std::string(200, 'F');         // font name, longer than the field and the line
-  lines[8] = "5";                           // mouse
-  lines[9] = "-2";                          // hint line
-  lines[10] = "abc";                        // input wait: no number, the field stays
-  lines[11] = "40";                         // save slot
-  lines[12] = "300 40 -2";                  // action 0: nothing a device can give
-  lines[13] = "57";                         // action 1: the key alone
-  lines[14] = "12abc 1 1";                  // action 2: "%d" stops at the letters
-  lines[15] = "-1 31 31";                   // action 3: the edges of the ranges
-  lines[16] = "";                           // action 4: nothing
-  lines[40] = "-99999999999";               // kept number
+  lines[0] = "7";                    // window mode
+  lines[1] = "-3";                   // BGM off
+  lines[2] = "99";                   // BGM volume
+  lines[3] = "-1";                   // SE volume
+  lines[4] = "2147483648";           // voice volume, past int
+  lines[5] = "11";                   // message speed
+  lines[6] = "-5";                   // automatic wait
+  lines[7] = std::string(200, 'F');  // font name, longer than the field and the line
+  lines[8] = "5";                    // mouse
+  lines[9] = "-2";                   // hint line
+  lines[10] = "abc";                 // input wait: no number, the field stays
+  lines[11] = "40";                  // save slot
+  lines[12] = "300 40 -2";           // action 0: nothing a device can give
+  lines[13] = "57";                  // action 1: the key alone
+  lines[14] = "12abc 1 1";           // action 2: "%d" stops at the letters
+  lines[15] = "-1 31 31";            // action 3: the edges of the ranges
+  lines[16] = "";                    // action 4: nothing
+  lines[40] = "-99999999999";        // kept number
   lines[41] = "3";
   lines[42] = "0";
   lines[43] = "-1";

@@ -33,7 +33,8 @@ std::string Num(int v) { return std::to_string(v); }
 
 const TableCase kTables[] = {
     {"blockstatus.csv", "BlockStatusInit", BlockStatusInit, BLOCK_STATUS_COUNT,
-     "BlockStringScan 不正なブロックナンバー", 1, "岩盤", "岩盤", [](int r) { return std::string(BlockStatus[r].name); }},
+     "BlockStringScan 不正なブロックナンバー", 1, "岩盤", "岩盤",
+     [](int r) { return std::string(BlockStatus[r].name); }},
     {"unitstatus.csv", "UnitStatusInit", UnitStatusInit, UNIT_STATUS_COUNT,
      "UnitStringScan 不正なユニットステータスナンバー", 1, "カイ・ソウマ", "カイ・ソウマ",
      [](int r) { return std::string(UnitStatus[r].pilotName); }},
@@ -84,7 +85,8 @@ TEST_P(EveryTable, MissingFileKeepsTheDefaultsAndSaysSo) {
   const TableCase& t = GetParam();
   EXPECT_EQ(t.init(), 0);
   std::string first = t.probe(0), last = t.probe(t.rows - 1);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{std::string(t.loader) + " ファイルオープン失敗 status\\" + t.file});
+  EXPECT_EQ(LogLines(), std::vector<std::string>{std::string(t.loader) +
+                                                 " ファイルオープン失敗 status\\" + t.file});
 
   // A file sets row 0; once it is gone again, row 0 has its default back.
   WriteTable(t.file, {Line(t, "0")});
@@ -104,11 +106,11 @@ TEST_P(EveryTable, HeaderIgnoredFirstAndLastReadRowPastTheEndReportedPerCell) {
   ErrorLogClear();
 
   WriteTable(t.file, {
-                         Line(t, "番号"),                      // a header: column 0 is text
+                         Line(t, "番号"),  // a header: column 0 is text
                          Line(t, "0"),
-                         Line(t, "-1"),                        // -1 is no row at all
+                         Line(t, "-1"),  // -1 is no row at all
                          Line(t, std::to_string(t.rows - 1)),
-                         std::to_string(t.rows) + ",a,b",      // one past the end: three cells
+                         std::to_string(t.rows) + ",a,b",  // one past the end: three cells
                          "",
                      });
   EXPECT_EQ(t.init(), 1);
@@ -133,7 +135,9 @@ TEST_P(EveryTable, RowNumbersAreReadLikeIntegers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, EveryTable, ::testing::ValuesIn(kTables),
-                         [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.loader); });
+                         [](const ::testing::TestParamInfo<TableCase>& info) {
+                           return std::string(info.param.loader);
+                         });
 
 TEST(PathCellIsSafe, RefusesWhatCouldLeaveTheFolder) {
   struct Case {
@@ -143,7 +147,7 @@ TEST(PathCellIsSafe, RefusesWhatCouldLeaveTheFolder) {
       {"op01", true},
       {"", true},
       {"t\\tutorial_01", true},
-      {"会話\\表示", true},     // 0x5C as the second byte of 表
+      {"会話\\表示", true},  // 0x5C as the second byte of 表
       {"name.v2", true},
       {"..", false},
       {"..\\save\\saveconfig", false},
@@ -164,9 +168,9 @@ TEST(PathNameIsSafe, RefusesAnyFolderInTheName) {
     const char* name;
     bool safe;
   } cases[] = {
-      {"op01", true},     {"ソウマ", true},  // 0x5C as the second byte of ソ
-      {"表示", true},     {"", false},     {"a\\b", false}, {"a/b", false},
-      {"..\\x", false},  {"..", false},   {"c:x", false},
+      {"op01", true},   {"ソウマ", true},  // 0x5C as the second byte of ソ
+      {"表示", true},   {"", false},      {"a\\b", false}, {"a/b", false},
+      {"..\\x", false}, {"..", false},    {"c:x", false},
   };
   for (const Case& c : cases) EXPECT_EQ(PathNameIsSafe(c.name), c.safe) << c.name;
   EXPECT_FALSE(PathNameIsSafe(nullptr));

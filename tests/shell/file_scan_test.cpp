@@ -52,8 +52,8 @@ class FileScanTest : public ReportingTest {
 };
 
 TEST_F(FileScanTest, CellsOfEveryKindOfLine) {
-  const std::string hyou = Sjis(u8"表");   // 95 5C
-  const std::string so = Sjis(u8"ソ");     // 83 5C
+  const std::string hyou = Sjis(u8"表");  // 95 5C
+  const std::string so = Sjis(u8"ソ");    // 83 5C
   const std::string a299(299, 'A');
   const std::string tooLong = Sjis(u8"TestLoad CVSセル内容が長すぎる 1行 1列");
   struct Case {
@@ -63,29 +63,47 @@ TEST_F(FileScanTest, CellsOfEveryKindOfLine) {
     std::vector<std::string> messages;
   } cases[] = {
       {"CR LF lines", "a,b\r\nc,d\r\n", {{0, 0, "a"}, {0, 1, "b"}, {1, 0, "c"}, {1, 1, "d"}}, {}},
-      {"LF lines and empty cells", ",x,\n\n,\n",
-       {{0, 0, ""}, {0, 1, "x"}, {0, 2, ""}, {1, 0, ""}, {2, 0, ""}, {2, 1, ""}}, {}},
-      {"quotes and carriage returns are dropped, commas still split", "a,\"b,c\"\n\"q\"\"\"r\rs\n",
-       {{0, 0, "a"}, {0, 1, "b"}, {0, 2, "c"}, {1, 0, "qrs"}}, {}},
-      {"last line without a line feed", "a,b\nc,d", {{0, 0, "a"}, {0, 1, "b"}, {1, 0, "c"}, {1, 1, "d"}}, {}},
+      {"LF lines and empty cells",
+       ",x,\n\n,\n",
+       {{0, 0, ""}, {0, 1, "x"}, {0, 2, ""}, {1, 0, ""}, {2, 0, ""}, {2, 1, ""}},
+       {}},
+      {"quotes and carriage returns are dropped, commas still split",
+       "a,\"b,c\"\n\"q\"\"\"r\rs\n",
+       {{0, 0, "a"}, {0, 1, "b"}, {0, 2, "c"}, {1, 0, "qrs"}},
+       {}},
+      {"last line without a line feed",
+       "a,b\nc,d",
+       {{0, 0, "a"}, {0, 1, "b"}, {1, 0, "c"}, {1, 1, "d"}},
+       {}},
       {"last line ending in a comma", "x,", {{0, 0, "x"}, {0, 1, ""}}, {}},
       {"a stray carriage return after the last line feed", "x\n\r", {{0, 0, "x"}}, {}},
       {"empty file", "", {}, {}},
-      {"Shift-JIS with 0x5C trail bytes", hyou + "," + so + so + "\n" + so + ",z\n",
-       {{0, 0, hyou}, {0, 1, so + so}, {1, 0, so}, {1, 1, "z"}}, {}},
+      {"Shift-JIS with 0x5C trail bytes",
+       hyou + "," + so + so + "\n" + so + ",z\n",
+       {{0, 0, hyou}, {0, 1, so + so}, {1, 0, so}, {1, 1, "z"}},
+       {}},
       {"0xFF is a byte, not the end", "\xFF,\xFF\xFF\n", {{0, 0, "\xFF"}, {0, 1, "\xFF\xFF"}}, {}},
       {"299 bytes fit", a299 + ",z\n", {{0, 0, a299}, {0, 1, "z"}}, {}},
-      {"300 bytes and more are cut and the rest skipped", std::string(310, 'B') + ",z\nw\n",
-       {{0, 0, std::string(299, 'B')}, {0, 1, "z"}, {1, 0, "w"}}, {tooLong}},
-      {"an overlong cell at the end of a line", "x\ny," + std::string(300, 'C') + "\nw\n",
+      {"300 bytes and more are cut and the rest skipped",
+       std::string(310, 'B') + ",z\nw\n",
+       {{0, 0, std::string(299, 'B')}, {0, 1, "z"}, {1, 0, "w"}},
+       {tooLong}},
+      {"an overlong cell at the end of a line",
+       "x\ny," + std::string(300, 'C') + "\nw\n",
        {{0, 0, "x"}, {1, 0, "y"}, {1, 1, std::string(299, 'C')}, {2, 0, "w"}},
        {Sjis(u8"TestLoad CVSセル内容が長すぎる 2行 2列")}},
-      {"an overlong cell at the end of the file", std::string(305, 'F'), {{0, 0, std::string(299, 'F')}},
+      {"an overlong cell at the end of the file",
+       std::string(305, 'F'),
+       {{0, 0, std::string(299, 'F')}},
        {tooLong}},
-      {"the cut never splits a character", std::string(298, 'D') + hyou + "E,z\n",
-       {{0, 0, std::string(298, 'D')}, {0, 1, "z"}}, {tooLong}},
-      {"a whole character before the cut stays", std::string(297, 'D') + hyou + "EEE\n",
-       {{0, 0, std::string(297, 'D') + hyou}}, {tooLong}},
+      {"the cut never splits a character",
+       std::string(298, 'D') + hyou + "E,z\n",
+       {{0, 0, std::string(298, 'D')}, {0, 1, "z"}},
+       {tooLong}},
+      {"a whole character before the cut stays",
+       std::string(297, 'D') + hyou + "EEE\n",
+       {{0, 0, std::string(297, 'D') + hyou}},
+       {tooLong}},
   };
   for (const Case& c : cases) {
     ErrorLogClear();

@@ -40,7 +40,9 @@ struct Press {
 Press Key(int code, std::set<int> actions) {
   return {"key down " + std::to_string(code), "key up " + std::to_string(code), std::move(actions)};
 }
-Press Pad(int bits, std::set<int> actions) { return {"pad " + std::to_string(bits), "pad 0", std::move(actions)}; }
+Press Pad(int bits, std::set<int> actions) {
+  return {"pad " + std::to_string(bits), "pad 0", std::move(actions)};
+}
 Press Click(int buttons, std::set<int> actions) {
   return {"mouse 400 300 " + std::to_string(buttons), "mouse 400 300 0", std::move(actions)};
 }
@@ -60,20 +62,28 @@ void ExpectPresses(const std::vector<Press>& presses) {
       EXPECT_EQ(PressedActions(), std::set<int>{}) << "released after " << presses[f / 2 - 1].down;
     }
   });
-  for (size_t i = 0; i < presses.size(); i++) EXPECT_EQ(seen[i], presses[i].actions) << presses[i].down;
+  for (size_t i = 0; i < presses.size(); i++)
+    EXPECT_EQ(seen[i], presses[i].actions) << presses[i].down;
 }
 
 TEST_F(InputActionTest, DefaultBindingsAndFixedKeys) {
   ExpectPresses({
-      Key(KEY_UP, {0}), Key(KEY_W, {0}), Key(KEY_DOWN, {1}), Key(KEY_S, {1}), Key(KEY_LEFT, {2}), Key(KEY_A, {2}),
-      Key(KEY_RIGHT, {3}), Key(KEY_D, {3}), Key(KEY_Q, {4}), Key(KEY_E, {5}), Key(KEY_R, {6}), Key(KEY_F, {7}),
-      Key(KEY_Z, {8}), Key(KEY_X, {9}), Key(KEY_C, {10}), Key(KEY_V, {11}), Key(KEY_B, {12}),
-      Key(KEY_SPACE, {13}), Key(KEY_LSHIFT, {14}), Key(KEY_RSHIFT, {14, 15}), Key(KEY_RETURN, {16}),
-      Key(KEY_BACK, {17}), Key(KEY_1, {18}), Key(KEY_NUMPAD1, {18}), Key(KEY_5, {22}), Key(KEY_NUMPAD5, {22}),
-      Key(KEY_9, {26}), Key(KEY_NUMPAD9, {26}), Key(KEY_0, {27}), Key(KEY_NUMPAD0, {27}), Key(KEY_F1, {}),
-      Pad(PAD_UP, {0}), Pad(PAD_DOWN, {1}), Pad(PAD_LEFT, {2}), Pad(PAD_RIGHT, {3}), Pad(1 << 4, {16}),
-      Pad(1 << 5, {17}), Pad(1 << 6, {15}), Pad(1 << 7, {4}), Pad(1 << 17, {14}), Pad(1 << 30, {}),
-      Click(MOUSE_LEFT, {16}), Click(MOUSE_RIGHT, {17}), Click(MOUSE_MIDDLE, {15}), Click(8, {4}), Click(16, {5}),
+      Key(KEY_UP, {0}),         Key(KEY_W, {0}),           Key(KEY_DOWN, {1}),
+      Key(KEY_S, {1}),          Key(KEY_LEFT, {2}),        Key(KEY_A, {2}),
+      Key(KEY_RIGHT, {3}),      Key(KEY_D, {3}),           Key(KEY_Q, {4}),
+      Key(KEY_E, {5}),          Key(KEY_R, {6}),           Key(KEY_F, {7}),
+      Key(KEY_Z, {8}),          Key(KEY_X, {9}),           Key(KEY_C, {10}),
+      Key(KEY_V, {11}),         Key(KEY_B, {12}),          Key(KEY_SPACE, {13}),
+      Key(KEY_LSHIFT, {14}),    Key(KEY_RSHIFT, {14, 15}), Key(KEY_RETURN, {16}),
+      Key(KEY_BACK, {17}),      Key(KEY_1, {18}),          Key(KEY_NUMPAD1, {18}),
+      Key(KEY_5, {22}),         Key(KEY_NUMPAD5, {22}),    Key(KEY_9, {26}),
+      Key(KEY_NUMPAD9, {26}),   Key(KEY_0, {27}),          Key(KEY_NUMPAD0, {27}),
+      Key(KEY_F1, {}),          Pad(PAD_UP, {0}),          Pad(PAD_DOWN, {1}),
+      Pad(PAD_LEFT, {2}),       Pad(PAD_RIGHT, {3}),       Pad(1 << 4, {16}),
+      Pad(1 << 5, {17}),        Pad(1 << 6, {15}),         Pad(1 << 7, {4}),
+      Pad(1 << 17, {14}),       Pad(1 << 30, {}),          Click(MOUSE_LEFT, {16}),
+      Click(MOUSE_RIGHT, {17}), Click(MOUSE_MIDDLE, {15}), Click(8, {4}),
+      Click(16, {5}),
   });
 }
 
@@ -92,10 +102,19 @@ TEST_F(InputActionTest, BindingsFromTheSettingsFile) {
   InputAction[4].padBit = 31;
   InputAction[4].mouseBit = -1;
   ExpectPresses({
-      Key(KEY_RETURN, {16}), Pad(1 << 4, {16}), Click(MOUSE_LEFT, {16}),
-      Key(KEY_BACK, {17}), Pad(1 << 5, {17}), Click(MOUSE_RIGHT, {17}),
-      Key(KEY_UP, {}), Pad(PAD_UP, {}), Key(KEY_W, {0}),
-      Key(KEY_A, {2, 4}), Key(KEY_Q, {}), Pad(1 << 31, {4}), Click(8, {}),
+      Key(KEY_RETURN, {16}),
+      Pad(1 << 4, {16}),
+      Click(MOUSE_LEFT, {16}),
+      Key(KEY_BACK, {17}),
+      Pad(1 << 5, {17}),
+      Click(MOUSE_RIGHT, {17}),
+      Key(KEY_UP, {}),
+      Pad(PAD_UP, {}),
+      Key(KEY_W, {0}),
+      Key(KEY_A, {2, 4}),
+      Key(KEY_Q, {}),
+      Pad(1 << 31, {4}),
+      Click(8, {}),
   });
 }
 
@@ -129,10 +148,10 @@ TEST_F(InputActionTest, MouseActivity) {
   std::vector<int> active;
   std::vector<std::set<int>> held;
   const char* script =
-      "1 mouse 400 300 0\n"      // moved: active for 600 frames
-      "610 mouse 400 300 1\n"    // a click without moving wakes it
+      "1 mouse 400 300 0\n"    // moved: active for 600 frames
+      "610 mouse 400 300 1\n"  // a click without moving wakes it
       "611 mouse 400 300 0\n"
-      "620 mouse 0 300 0\n"      // the edge of the screen
+      "620 mouse 0 300 0\n"  // the edge of the screen
       "621 mouse 799 599 0\n"
       "622 mouse 800 300 0\n"
       "623 mouse -5 -5 0\n"
@@ -157,10 +176,10 @@ TEST_F(InputActionTest, MouseActivity) {
     int active;
     std::set<int> held;
   } expects[] = {
-      {0, 0, {}},      {1, 1, {}},        {600, 1, {}},   {601, 0, {}}, {609, 0, {}},   {610, 1, {16}},
-      {611, 1, {}},    {619, 1, {}},      {620, 0, {}},   {621, 1, {}}, {622, 0, {}},   {623, 0, {}},
-      {624, 1, {}},    {630, 1, {6}},     {631, 1, {7}},  {632, 1, {}}, {640, 0, {}},   {641, 0, {}},
-      {642, 0, {}},    {644, 0, {}},      {650, 1, {}},   {654, 1, {}}, {655, 0, {}},   {659, 0, {}},
+      {0, 0, {}},   {1, 1, {}},    {600, 1, {}},  {601, 0, {}}, {609, 0, {}}, {610, 1, {16}},
+      {611, 1, {}}, {619, 1, {}},  {620, 0, {}},  {621, 1, {}}, {622, 0, {}}, {623, 0, {}},
+      {624, 1, {}}, {630, 1, {6}}, {631, 1, {7}}, {632, 1, {}}, {640, 0, {}}, {641, 0, {}},
+      {642, 0, {}}, {644, 0, {}},  {650, 1, {}},  {654, 1, {}}, {655, 0, {}}, {659, 0, {}},
   };
   for (const Expect& e : expects) {
     EXPECT_EQ(active[e.frame], e.active) << "frame " << e.frame;
@@ -199,12 +218,12 @@ TEST_F(InputActionTest, PointerRectangles) {
 TEST_F(InputActionTest, DigitsTellTapsFromHolds) {
   std::vector<std::pair<int, int>> one, zero;
   const char* script =
-      "1 key down 2\n6 key up 2\n"         // a tap
-      "20 key down 2\n60 key up 2\n"       // a hold: one long press 20 updates in
-      "70 key down 79\n72 key up 79\n"     // keypad 1 is digit 1 too
-      "80 key down 11\n85 key up 11\n"     // digit 0 has the tenth record
-      "100 key down 2\n119 key up 2\n"     // released on the 19th update: still a tap
-      "130 key down 2\n150 key up 2\n";    // released on the 20th: neither
+      "1 key down 2\n6 key up 2\n"       // a tap
+      "20 key down 2\n60 key up 2\n"     // a hold: one long press 20 updates in
+      "70 key down 79\n72 key up 79\n"   // keypad 1 is digit 1 too
+      "80 key down 11\n85 key up 11\n"   // digit 0 has the tenth record
+      "100 key down 2\n119 key up 2\n"   // released on the 19th update: still a tap
+      "130 key down 2\n150 key up 2\n";  // released on the 20th: neither
   RunScriptFrames(script, 160, [&](int f) {
     InputUpdate();
     TapHoldUpdate();

@@ -91,8 +91,9 @@ TEST(MathUtil, ValuesAnglesAndIndices) {
 TEST(MathUtil, RingOffset) {
   struct Row {
     int n, dx, dy;
-  } rows[] = {{0, 0, 0},  {1, -1, 1},  {2, 0, 1},   {3, 1, 1},   {4, 1, 0},   {5, 1, -1},  {6, 0, -1},
-              {7, -1, -1}, {8, -2, 0}, {9, -2, 2},  {12, 2, 0},  {15, -2, -2}, {16, -3, 0}, {-1, 0, 0}};
+  } rows[] = {{0, 0, 0},  {1, -1, 1},   {2, 0, 1},   {3, 1, 1},  {4, 1, 0},
+              {5, 1, -1}, {6, 0, -1},   {7, -1, -1}, {8, -2, 0}, {9, -2, 2},
+              {12, 2, 0}, {15, -2, -2}, {16, -3, 0}, {-1, 0, 0}};
   for (const Row& r : rows) {
     int dx = 99, dy = 99;
     RingOffset(r.n, &dx, &dy);
@@ -104,8 +105,8 @@ TEST(MathUtil, RingOffset) {
 TEST(MathUtil, VectorToAngleInvertsAngleToVector) {
   struct Row {
     float yaw, pitch, length;
-  } rows[] = {{0.5f, 0.3f, 10}, {-2.5f, -0.7f, 3}, {3.0f, 0, 100}, {1.5707963f, 0.2f, 7}, {-1.2f, 1.3f, 0.5f},
-              {0, 0, 5}};
+  } rows[] = {{0.5f, 0.3f, 10},      {-2.5f, -0.7f, 3},   {3.0f, 0, 100},
+              {1.5707963f, 0.2f, 7}, {-1.2f, 1.3f, 0.5f}, {0, 0, 5}};
   for (const Row& r : rows) {
     Vec3 v;
     AngleToVector(&v, r.yaw, r.pitch, r.length);
@@ -118,7 +119,8 @@ TEST(MathUtil, VectorToAngleInvertsAngleToVector) {
   struct Straight {
     const char* what;
     float dy, yaw, pitch, distance;
-  } straight[] = {{"straight up", 5, 0, 1.5707964f, 5}, {"straight down", -5, 0, -1.5707964f, 5},
+  } straight[] = {{"straight up", 5, 0, 1.5707964f, 5},
+                  {"straight down", -5, 0, -1.5707964f, 5},
                   {"no length", 0, 0, 0, 0}};
   for (const Straight& s : straight) {
     float yaw = 9, pitch = 9, distance = 9;
@@ -171,14 +173,16 @@ TEST_F(CellTextTest, StringIsNumberAndStringNumber) {
   struct Row {
     const char* text;
     bool number;
-  } rows[] = {{"12", true},  {"-1.5", true}, {"1-2", true},  {".", true},
-              {"", false},   {"1a", false},  {" 1", false}, {nullptr, false}};
-  for (const Row& r : rows) EXPECT_EQ(StringIsNumber(r.text), r.number) << (r.text ? r.text : "null");
+  } rows[] = {{"12", true}, {"-1.5", true}, {"1-2", true}, {".", true},
+              {"", false},  {"1a", false},  {" 1", false}, {nullptr, false}};
+  for (const Row& r : rows)
+    EXPECT_EQ(StringIsNumber(r.text), r.number) << (r.text ? r.text : "null");
   EXPECT_FLOAT_EQ(StringNumber("-2.5"), -2.5f);
   EXPECT_FLOAT_EQ(StringNumber("1-2"), 1);
   EXPECT_TRUE(LogLines().empty());
   EXPECT_FLOAT_EQ(StringNumber("abc"), 0);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{Utf8ToSjis(U8(u8"StringNumber 数字以外の文字が入った"))});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{Utf8ToSjis(U8(u8"StringNumber 数字以外の文字が入った"))});
 }
 
 TEST_F(CellTextTest, StringSlashSplitsOrSaysWhyNot) {
@@ -219,9 +223,11 @@ TEST_F(CellTextTest, StringSlashSplitsOrSaysWhyNot) {
                              : StringSlash4(c.text.c_str(), out[0], out[1], out[2], out[3]);
     EXPECT_EQ(ok, !c.want.empty()) << c.text;
     for (int i = 0; i < c.parts; i++) {
-      EXPECT_EQ(std::string(out[i]), c.want.empty() ? "kept" : c.want[i]) << c.text << " part " << i;
+      EXPECT_EQ(std::string(out[i]), c.want.empty() ? "kept" : c.want[i])
+          << c.text << " part " << i;
     }
-    EXPECT_EQ(LogLines(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+    EXPECT_EQ(LogLines(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
         << c.text;
   }
 }

@@ -43,9 +43,10 @@ class SampleData : public ReportingTest {
 };
 
 TEST_F(SampleData, EveryTableReadsCleanly) {
-  int (*const loaders[])() = {BlockStatusInit,    UnitStatusInit,    SpecialStatusInit,   InfantryStatusInit,
-                              ObjectStatusInit,   MissionStatusInit, SpeekStatusInit,     ReferenceStatusInit,
-                              PromotionStatusInit, DevelopStatusInit, TrainingStatusInit, GameProgressInit};
+  int (*const loaders[])() = {BlockStatusInit,    UnitStatusInit,      SpecialStatusInit,
+                              InfantryStatusInit, ObjectStatusInit,    MissionStatusInit,
+                              SpeekStatusInit,    ReferenceStatusInit, PromotionStatusInit,
+                              DevelopStatusInit,  TrainingStatusInit,  GameProgressInit};
   for (auto load : loaders) EXPECT_EQ(load(), 1);
   EXPECT_EQ(LogLines(), std::vector<std::string>{});
 
@@ -79,7 +80,8 @@ TEST_F(SampleData, TheCampaignUsesEveryStepType) {
   for (int start : {0, 100, 200}) {
     int s = start;
     while (s < PROGRESS_STEP_COUNT && ProgressTable[s].type != PROGRESS_BRANCH &&
-           ProgressTable[s].type != PROGRESS_TO_TITLE && ProgressTable[s].type != PROGRESS_TRIAL_END) {
+           ProgressTable[s].type != PROGRESS_TO_TITLE &&
+           ProgressTable[s].type != PROGRESS_TRIAL_END) {
       ASSERT_NE(ProgressTable[s].type, PROGRESS_NONE) << "step " << s << " is empty";
       s++;
     }
@@ -96,8 +98,11 @@ TEST_F(SampleData, TheCampaignUsesEveryStepType) {
 bool BmpSize(const std::string& path, int* w, int* h, int* bits) {
   std::ifstream in(path, std::ios::binary);
   unsigned char head[30] = {};
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[0] != 'B' || head[1] != 'M') return false;
-  auto i32 = [&](int o) { return static_cast<int32_t>(head[o] | head[o + 1] << 8 | head[o + 2] << 16 | head[o + 3] << 24); };
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head) || head[0] != 'B' || head[1] != 'M')
+    return false;
+  auto i32 = [&](int o) {
+    return static_cast<int32_t>(head[o] | head[o + 1] << 8 | head[o + 2] << 16 | head[o + 3] << 24);
+  };
   *w = i32(18);
   *h = i32(22);
   *bits = head[28] | head[29] << 8;
@@ -106,7 +111,8 @@ bool BmpSize(const std::string& path, int* w, int* h, int* bits) {
 
 TEST_F(SampleData, TheBackPicturesAreFullScreen) {
   ASSERT_EQ(GameProgressInit(), 1);
-  std::vector<std::string> pictures = {"back/logo.bmp", "back/title.bmp", "back/black.bmp", "back/trial_end.bmp"};
+  std::vector<std::string> pictures = {"back/logo.bmp", "back/title.bmp", "back/black.bmp",
+                                       "back/trial_end.bmp"};
   for (const ProgressStep& s : ProgressTable) {
     if (s.type == PROGRESS_MISSION_TITLE) {
       std::string p = s.text[0];

@@ -18,7 +18,9 @@ class TableTest : public ReportingTest {
     for (const std::string& l : lines) text += l + "\r\n";
     dir_.Write("status/" + name, text);
   }
-  void RemoveTable(const std::string& name) { std::filesystem::remove(dir_.path() + "/status/" + name); }
+  void RemoveTable(const std::string& name) {
+    std::filesystem::remove(dir_.path() + "/status/" + name);
+  }
 
   TempGameDir dir_;
 };

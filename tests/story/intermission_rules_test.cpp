@@ -100,13 +100,13 @@ TEST_F(IntermissionRules, ConversationsAreListedByMissionAndPrerequisite) {
     bool listed, open;
   };
   const Row rows[] = {
-      {3, -1, 0, true, true},    // 0: no prerequisite
-      {3, -1, 1, true, false},   // 1: seen, listed dimmed
-      {3, 1, 0, true, true},     // 2: prerequisite seen
-      {3, 0, 0, false, false},   // 3: prerequisite not seen yet
-      {2, -1, 0, false, false},  // 4: another mission's
-      {3, 301, 0, false, false}, // 5: a prerequisite outside the table is never met
-      {3, 5, 0, false, false},   // 6: its prerequisite is itself never listed
+      {3, -1, 0, true, true},     // 0: no prerequisite
+      {3, -1, 1, true, false},    // 1: seen, listed dimmed
+      {3, 1, 0, true, true},      // 2: prerequisite seen
+      {3, 0, 0, false, false},    // 3: prerequisite not seen yet
+      {2, -1, 0, false, false},   // 4: another mission's
+      {3, 301, 0, false, false},  // 5: a prerequisite outside the table is never met
+      {3, 5, 0, false, false},    // 6: its prerequisite is itself never listed
   };
   for (int i = 0; i < 7; i++) {
     SpeekStatus[i].mission = rows[i].mission;
@@ -195,12 +195,26 @@ TEST_F(IntermissionRules, DevelopmentStatesAndTheGatedNewLine) {
     int state[4];
   };
   const std::vector<Case> cases = {
-      {"line 3 waits while a line is below 2, whatever the funds", {2, 2, 1, 0}, 100000,
+      {"line 3 waits while a line is below 2, whatever the funds",
+       {2, 2, 1, 0},
+       100000,
        {DEVELOP_TOP, DEVELOP_TOP, DEVELOP_OPEN, DEVELOP_LOCKED}},
-      {"lines 0 to 2 at 2 open it", {2, 2, 2, 0}, 1000, {DEVELOP_TOP, DEVELOP_TOP, DEVELOP_TOP, DEVELOP_OPEN}},
-      {"funds short", {0, 1, 0, 0}, 150, {DEVELOP_OPEN, DEVELOP_SHORT, DEVELOP_OPEN, DEVELOP_LOCKED}},
-      {"exactly the funds", {1, 1, 1, 0}, 200, {DEVELOP_OPEN, DEVELOP_OPEN, DEVELOP_OPEN, DEVELOP_LOCKED}},
-      {"the new type developed", {2, 3, 2, 1}, 0, {DEVELOP_TOP, DEVELOP_TOP, DEVELOP_TOP, DEVELOP_TOP}},
+      {"lines 0 to 2 at 2 open it",
+       {2, 2, 2, 0},
+       1000,
+       {DEVELOP_TOP, DEVELOP_TOP, DEVELOP_TOP, DEVELOP_OPEN}},
+      {"funds short",
+       {0, 1, 0, 0},
+       150,
+       {DEVELOP_OPEN, DEVELOP_SHORT, DEVELOP_OPEN, DEVELOP_LOCKED}},
+      {"exactly the funds",
+       {1, 1, 1, 0},
+       200,
+       {DEVELOP_OPEN, DEVELOP_OPEN, DEVELOP_OPEN, DEVELOP_LOCKED}},
+      {"the new type developed",
+       {2, 3, 2, 1},
+       0,
+       {DEVELOP_TOP, DEVELOP_TOP, DEVELOP_TOP, DEVELOP_TOP}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -304,12 +318,13 @@ TEST_F(IntermissionRules, TheAmountStaysWithinWhatTheSoldiersLeaveRoomFor) {
     int soldiers, amount, step, result;
   };
   const std::vector<Case> cases = {
-      {990, 0, 100, 9}, {990, 9, 1, 9},  {0, 0, -1, 0},   {999, 0, 100, 0}, {999, 0, 1, 0},
+      {990, 0, 100, 9}, {990, 9, 1, 9},     {0, 0, -1, 0},  {999, 0, 100, 0},  {999, 0, 1, 0},
       {0, 0, 100, 100}, {0, 950, 100, 999}, {0, 5, -10, 0}, {1005, 0, 100, 0}, {1005, 0, 1, 0},
   };
   for (const Case& c : cases) {
     GameState.soldiers = c.soldiers;
-    EXPECT_EQ(ConscriptStep(c.amount, c.step), c.result) << c.soldiers << " " << c.amount << " " << c.step;
+    EXPECT_EQ(ConscriptStep(c.amount, c.step), c.result)
+        << c.soldiers << " " << c.amount << " " << c.step;
   }
   GameState.soldiers = 1005;
   GameState.funds = 100;

@@ -33,7 +33,8 @@ std::string Click(int frame, int x, int y) {
 }
 
 // The buttons' corners plus 5.
-constexpr int kSortieX = 45, kSortieY = 31, kLoadX = 105, kLoadY = 250, kTitleX = 165, kTitleY = 245;
+constexpr int kSortieX = 45, kSortieY = 31, kLoadX = 105, kLoadY = 250, kTitleX = 165,
+              kTitleY = 245;
 
 class IntermissionScreens : public ScreenTest {
  protected:
@@ -45,12 +46,15 @@ class IntermissionScreens : public ScreenTest {
     ReferenceStatus[1].open[0] = 5;
   }
   // Yes on a question that starts on no.
-  static std::string Yes(int frame) { return Press(frame, KEY_LEFT) + Press(frame + 10, KEY_RETURN); }
+  static std::string Yes(int frame) {
+    return Press(frame, KEY_LEFT) + Press(frame + 10, KEY_RETURN);
+  }
 };
 
 TEST_F(IntermissionScreens, ALoadLeftWithoutLoadingReturnsToTheMenu) {
   // Load, yes; the load screen left with cancel; then title, yes.
-  Start(Click(40, kLoadX, kLoadY) + Yes(90) + Press(260, KEY_BACK) + Click(420, kTitleX, kTitleY) + Yes(470),
+  Start(Click(40, kLoadX, kLoadY) + Yes(90) + Press(260, KEY_BACK) + Click(420, kTitleX, kTitleY) +
+            Yes(470),
         kLimit);
   GameState.referenceNew[0] = 1;
   EXPECT_EQ(Intermission(), INTERMISSION_TITLE);
@@ -64,7 +68,8 @@ TEST_F(IntermissionScreens, ALoadLeftWithoutLoadingReturnsToTheMenu) {
 
 TEST_F(IntermissionScreens, ASortieAnsweredNoStaysAndYesClearsTheNewFlags) {
   // Sortie, no (the initial answer); sortie again, yes.
-  Start(Click(40, kSortieX, kSortieY) + Press(90, KEY_RETURN) + Click(140, kSortieX + 1, kSortieY) + Yes(190),
+  Start(Click(40, kSortieX, kSortieY) + Press(90, KEY_RETURN) + Click(140, kSortieX + 1, kSortieY) +
+            Yes(190),
         kLimit);
   GameState.referenceNew[0] = 1;
   GameState.referenceNew[1] = 1;
@@ -89,7 +94,8 @@ TEST_F(IntermissionScreens, AChosenConversationIsSeenBeforeItPlaysAndASeenOneIsR
   for (int i : {0, 1}) {
     SpeekStatus[i].mission = 0;
     SpeekStatus[i].after = -1;
-    std::strcpy(SpeekStatus[i].script, i == 0 ? "intermission\\speek\\a.sce" : "intermission\\speek\\b.sce");
+    std::strcpy(SpeekStatus[i].script,
+                i == 0 ? "intermission\\speek\\a.sce" : "intermission\\speek\\b.sce");
   }
   GameState.speekSeen[0] = 1;
   // The first row (seen) refused; the second taken (rows at y 80 and 160).
@@ -160,7 +166,9 @@ TEST_F(ReferenceTexts, APictureGoesAboveTheTextAndABadGraphLineMeansNone) {
   ErrorLogClear();
   ASSERT_EQ(ReferenceSet(v, 3), 1);
   EXPECT_EQ(v.image, -1);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"ReferenceSet 画像ファイルロード失敗 intermission\\reference\\none.bmp"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{
+                "ReferenceSet 画像ファイルロード失敗 intermission\\reference\\none.bmp"});
   ReferenceViewFree(v);
 }
 

@@ -36,11 +36,11 @@ namespace {
 
 struct Seen {
   std::vector<int> steps;
-  std::set<std::string> bgm;   // BGM playing while pages were read
-  std::set<int> windowTypes;   // of the pages read in the first scene
-  int facesAtOnce = 0;         // most faces loaded on one page of the first scene
-  int choiceAfterScene = -2;   // GameState.choice[0] when the next step began
-  int moraleAfterScene = -1;   // member 0's morale then
+  std::set<std::string> bgm;  // BGM playing while pages were read
+  std::set<int> windowTypes;  // of the pages read in the first scene
+  int facesAtOnce = 0;        // most faces loaded on one page of the first scene
+  int choiceAfterScene = -2;  // GameState.choice[0] when the next step began
+  int moraleAfterScene = -1;  // member 0's morale then
 } gSeen;
 
 // Told of every page the reader reads (through the battle-view seam).
@@ -72,7 +72,8 @@ TEST(NewGameStory, TheFirstSceneIsPlayedAndTheLoopGoesOn) {
   const int title = kFadeFrames + LOGO_FRAMES + kFadeFrames;
   const int pressKey = title + kFadeFrames + 5;
   std::string script = Keys(pressKey, {KEY_SPACE}) + Keys(pressKey + 6, {KEY_LEFT, KEY_RETURN});
-  for (int f = pressKey + 60; f < 6000; f += 24) script += Keys(f, {KEY_DOWN, KEY_DOWN, KEY_RETURN});
+  for (int f = pressKey + 60; f < 6000; f += 24)
+    script += Keys(f, {KEY_DOWN, KEY_DOWN, KEY_RETURN});
 
   gSeen = Seen{};
   FakeHooksInstallInteractive();
@@ -113,7 +114,8 @@ TEST(NewGameStory, TheFirstSceneIsPlayedAndTheLoopGoesOn) {
   EXPECT_EQ(gSeen.moraleAfterScene, 10);
   EXPECT_TRUE(gSeen.bgm.count("bgm\\story01.ogg"));
   EXPECT_TRUE(gSeen.bgm.count("bgm\\story02.ogg")) << "route B was played";
-  EXPECT_EQ(gSeen.windowTypes, (std::set<int>{WINDOW_BAND, WINDOW_BALLOON, WINDOW_ANGER, WINDOW_THOUGHT}));
+  EXPECT_EQ(gSeen.windowTypes,
+            (std::set<int>{WINDOW_BAND, WINDOW_BALLOON, WINDOW_ANGER, WINDOW_THOUGHT}));
   EXPECT_GE(gSeen.facesAtOnce, 3);
 
   // Faces were drawn turned and mirrored; balloon pieces and the choice's
@@ -123,7 +125,9 @@ TEST(NewGameStory, TheFirstSceneIsPlayedAndTheLoopGoesOn) {
   for (const DrawCall& c : calls) {
     if (c.name == "ImageDrawRotatedF" && c.args.size() == 6 && c.args[5] == 1) mirroredFace = true;
     if (c.name == "ImageDrawPart" && c.handle != -1) pieces++;
-    if (c.name == "BoxDraw" && c.args.size() == 5 && c.args[0] == 200 && c.args[2] == 600 && c.args[4] == 0) answers = true;
+    if (c.name == "BoxDraw" && c.args.size() == 5 && c.args[0] == 200 && c.args[2] == 600 &&
+        c.args[4] == 0)
+      answers = true;
   }
   EXPECT_TRUE(mirroredFace);
   EXPECT_GT(pieces, 100);

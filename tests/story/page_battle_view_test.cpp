@@ -2,12 +2,12 @@
 // actions on a world built in code.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/effects/effect.h"
 #include "battle/forts/fort.h"
 #include "battle/units/unit.h"
@@ -26,7 +26,8 @@ class PageBattleViewTest : public BattleWorldTest {
     ScenarioCurrentPage.backType = BACK_BATTLE;
     ScenarioPlayState.editorMode = false;
     BattleState.speed = 0;  // the world itself stands still; only the actions move things
-    BattleState.mode = MODE_MODAL;  // as a battle-view page sets it: the player's camera control keeps off
+    BattleState.mode =
+        MODE_MODAL;  // as a battle-view page sets it: the player's camera control keeps off
     block = PageCameraAction{};
   }
   void TearDown() override {
@@ -72,7 +73,8 @@ TEST_F(PageBattleViewTest, EveryUnitOfThePrefixWalksToTheCellAndStandsThere) {
   UnitDataRecord* b = Unit(1, "p02", 700, 300);
   UnitDataRecord* other = Unit(2, "e01", 500, 500);
   Action(1, "p0");
-  block.value[0] = 5, block.value[1] = 1, block.value[2] = 1;  // cell (5, 1, 1): centre x 1100, z 300
+  block.value[0] = 5, block.value[1] = 1,
+  block.value[2] = 1;  // cell (5, 1, 1): centre x 1100, z 300
   EXPECT_EQ(CameraActionRun(block, CAMERA_ACTION_START), 2);
   EXPECT_EQ(a->state, UNIT_WALK);
   EXPECT_EQ(b->state, UNIT_WALK);

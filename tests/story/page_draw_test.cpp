@@ -31,8 +31,10 @@ class PageDrawTest : public StoryTest {
  protected:
   void SetUp() override {
     StoryTest::SetUp();
-    for (int i = 0; i < SCENARIO_WINDOW_IMAGE_COUNT; i++) ScenarioReader.windowImage[i] = MakeImage(20, 20);
-    for (int i = 0; i < SCENARIO_FACE_EFFECT_IMAGE_COUNT; i++) ScenarioReader.faceEffectImage[i] = MakeImage(32, 32);
+    for (int i = 0; i < SCENARIO_WINDOW_IMAGE_COUNT; i++)
+      ScenarioReader.windowImage[i] = MakeImage(20, 20);
+    for (int i = 0; i < SCENARIO_FACE_EFFECT_IMAGE_COUNT; i++)
+      ScenarioReader.faceEffectImage[i] = MakeImage(32, 32);
     ScenarioPlayState.pageIndex = 1;
   }
   // A face of the page with an image of w x h at (x, y), at rest at its depth.
@@ -66,15 +68,19 @@ class PageDrawTest : public StoryTest {
       if (c.name != "ImageDraw" && c.name != "ImageDrawPart") continue;
       for (int n = 0; n < SCENARIO_WINDOW_IMAGE_COUNT; n++) {
         if (c.handle != Piece(n)) continue;
-        std::string s = std::to_string(n) + "@" + std::to_string(static_cast<int>(c.args[0])) + "," +
-                        std::to_string(static_cast<int>(c.args[1]));
-        if (c.name == "ImageDrawPart") s += "/" + std::to_string(static_cast<int>(c.args[4])) + "x" + std::to_string(static_cast<int>(c.args[5]));
+        std::string s = std::to_string(n) + "@" + std::to_string(static_cast<int>(c.args[0])) +
+                        "," + std::to_string(static_cast<int>(c.args[1]));
+        if (c.name == "ImageDrawPart")
+          s += "/" + std::to_string(static_cast<int>(c.args[4])) + "x" +
+               std::to_string(static_cast<int>(c.args[5]));
         out.push_back(s);
       }
     }
     return out;
   }
-  static bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+  static bool Has(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+  }
 };
 
 TEST_F(PageDrawTest, TheWindowIsPlacedByItsType) {
@@ -150,12 +156,15 @@ TEST_F(PageDrawTest, ABalloonIsFramedWithItsPiecesAndPointsAtTheSpeaker) {
   EXPECT_EQ(boxes[0].blendParam, 160);
   const std::vector<std::string> drawn = PiecesDrawn();
   // The top edge up to 10 before the face (390), the tail, then on to 470.
-  for (const char* s : {"3@350,491/20x20", "3@370,491/20x20", "27@390,471", "3@410,491/20x20",
-                        "3@450,491/20x20", "2@330,491", "4@470,491", "7@330,531", "9@470,531", "8@350,531/20x20",
-                        "8@450,531/20x20", "5@330,511/20x20", "6@470,511/20x20"}) {
+  for (const char* s :
+       {"3@350,491/20x20", "3@370,491/20x20", "27@390,471", "3@410,491/20x20", "3@450,491/20x20",
+        "2@330,491", "4@470,491", "7@330,531", "9@470,531", "8@350,531/20x20", "8@450,531/20x20",
+        "5@330,511/20x20", "6@470,511/20x20"}) {
     EXPECT_TRUE(Has(drawn, s)) << s;
   }
-  EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const std::string& s) { return s.rfind("27@", 0) == 0; }), 1);
+  EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                          [](const std::string& s) { return s.rfind("27@", 0) == 0; }),
+            1);
 
   // The same balloon as a thought: the edge whole, the bubbles over the piece
   // that holds the face's x.
@@ -205,8 +214,8 @@ TEST_F(PageDrawTest, TheNamePlateStandsFortyAboveTheText) {
   NamePlateDraw(p);
   const std::vector<DrawCall> boxes = Calls("BoxDraw");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(CallText(boxes[0]), "BoxDraw(40, 480, " + std::to_string(40 + p.nameLayout.width) + ", " +
-                                    std::to_string(480 + p.nameLayout.height) + ", 1)");
+  EXPECT_EQ(CallText(boxes[0]), "BoxDraw(40, 480, " + std::to_string(40 + p.nameLayout.width) +
+                                    ", " + std::to_string(480 + p.nameLayout.height) + ", 1)");
   EXPECT_EQ(boxes[0].blendParam, 80);
   EXPECT_EQ(p.nameLayout.x, 40);
   EXPECT_EQ(p.nameLayout.y, 480);
@@ -242,7 +251,8 @@ TEST_F(PageDrawTest, TheWindowIsDrawnOnlyOnShownPagesWithText) {
     DrawRecordClear();
     PageDraw(p);
     EXPECT_EQ(!Calls("BoxDraw").empty(), c.window);
-    EXPECT_EQ(p.mainLayout.allShown, c.window ? 0 : 1) << "a page without its window counts as shown";
+    EXPECT_EQ(p.mainLayout.allShown, c.window ? 0 : 1)
+        << "a page without its window counts as shown";
   }
   ScenarioReader.ended = false;
 }
@@ -260,7 +270,9 @@ TEST_F(PageDrawTest, ThePageCursorWaitsForTheWholeTextUnlessInAutoMode) {
   StringHideAll(p.mainLayout);
   auto cursorAt = [&](int set) {
     for (const DrawCall& c : Calls("ImageDraw")) {
-      if (c.handle == CursorGraph[set].cell[0]) return std::to_string(static_cast<int>(c.args[0])) + "," + std::to_string(static_cast<int>(c.args[1]));
+      if (c.handle == CursorGraph[set].cell[0])
+        return std::to_string(static_cast<int>(c.args[0])) + "," +
+               std::to_string(static_cast<int>(c.args[1]));
     }
     return std::string();
   };
@@ -326,9 +338,10 @@ TEST_F(PageDrawTest, ABattleViewPageStepsTheSceneAndDrawsTheBattle) {
   ClearBattleCalls();
   PageBackDraw(p);
   PageBackDraw(p);
-  EXPECT_EQ(BattleCalls(), (std::vector<std::string>{"PageBattleShakeSide 60", "PageBattleSetModal 15", "CameraActionRun 1",
-                                                     "PageBattleDraw 0", "PageBattleSetModal 15", "CameraActionRun 1",
-                                                     "PageBattleDraw 0"}));
+  EXPECT_EQ(BattleCalls(), (std::vector<std::string>{"PageBattleShakeSide 60",
+                                                     "PageBattleSetModal 15", "CameraActionRun 1",
+                                                     "PageBattleDraw 0", "PageBattleSetModal 15",
+                                                     "CameraActionRun 1", "PageBattleDraw 0"}));
   EXPECT_EQ(CameraActionRun(p.camera, CAMERA_ACTION_FRAME), 2);
   ScenarioPlayState.editorMode = true;
   EXPECT_EQ(CameraActionRun(p.camera, CAMERA_ACTION_FRAME), 1);
@@ -387,8 +400,9 @@ TEST_F(PageDrawTest, TheMarksStartingPhasesKeepTheFaceBusy) {
     unsigned char kind;
     int frames;
   };
-  for (const Case& c : {Case{FACE_EFFECT_EXCLAIM, 21}, Case{FACE_EFFECT_QUESTION, 40}, Case{FACE_EFFECT_ANGER, 21},
-                        Case{FACE_EFFECT_SWEAT, 40}, Case{FACE_EFFECT_IRRITATION, 1}, Case{FACE_EFFECT_FALL, 40}}) {
+  for (const Case& c :
+       {Case{FACE_EFFECT_EXCLAIM, 21}, Case{FACE_EFFECT_QUESTION, 40}, Case{FACE_EFFECT_ANGER, 21},
+        Case{FACE_EFFECT_SWEAT, 40}, Case{FACE_EFFECT_IRRITATION, 1}, Case{FACE_EFFECT_FALL, 40}}) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     PageFace& f = Face(1, 400, 300);
     f.effectKind = c.kind;
@@ -520,12 +534,14 @@ TEST_F(PageDrawTest, APageIsFinishedWhenItsTextIsShownAndItsFacesRest) {
 class ChoiceTest : public PageDrawTest {
  protected:
   // Page 1 offers two answers to pages 2 and 4, stored in slot 3.
-  void OpenChoice(const std::string& input, const char* choiceLine = "choice 1 3\n", int secondTarget = 4) {
+  void OpenChoice(const std::string& input, const char* choiceLine = "choice 1 3\n",
+                  int secondTarget = 4) {
     Restart(input, 400);
     UnloadSystemSounds();
     for (int i = 0; i < SCENARIO_WINDOW_IMAGE_COUNT; i++) ScenarioReader.windowImage[i] = -1;
-    Open(ScriptText(std::string("next page:1\nmain どちら？\n") + choiceLine + "choicedata 0 2 北へ\nchoicedata 1 " +
-                    std::to_string(secondTarget) + " 南へ\nnext page:2\nmain 北\nnext page:3\nmain 三\nnext page:4\n"
+    Open(ScriptText(std::string("next page:1\nmain どちら？\n") + choiceLine +
+                    "choicedata 0 2 北へ\nchoicedata 1 " + std::to_string(secondTarget) +
+                    " 南へ\nnext page:2\nmain 北\nnext page:3\nmain 三\nnext page:4\n"
                     "main 南\nnext page:5\n"));
     PageLoad(ScenarioCurrentPage);
     PageLoad(ScenarioCurrentPage);
@@ -540,9 +556,10 @@ class ChoiceTest : public PageDrawTest {
     return out;
   }
   static std::string Click(int frame, int x, int y) {
-    return std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) + " 0\n" +
-           std::to_string(frame + 2) + " mouse " + std::to_string(x) + " " + std::to_string(y) + " 1\n" +
-           std::to_string(frame + 4) + " mouse " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+    return std::to_string(frame) + " mouse " + std::to_string(x) + " " + std::to_string(y) +
+           " 0\n" + std::to_string(frame + 2) + " mouse " + std::to_string(x) + " " +
+           std::to_string(y) + " 1\n" + std::to_string(frame + 4) + " mouse " + std::to_string(x) +
+           " " + std::to_string(y) + " 0\n";
   }
 };
 
@@ -568,7 +585,8 @@ TEST_F(ChoiceTest, AnswersStackFromTheMiddleAndTheChosenOneIsStoredAndFollowed) 
   // Each answer was framed where its button stands: a dark box and an outline.
   bool outline = false;
   for (const DrawCall& call : Calls("BoxDraw")) {
-    outline = outline || (call.color == ColorToScreen(255, 255, 255) && call.args[1] == y1 && call.args[3] == y1 + bh);
+    outline = outline || (call.color == ColorToScreen(255, 255, 255) && call.args[1] == y1 &&
+                          call.args[3] == y1 + bh);
   }
   EXPECT_TRUE(outline);
   EXPECT_EQ(SoundsPlayed(SSE_DECIDE), 1);
@@ -594,8 +612,9 @@ TEST_F(ChoiceTest, AnAnswerThatCannotBeFollowedEndsTheScene) {
   EXPECT_EQ(ChoiceSelect(ScenarioCurrentPage.choice), 1);
   EXPECT_TRUE(ScenarioReader.ended);
   EXPECT_EQ(ScenarioCurrentPage.choice.lastIndex, 0) << "never offered again";
-  EXPECT_EQ(Reports(), (std::vector<std::string>{"PageSkip 現在のページより前が指定された",
-                                                 "ChoiceSelect 選択肢の行き先のページに進めない 1"}));
+  EXPECT_EQ(Reports(),
+            (std::vector<std::string>{"PageSkip 現在のページより前が指定された",
+                                      "ChoiceSelect 選択肢の行き先のページに進めない 1"}));
 }
 
 TEST_F(ChoiceTest, ClosingTheWindowTakesTheFirstAnswer) {
@@ -606,8 +625,11 @@ TEST_F(ChoiceTest, ClosingTheWindowTakesTheFirstAnswer) {
 
 TEST_F(ChoiceTest, CancelDoesNotDecline) {
   GameConfig.mouseOn = 0;
-  OpenChoice("5 key down 14\n7 key up 14\n" "20 key down 208\n22 key up 208\n" "26 key down 208\n28 key up 208\n"
-             "32 key down 28\n34 key up 28\n");
+  OpenChoice(
+      "5 key down 14\n7 key up 14\n"
+      "20 key down 208\n22 key up 208\n"
+      "26 key down 208\n28 key up 208\n"
+      "32 key down 28\n34 key up 28\n");
   EXPECT_EQ(ChoiceSelect(ScenarioCurrentPage.choice), 1);
 }
 

@@ -78,8 +78,10 @@ TEST_F(PageReader, EachKeywordSetsItsFields) {
          EXPECT_FALSE(StringIsSet(p.mainLayout));
        }},
       {"windowtype", "windowtype 3\n", [](const ScenarioPage& p) { EXPECT_EQ(p.windowType, 3); }},
-      {"windowname off", "windowname 0\n", [](const ScenarioPage& p) { EXPECT_FALSE(p.namePlate); }},
-      {"windowname any non-zero", "windowname 0\nwindowname 7\n", [](const ScenarioPage& p) { EXPECT_TRUE(p.namePlate); }},
+      {"windowname off", "windowname 0\n",
+       [](const ScenarioPage& p) { EXPECT_FALSE(p.namePlate); }},
+      {"windowname any non-zero", "windowname 0\nwindowname 7\n",
+       [](const ScenarioPage& p) { EXPECT_TRUE(p.namePlate); }},
       {"backload", "backload scenario\\bmp\\back.bmp\n",
        [](const ScenarioPage& p) {
          EXPECT_STREQ(p.backPath, "scenario\\bmp\\back.bmp");
@@ -188,7 +190,8 @@ TEST_F(PageReader, EachKeywordSetsItsFields) {
       {"speekdelete", "speekface 6\nspeekdelete \n",
        [](const ScenarioPage& p) {
          EXPECT_EQ(p.speaker, -1);
-         for (int i = 0; i < PAGE_FACE_COUNT; i++) EXPECT_FLOAT_EQ(p.face[i].targetDepth, 2 + i * 0.01f) << i;
+         for (int i = 0; i < PAGE_FACE_COUNT; i++)
+           EXPECT_FLOAT_EQ(p.face[i].targetDepth, 2 + i * 0.01f) << i;
          EXPECT_TRUE(p.face[6].depthChanging);
        }},
       {"choice", "choice 1 4\nchoicedata 0 5 はい\nchoicedata 1 7 いいえ\n",
@@ -227,7 +230,8 @@ TEST_F(PageReader, EachKeywordSetsItsFields) {
          EXPECT_STREQ(p.camera.followId, "p01");
          EXPECT_FLOAT_EQ(p.camera.distance, 800);
        }},
-      {"action, actval, actid", "action 3 7\nactval 1 2 3 4 5 6 7 8 9 10\nactid 0 p01\nactid 2 e01\n",
+      {"action, actval, actid",
+       "action 3 7\nactval 1 2 3 4 5 6 7 8 9 10\nactid 0 p01\nactid 2 e01\n",
        [](const ScenarioPage& p) {
          const PageCameraAction& c = p.camera;
          EXPECT_EQ(c.actionKind, 3);
@@ -237,7 +241,8 @@ TEST_F(PageReader, EachKeywordSetsItsFields) {
          EXPECT_STREQ(c.id[1], "");
          EXPECT_STREQ(c.id[2], "e01");
        }},
-      {"autoclick", "autoclick 120\n", [](const ScenarioPage& p) { EXPECT_EQ(p.autoclickFrames, 120); }},
+      {"autoclick", "autoclick 120\n",
+       [](const ScenarioPage& p) { EXPECT_EQ(p.autoclickFrames, 120); }},
       {"unknown lines, the banner and the start line are ignored",
        "K.T.R.V ver 2.0 \nscenariostart \nnames X\nmainx Y\n\n  main Z\ntotal page;3  total size;0byte\n",
        [](const ScenarioPage& p) {
@@ -310,13 +315,14 @@ TEST_F(PageReader, PageStartFinishesThePreviousActionAndStartsItsOwn) {
   Load();
   ClearBattleCalls();
   Load();
-  EXPECT_EQ(BattleCalls(), (std::vector<std::string>{"CameraActionRun 2", "PageBattleUnitsClear 0", "CameraActionRun 0"}));
+  EXPECT_EQ(BattleCalls(), (std::vector<std::string>{"CameraActionRun 2", "PageBattleUnitsClear 0",
+                                                     "CameraActionRun 0"}));
 }
 
 TEST_F(PageReader, FaceLoadWithTooFewValuesIsReportedAndKeepsTheSlot) {
-  Open(ScriptText(
-      "next page:1\nfaceload 0 scenario\\bmp\\face_a.bmp 10 20\nnext page:2\n"
-      "faceload 0 scenario\\bmp\\face_b.bmp 30\nnext page:3\n"));
+  Open(
+      ScriptText("next page:1\nfaceload 0 scenario\\bmp\\face_a.bmp 10 20\nnext page:2\n"
+                 "faceload 0 scenario\\bmp\\face_b.bmp 30\nnext page:3\n"));
   Load();
   Load();
   const int image = ScenarioCurrentPage.face[0].image;
@@ -344,22 +350,50 @@ TEST_F(PageReader, MissingFilesAreReported) {
   EXPECT_EQ(p.face[1].x, 0);
   EXPECT_EQ(p.loopSound, -1);
   EXPECT_STREQ(p.voicePath, "");
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"PageLoad データエラー 5行目", "PageLoad データエラー 7行目",
-                                                  "PageLoad データエラー 8行目", "PageLoad データエラー 9行目"}));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "PageLoad データエラー 5行目", "PageLoad データエラー 7行目",
+                            "PageLoad データエラー 8行目", "PageLoad データエラー 9行目"}));
 }
 
 // Lines whose values index something outside its range, or that lack
 // values, are reported and leave the page exactly as a page without them.
 TEST_F(PageReader, OutOfRangeAndShortLinesChangeNothing) {
   const char* const lines[] = {
-      "faceload 10 scenario\\bmp\\face_a.bmp 0 0", "faceload -1 scenario\\bmp\\face_a.bmp 0 0",
-      "facedelete 10", "facemove 10 0 0 0", "facemove 0 5 0 0", "faceturn 99", "faceeffect 10 1 0 0 0",
-      "faceeffect 0 8 0 0 0", "faceeffect 0 0 0 0 0", "faceeffectend -3", "speekface 10",
-      "speekface 2147483648", "choice 5 0", "choice -1 0", "choice 1 11", "choice 1 -2", "choicedata 5 3 x",
-      "choicedata -1 3 x", "actid 3 x", "actid -1 x", "morale 16 10", "morale -1 10",
-      "name ", "main ", "windowtype x", "backload ", "faceload 0 scenario\\bmp\\face_a.bmp 1",
-      "facemove 0 1 2", "fixedcamera 1 2 3 0.5 0.5 0.5", "idcamera p01 1 1 1", "actval 1 2 3 4 5 6 7 8 9",
-      "faceload 0 scenario\\bmp\\face_a.bmp nan 0", "facemove 0 0 inf 0", "choicedata 0 3", "morale 1",
+      "faceload 10 scenario\\bmp\\face_a.bmp 0 0",
+      "faceload -1 scenario\\bmp\\face_a.bmp 0 0",
+      "facedelete 10",
+      "facemove 10 0 0 0",
+      "facemove 0 5 0 0",
+      "faceturn 99",
+      "faceeffect 10 1 0 0 0",
+      "faceeffect 0 8 0 0 0",
+      "faceeffect 0 0 0 0 0",
+      "faceeffectend -3",
+      "speekface 10",
+      "speekface 2147483648",
+      "choice 5 0",
+      "choice -1 0",
+      "choice 1 11",
+      "choice 1 -2",
+      "choicedata 5 3 x",
+      "choicedata -1 3 x",
+      "actid 3 x",
+      "actid -1 x",
+      "morale 16 10",
+      "morale -1 10",
+      "name ",
+      "main ",
+      "windowtype x",
+      "backload ",
+      "faceload 0 scenario\\bmp\\face_a.bmp 1",
+      "facemove 0 1 2",
+      "fixedcamera 1 2 3 0.5 0.5 0.5",
+      "idcamera p01 1 1 1",
+      "actval 1 2 3 4 5 6 7 8 9",
+      "faceload 0 scenario\\bmp\\face_a.bmp nan 0",
+      "facemove 0 0 inf 0",
+      "choicedata 0 3",
+      "morale 1",
   };
   ReadPageOne("");
   ScenarioPage plain;
@@ -369,7 +403,8 @@ TEST_F(PageReader, OutOfRangeAndShortLinesChangeNothing) {
     ErrorLogClear();
     ReadPageOne(std::string(line) + "\n");
     EXPECT_EQ(LogLines(), std::vector<std::string>{"PageLoad データエラー 4行目"});
-    EXPECT_EQ(std::memcmp(&plain, &ScenarioCurrentPage, sizeof plain), 0) << "the line changed the page";
+    EXPECT_EQ(std::memcmp(&plain, &ScenarioCurrentPage, sizeof plain), 0)
+        << "the line changed the page";
   }
 }
 
@@ -436,8 +471,9 @@ TEST_F(PageReader, AFullLineTakesItsLineEndWithIt) {
 
 TEST_F(PageReader, TheClosingPageIsDetectedAndNotBacklogged) {
   BacklogClear();
-  Open(ScriptText("next page:1\nname カイ\nmain 一\nvoiceplay scenario\\wav\\voice.wav\nnext page:2\n"
-                  "main 二\nnext page:3\n"));
+  Open(ScriptText(
+      "next page:1\nname カイ\nmain 一\nvoiceplay scenario\\wav\\voice.wav\nnext page:2\n"
+      "main 二\nnext page:3\n"));
   Load();
   EXPECT_FALSE(ScenarioReader.ended);
   EXPECT_EQ(ScenarioPlayState.backlogNewest, -1) << "the set-up page has no text";
@@ -552,13 +588,16 @@ TEST_F(PageSkipTest, PastTheEndIsReportedAndEndsTheScript) {
 TEST_F(PageReader, SkippingToThePageBehindTheLastIsReportedAndEndsTheScript) {
   for (bool withEnd : {true, false}) {
     ErrorLogClear();
-    Open(ScriptText("next page:1\nmain p1\nnext page:2\nmain p2\nnext page:3\nmain p3\nnext page:4\n", withEnd));
+    Open(ScriptText(
+        "next page:1\nmain p1\nnext page:2\nmain p2\nnext page:3\nmain p3\nnext page:4\n",
+        withEnd));
     Load();
     Load();
     EXPECT_EQ(PageSkip(4), 0) << withEnd;
     EXPECT_TRUE(ScenarioReader.ended) << withEnd;
     EXPECT_STREQ(ScenarioCurrentPage.mainText, "p1") << withEnd;
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"PageSkip 指定されたページ数が見つからない"}) << withEnd;
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"PageSkip 指定されたページ数が見つからない"})
+        << withEnd;
   }
 }
 
@@ -573,7 +612,8 @@ TEST_F(PageSkipTest, ThePageNowOrOneBeforeIsRefused) {
 
 TEST(Backlog, TheHundredAndFirstPushDropsTheOldest) {
   BacklogClear();
-  for (int i = 0; i < 101; i++) BacklogPush(("t" + std::to_string(i)).c_str(), "n", i == 100 ? "v" : "");
+  for (int i = 0; i < 101; i++)
+    BacklogPush(("t" + std::to_string(i)).c_str(), "n", i == 100 ? "v" : "");
   EXPECT_EQ(ScenarioPlayState.backlogNewest, 99);
   EXPECT_STREQ(Backlog.text[0], "t1");
   EXPECT_STREQ(Backlog.text[98], "t99");

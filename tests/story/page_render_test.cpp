@@ -24,11 +24,13 @@ constexpr char kGoldens[] = "tests/story/golden";
 // A 20 x 20 piece of one colour whose outer sides (by the piece's place in
 // the frame order) are lighter.
 int TestPiece(int k, uint32_t colour, uint32_t outer) {
-  const bool top = k <= 2, bottom = k >= 5, left = k == 0 || k == 3 || k == 5, right = k == 2 || k == 4 || k == 7;
+  const bool top = k <= 2, bottom = k >= 5, left = k == 0 || k == 3 || k == 5,
+             right = k == 2 || k == 4 || k == 7;
   std::vector<uint32_t> px(400);
   for (int y = 0; y < 20; y++) {
     for (int x = 0; x < 20; x++) {
-      const bool edge = (top && y < 4) || (bottom && y >= 16) || (left && x < 4) || (right && x >= 16);
+      const bool edge =
+          (top && y < 4) || (bottom && y >= 16) || (left && x < 4) || (right && x >= 16);
       px[y * 20 + x] = edge ? outer : colour;
     }
   }
@@ -53,7 +55,8 @@ class PageRender : public ::testing::Test {
                                   {0xFFA0A030, 0xFFFFFFB0},   // speech tails 26-33: yellow
                                   {0xFF30A0A0, 0xFFB0FFFF}};  // thought tails 34-41: cyan
     for (int set = 0; set < 5; set++) {
-      for (int k = 0; k < 8; k++) ScenarioReader.windowImage[2 + set * 8 + k] = TestPiece(k, kinds[set][0], kinds[set][1]);
+      for (int k = 0; k < 8; k++)
+        ScenarioReader.windowImage[2 + set * 8 + k] = TestPiece(k, kinds[set][0], kinds[set][1]);
     }
     ScenarioPlayState.pageIndex = 1;
     ScreenClear();

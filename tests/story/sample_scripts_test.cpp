@@ -39,7 +39,8 @@ class SampleScripts : public UiTest {
   }
   static std::vector<std::string> Scripts() {
     std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator("scenario/script")) names.push_back(e.path().filename().string());
+    for (const fs::directory_entry& e : fs::directory_iterator("scenario/script"))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -58,7 +59,9 @@ TEST_F(SampleScripts, EveryScriptReadsWithoutAReport) {
     std::stringstream text;
     text << in.rdbuf();
     int pages = 0;
-    for (size_t at = text.str().find("\nnext "); at != std::string::npos; at = text.str().find("\nnext ", at + 1)) pages++;
+    for (size_t at = text.str().find("\nnext "); at != std::string::npos;
+         at = text.str().find("\nnext ", at + 1))
+      pages++;
 
     ErrorLogClear();
     ScenarioReset();
@@ -96,10 +99,12 @@ TEST_F(SampleScripts, EveryKeywordIsUsed) {
     }
   }
   for (const char* keyword :
-       {"name", "namedelete", "main", "maindelete", "windowtype", "windowname", "backload", "backdelete", "backtype",
-        "bgmplay", "bgmstop", "loopplay", "loopstop", "soundplay", "voiceplay", "effect", "faceload", "facedelete",
-        "facemove", "faceturn", "faceeffect", "faceeffectend", "speekface", "speekdelete", "choice", "choicedata",
-        "pageskip", "morale", "fixedcamera", "idcamera", "action", "actval", "actid", "autoclick"}) {
+       {"name",     "namedelete", "main",       "maindelete",    "windowtype",  "windowname",
+        "backload", "backdelete", "backtype",   "bgmplay",       "bgmstop",     "loopplay",
+        "loopstop", "soundplay",  "voiceplay",  "effect",        "faceload",    "facedelete",
+        "facemove", "faceturn",   "faceeffect", "faceeffectend", "speekface",   "speekdelete",
+        "choice",   "choicedata", "pageskip",   "morale",        "fixedcamera", "idcamera",
+        "action",   "actval",     "actid",      "autoclick"}) {
     EXPECT_TRUE(used.count(keyword)) << keyword;
   }
 }

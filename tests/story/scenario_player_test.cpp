@@ -29,13 +29,13 @@ namespace {
 
 // The key held for two frames from `frame`.
 std::string Press(int frame, int key) {
-  return std::to_string(frame) + " key down " + std::to_string(key) + "\n" + std::to_string(frame + 2) + " key up " +
-         std::to_string(key) + "\n";
+  return std::to_string(frame) + " key down " + std::to_string(key) + "\n" +
+         std::to_string(frame + 2) + " key up " + std::to_string(key) + "\n";
 }
 
 std::string Hold(int from, int to, int key) {
-  return std::to_string(from) + " key down " + std::to_string(key) + "\n" + std::to_string(to) + " key up " +
-         std::to_string(key) + "\n";
+  return std::to_string(from) + " key down " + std::to_string(key) + "\n" + std::to_string(to) +
+         " key up " + std::to_string(key) + "\n";
 }
 
 class Player : public StoryTest {
@@ -51,7 +51,8 @@ class Player : public StoryTest {
     StoryTest::TearDown();
   }
   // Pages of one text each, then a closing page without a window.
-  static std::string Pages(const std::vector<std::string>& mains, const std::string& pageOneExtra = "") {
+  static std::string Pages(const std::vector<std::string>& mains,
+                           const std::string& pageOneExtra = "") {
     std::string body = "next page:1\n";
     for (size_t i = 0; i < mains.size(); i++) {
       body += "main " + mains[i] + "\n";
@@ -64,7 +65,8 @@ class Player : public StoryTest {
 
 TEST_F(Player, TheFirstDecideCompletesAPageTheSecondGoesOn) {
   GameConfig.messageSpeed = 0;  // a letter every 10 frames: five letters take 50
-  const std::string input = Press(5, KEY_RETURN) + Press(11, KEY_RETURN) + Press(17, KEY_RETURN) + Press(23, KEY_RETURN);
+  const std::string input =
+      Press(5, KEY_RETURN) + Press(11, KEY_RETURN) + Press(17, KEY_RETURN) + Press(23, KEY_RETURN);
   EXPECT_EQ(Play(Pages({"あいうえお", "かきくけこ"}), input), 23);
   EXPECT_TRUE(ScenarioReader.ended);
   EXPECT_EQ(ScenarioPlayState.pageIndex, 3);
@@ -78,7 +80,8 @@ TEST_F(Player, TheFirstDecideCompletesAPageTheSecondGoesOn) {
 
 TEST_F(Player, AnAutoclickPageIgnoresThePlayerUntilItsFrames) {
   GameConfig.messageSpeed = 10;
-  const std::string presses = Press(10, KEY_RETURN) + Press(50, KEY_RETURN) + Press(100, KEY_RETURN) + Press(115, KEY_SPACE);
+  const std::string presses = Press(10, KEY_RETURN) + Press(50, KEY_RETURN) +
+                              Press(100, KEY_RETURN) + Press(115, KEY_SPACE);
   // A finished page goes on in the frame its counter reaches 120.
   EXPECT_EQ(Play(Pages({"abc"}, "autoclick 120\n"), presses), 119);
   EXPECT_TRUE(ScenarioPlayState.windowShown) << "the window key is not read on autoclick pages";
@@ -90,7 +93,8 @@ TEST_F(Player, AnAutoclickPageIgnoresThePlayerUntilItsFrames) {
 TEST_F(Player, AutoModeWaitsTheAutoWaitOnFinishedPages) {
   GameConfig.messageSpeed = 10;  // a letter a frame: three letters are shown whole by frame 3
   GameConfig.autoWait = 0;
-  EXPECT_EQ(Play(Pages({"abc"}), Press(0, KEY_LSHIFT)), 4) << "auto wait 0: the first finished frame";
+  EXPECT_EQ(Play(Pages({"abc"}), Press(0, KEY_LSHIFT)), 4)
+      << "auto wait 0: the first finished frame";
   GameConfig.autoWait = 1;
   EXPECT_EQ(Play(Pages({"abc"}), Press(0, KEY_LSHIFT)), 4 + 59);
 }
@@ -114,21 +118,26 @@ TEST_F(Player, AScriptThatDoesNotOpenIsReportedAndDrawsNothing) {
   EXPECT_EQ(Scenario("scenario\\none.sce"), 0);
   EXPECT_EQ(KitFrameCount(), before);
   EXPECT_TRUE(DrawRecordCalls().empty());
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"Scenario シナリオファイルのロードに失敗 scenario\\none.sce"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"Scenario シナリオファイルのロードに失敗 scenario\\none.sce"});
   EXPECT_EQ(ScenarioReader.windowImage[2], -1) << "the base images are released again";
   EXPECT_EQ(ScenarioReader.faceEffectImage[1], -1);
 }
 
 TEST_F(Player, MissingBaseAssetsAreReportedOneByOne) {
-  std::filesystem::remove(std::filesystem::path(dir_->path()) / "scenario/bmp/window/ghwindow07.bmp");
-  std::filesystem::remove(std::filesystem::path(dir_->path()) / "scenario/bmp/faceeffect/ghfaceeffect03.bmp");
+  std::filesystem::remove(std::filesystem::path(dir_->path()) /
+                          "scenario/bmp/window/ghwindow07.bmp");
+  std::filesystem::remove(std::filesystem::path(dir_->path()) /
+                          "scenario/bmp/faceeffect/ghfaceeffect03.bmp");
   std::filesystem::remove(std::filesystem::path(dir_->path()) / "scenario/wav/shscenario00.wav");
   ScenarioReset();
   ScenarioBaseLoad();
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "ScenarioBaseLoad ウィンドウ画像ロード失敗 scenario\\bmp\\window\\ghwindow07.bmp",
-                            "ScenarioBaseLoad フェイスエフェクト画像ロード失敗 scenario\\bmp\\faceeffect\\ghfaceeffect03.bmp",
-                            "ScenarioBaseLoad 効果音ロード失敗 scenario\\wav\\shscenario00.wav"}));
+  EXPECT_EQ(
+      LogLines(),
+      (std::vector<std::string>{
+          "ScenarioBaseLoad ウィンドウ画像ロード失敗 scenario\\bmp\\window\\ghwindow07.bmp",
+          "ScenarioBaseLoad フェイスエフェクト画像ロード失敗 scenario\\bmp\\faceeffect\\ghfaceeffect03.bmp",
+          "ScenarioBaseLoad 効果音ロード失敗 scenario\\wav\\shscenario00.wav"}));
   EXPECT_EQ(ScenarioReader.windowImage[7], -1);
   EXPECT_NE(ScenarioReader.windowImage[8], -1);
   ScenarioBaseFree();
@@ -153,7 +162,8 @@ class Morale : public Player {
   static std::vector<int> GaugeWidths() {
     std::vector<int> widths;
     for (const DrawCall& c : Calls("BoxDraw")) {
-      if (c.color == ColorToScreen(255, 255, 120)) widths.push_back(static_cast<int>(c.args[2] - c.args[0]));
+      if (c.color == ColorToScreen(255, 255, 120))
+        widths.push_back(static_cast<int>(c.args[2] - c.args[0]));
     }
     return widths;
   }
@@ -173,7 +183,8 @@ TEST_F(Morale, ThirtyUpAtNinetyEndsAtOneHundredAfterThirtyFrames) {
   EXPECT_EQ(widths[29], 100);
   EXPECT_EQ(SoundsPlayed(SSE_CURSOR), 30);
   bool message = false;
-  for (const DrawCall& c : Calls("TextDrawFont")) message = message || c.text == "昇";  // "…上昇しました"
+  for (const DrawCall& c : Calls("TextDrawFont"))
+    message = message || c.text == "昇";  // "…上昇しました"
   EXPECT_TRUE(message);
 }
 
@@ -196,8 +207,9 @@ TEST_F(Morale, AMemberOrUnitTypeOutOfRangeShowsNothing) {
   ScenarioCurrentPage.moraleMember = 3;
   EXPECT_EQ(MoraleChange(), 1);
   EXPECT_EQ(KitFrameCount(), 0);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"MoraleChange 不正な隊員番号 16",
-                                                  "MoraleChange 不正なユニットステータスナンバー 256"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"MoraleChange 不正な隊員番号 16",
+                                      "MoraleChange 不正なユニットステータスナンバー 256"}));
 }
 
 // The page with a morale change shows the window when it goes on.
@@ -217,8 +229,9 @@ TEST_F(Player, TheBacklogKeepsOneReplayedVoiceUntilTheNextOrTheSceneEnds) {
   WriteSound("scenario/wav/v2.wav", 22050);
   GameConfig.mouseOn = 1;
   auto click = [](int frame, int y) {
-    return std::to_string(frame) + " mouse 300 " + std::to_string(y) + " 0\n" + std::to_string(frame + 2) + " mouse 300 " +
-           std::to_string(y) + " 1\n" + std::to_string(frame + 4) + " mouse 300 " + std::to_string(y) + " 0\n";
+    return std::to_string(frame) + " mouse 300 " + std::to_string(y) + " 0\n" +
+           std::to_string(frame + 2) + " mouse 300 " + std::to_string(y) + " 1\n" +
+           std::to_string(frame + 4) + " mouse 300 " + std::to_string(y) + " 0\n";
   };
   BacklogPush("one", "", "scenario\\wav\\v1.wav");
   BacklogPush("two", "カイ", "scenario\\wav\\v2.wav");
@@ -235,8 +248,9 @@ TEST_F(Player, TheBacklogKeepsOneReplayedVoiceUntilTheNextOrTheSceneEnds) {
   ScriptEvent e;
   std::string error;
   std::vector<ScriptEvent> more;
-  ASSERT_TRUE(ScriptParse(click(static_cast<int>(frames) + 60, 180) + Press(static_cast<int>(frames) + 80, KEY_BACK), &more,
-                          &error))
+  ASSERT_TRUE(ScriptParse(
+      click(static_cast<int>(frames) + 60, 180) + Press(static_cast<int>(frames) + 80, KEY_BACK),
+      &more, &error))
       << error;
   for (const ScriptEvent& m : more) ScriptDriverAdd(m);
   BacklogView();
@@ -246,7 +260,8 @@ TEST_F(Player, TheBacklogKeepsOneReplayedVoiceUntilTheNextOrTheSceneEnds) {
   EXPECT_EQ(SoundIsPlaying(first), -1) << "the voice played before is released";
   // Both entries are drawn, each with the voice mark, the name of the second.
   int marks = 0;
-  for (const DrawCall& c : Calls("ImageDrawRotated")) marks += c.args.size() > 2 && c.args[2] == 0.5 ? 1 : 0;
+  for (const DrawCall& c : Calls("ImageDrawRotated"))
+    marks += c.args.size() > 2 && c.args[2] == 0.5 ? 1 : 0;
   EXPECT_GT(marks, 0);
   bool name = false;
   for (const DrawCall& c : Calls("TextDrawFont")) name = name || c.text == "カイ";
@@ -283,7 +298,8 @@ TEST_P(PlayerMenu, EachButtonSetsTheWindowAndTheModes) {
     EXPECT_EQ(ScenarioPlayState.pageIndex, 1);
   }
   bool label = false;
-  for (const DrawCall& call : Calls("TextDrawFont")) label = label || call.text == "ゲ";  // "ゲームに戻る"
+  for (const DrawCall& call : Calls("TextDrawFont"))
+    label = label || call.text == "ゲ";  // "ゲームに戻る"
   EXPECT_TRUE(label);
 }
 
@@ -292,6 +308,8 @@ INSTANTIATE_TEST_SUITE_P(Buttons, PlayerMenu,
                                            MenuCase{"window", 1, false, false, false},
                                            MenuCase{"auto", 2, true, true, false},
                                            MenuCase{"skip", 3, true, false, true}),
-                         [](const ::testing::TestParamInfo<MenuCase>& i) { return std::string(i.param.what); });
+                         [](const ::testing::TestParamInfo<MenuCase>& i) {
+                           return std::string(i.param.what);
+                         });
 
 }  // namespace

@@ -8,17 +8,19 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "platform/kit.h"
 #include "platform/sound_write.h"
 #include "story/page_battle_view.h"
 #include "story/page_reader.h"
 #include "story/scenario_player.h"
-#include "platform/kit.h"
 
 namespace {
 
 std::vector<std::string> gBattleCalls;
 
-void RecordBattleCall(const char* call, int value) { gBattleCalls.push_back(std::string(call) + " " + std::to_string(value)); }
+void RecordBattleCall(const char* call, int value) {
+  gBattleCalls.push_back(std::string(call) + " " + std::to_string(value));
+}
 
 }  // namespace
 

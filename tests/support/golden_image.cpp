@@ -116,38 +116,43 @@ std::vector<uint32_t> ScreenPixels() {
 
 uint32_t ScreenPixel(int x, int y) { return ScreenPixels()[static_cast<size_t>(y) * 800 + x]; }
 
-::testing::AssertionResult MatchesGoldenIn(const std::string& folder, const std::string& name, GoldenRegion r,
-                                           int tolerance, int allowed) {
+::testing::AssertionResult MatchesGoldenIn(const std::string& folder, const std::string& name,
+                                           GoldenRegion r, int tolerance, int allowed) {
   std::vector<uint32_t> screen = ScreenPixels();
   if (screen.size() != 800u * 600u) return ::testing::AssertionFailure() << "no back buffer";
   std::vector<uint32_t> got;
   for (int y = r.y; y < r.y + r.h; y++) {
-    for (int x = r.x; x < r.x + r.w; x++) got.push_back(screen[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF);
+    for (int x = r.x; x < r.x + r.w; x++)
+      got.push_back(screen[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF);
   }
   const char* update = std::getenv("GAME_UPDATE_GOLDENS");
   if (update && std::string(update) == "1") {
-    if (!Write(GoldenPath(folder, name), r.w, r.h, got)) return ::testing::AssertionFailure() << "cannot write " << name;
+    if (!Write(GoldenPath(folder, name), r.w, r.h, got))
+      return ::testing::AssertionFailure() << "cannot write " << name;
     return ::testing::AssertionSuccess() << "rewrote " << name;
   }
   int w = 0, h = 0;
   std::vector<uint32_t> want;
   std::string error;
-  if (!Read(GoldenPath(folder, name), &w, &h, &want, &error)) return ::testing::AssertionFailure() << error;
+  if (!Read(GoldenPath(folder, name), &w, &h, &want, &error))
+    return ::testing::AssertionFailure() << error;
   if (w != r.w || h != r.h) return ::testing::AssertionFailure() << name << " is " << w << "x" << h;
   int past = 0, worst = 0;
   std::ostringstream first;
   for (size_t i = 0; i < got.size(); i++) {
     int d = 0;
-    for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(Channel(got[i], s) - Channel(want[i], s)));
+    for (int s = 0; s < 24; s += 8)
+      d = std::max(d, std::abs(Channel(got[i], s) - Channel(want[i], s)));
     worst = std::max(worst, d);
     if (d > tolerance && past++ == 0) {
-      first << " first at (" << r.x + static_cast<int>(i) % w << ", " << r.y + static_cast<int>(i) / w << "): got "
-            << std::hex << got[i] << " want " << want[i] << std::dec;
+      first << " first at (" << r.x + static_cast<int>(i) % w << ", "
+            << r.y + static_cast<int>(i) / w << "): got " << std::hex << got[i] << " want "
+            << want[i] << std::dec;
     }
   }
   if (past > allowed) {
-    return ::testing::AssertionFailure() << name << ": " << past << " pixels past tolerance " << tolerance
-                                         << " (worst " << worst << ")" << first.str();
+    return ::testing::AssertionFailure() << name << ": " << past << " pixels past tolerance "
+                                         << tolerance << " (worst " << worst << ")" << first.str();
   }
   return ::testing::AssertionSuccess();
 }

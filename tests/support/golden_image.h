@@ -20,8 +20,9 @@ struct GoldenRegion {
 
 // The golden `name` in `folder` (a folder of the source tree, relative to
 // its root, e.g. "tests/platform/golden").
-::testing::AssertionResult MatchesGoldenIn(const std::string& folder, const std::string& name, GoldenRegion region,
-                                           int tolerance = 8, int allowedPastTolerance = 0);
+::testing::AssertionResult MatchesGoldenIn(const std::string& folder, const std::string& name,
+                                           GoldenRegion region, int tolerance = 8,
+                                           int allowedPastTolerance = 0);
 
 // The back buffer's pixel (ARGB) as it is now.
 uint32_t ScreenPixel(int x, int y);

@@ -42,7 +42,8 @@ std::string TempGameDir::Read(const std::string& relPath) const {
   return s.str();
 }
 
-bool TempGameDir::Exists(const std::string& relPath) const { return fs::exists(fs::path(path_) / relPath); }
+bool TempGameDir::Exists(const std::string& relPath) const {
+  return fs::exists(fs::path(path_) / relPath);
+}
 
 std::string SourceDir() { return GAME_SOURCE_DIR; }
-

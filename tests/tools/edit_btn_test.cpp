@@ -20,7 +20,9 @@
 
 namespace {
 
-std::string Line(int frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; }
+std::string Line(int frame, const std::string& event) {
+  return std::to_string(frame) + " " + event + "\n";
+}
 
 class EditKit : public UiTest {
  protected:
@@ -48,16 +50,47 @@ struct TimelineCase {
 
 TEST_F(EditKit, FireTimeline) {
   const std::string hold50 = Line(0, "key down 72") + Line(51, "key up 72");
-  const std::string click = Line(0, "mouse 110 105 0") + Line(1, "mouse 110 105 1") + Line(51, "mouse 110 105 0");
+  const std::string click =
+      Line(0, "mouse 110 105 0") + Line(1, "mouse 110 105 1") + Line(51, "mouse 110 105 0");
   const TimelineCase cases[] = {
-      {"a held shortcut fires at once, then 35, 40, 45, 50 frames on", hold50, 72, -1, 1, -1, -1, -1,
+      {"a held shortcut fires at once, then 35, 40, 45, 50 frames on",
+       hold50,
+       72,
+       -1,
+       1,
+       -1,
+       -1,
+       -1,
        {0, 35, 40, 45, 50}},
       {"without repeat it fires once", hold50, 72, -1, 0, -1, -1, -1, {0}},
       {"a held click fires once", click, -1, -1, 1, -1, -1, -1, {1}},
-      {"a mode left mid-hold fires nothing, and at once on return", hold50, 72, -1, 1, 2, 10, 19, {0, 20}},
-      {"left Shift as modifier: the pair fires", Line(0, "key down 42") + hold50, 72, 42, 1, -1, -1, -1,
+      {"a mode left mid-hold fires nothing, and at once on return",
+       hold50,
+       72,
+       -1,
+       1,
+       2,
+       10,
+       19,
+       {0, 20}},
+      {"left Shift as modifier: the pair fires",
+       Line(0, "key down 42") + hold50,
+       72,
+       42,
+       1,
+       -1,
+       -1,
+       -1,
        {0, 35, 40, 45, 50}},
-      {"right Shift does not stand for left Shift", Line(0, "key down 54") + hold50, 72, 42, 1, -1, -1, -1, {}},
+      {"right Shift does not stand for left Shift",
+       Line(0, "key down 54") + hold50,
+       72,
+       42,
+       1,
+       -1,
+       -1,
+       -1,
+       {}},
       {"the modifier alone does nothing", Line(0, "key down 42"), 72, 42, 1, -1, -1, -1, {}},
   };
   for (const TimelineCase& c : cases) {
@@ -85,7 +118,8 @@ TEST_F(EditKit, KeyMapDrivesActionsZeroToSixteenOnly) {
   std::vector<std::vector<int>> seen;
   while (MessageStep() == 0) {
     EditKeyUpdate();
-    seen.push_back({InputState(0), InputState(14), InputState(8), InputState(11), InputState(12), InputState(16)});
+    seen.push_back({InputState(0), InputState(14), InputState(8), InputState(11), InputState(12),
+                    InputState(16)});
     if (seen.size() == 1) InputConsume(8);
     ScreenPresent();
   }

@@ -37,7 +37,8 @@ TEST_F(Clip, TextOfSizeMinusOneFitsAndOfSizeIsRefused) {
   char buffer[8] = "old";
   EXPECT_EQ(ClipBoardPaste(buffer, 4), 0);
   EXPECT_STREQ(buffer, "old");
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"ClipBoardPaste クリップボードのデータが大きすぎる"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"ClipBoardPaste クリップボードのデータが大きすぎる"}));
   EXPECT_EQ(ClipBoardPaste(buffer, 5), 1);
   EXPECT_STREQ(buffer, "abcd");
   // The size counts Shift-JIS bytes, not the host's UTF-8 bytes.
@@ -78,8 +79,9 @@ TEST_F(Clip, FailuresAreReportedAsFailures) {
   ToolFake.clipboardRefuses = true;
   EXPECT_EQ(ClipBoardCopy("abc"), 0);
   EXPECT_FALSE(ToolFake.clipboardHasText);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"ClipBoardPaste クリップボードにテキストデータがない",
-                                                  "ClipBoardCopy クリップボードに書き込めない"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"ClipBoardPaste クリップボードにテキストデータがない",
+                                      "ClipBoardCopy クリップボードに書き込めない"}));
 }
 
 TEST_F(Clip, ThePlatformClipboardCarriesTheSameText) {

@@ -85,15 +85,33 @@ struct NameCase {
 TEST_F(EntryBoxes, NameLimitsAndRefusals) {
   const std::string name64(64, 'n');
   const NameCase cases[] = {
-      {"a 64-byte map name fills 79 of 80 bytes", 80, "battle\\map\\", ".blo", {1, name64}, 1, 64,
+      {"a 64-byte map name fills 79 of 80 bytes",
+       80,
+       "battle\\map\\",
+       ".blo",
+       {1, name64},
+       1,
+       64,
        "battle\\map\\" + name64 + ".blo"},
-      {"a longer answer is cut to the room", 80, "battle\\map\\", ".blo", {1, name64 + "xyz"}, 1, 64,
+      {"a longer answer is cut to the room",
+       80,
+       "battle\\map\\",
+       ".blo",
+       {1, name64 + "xyz"},
+       1,
+       64,
        "battle\\map\\" + name64 + ".blo"},
       {"an id field of 32 takes 31 bytes", 32, "", "", {1, "id"}, 1, 31, "id"},
       {"cancelled", 80, "battle\\map\\", ".blo", {2, "x"}, 0, 64, "old"},
       {"the window closed", 80, "battle\\map\\", ".blo", {-1, "x"}, 0, 64, "old"},
       {"no room for a name", 15, "battle\\map\\", ".blo", {1, "x"}, 0, -1, "old"},
-      {"room of 199 bytes is the most", 214, "battle\\map\\", ".blo", {1, "x"}, 1, 198,
+      {"room of 199 bytes is the most",
+       214,
+       "battle\\map\\",
+       ".blo",
+       {1, "x"},
+       1,
+       198,
        "battle\\map\\x.blo"},
       {"room of 200 is refused", 215, "battle\\map\\", ".blo", {1, "x"}, 0, -1, "old"},
   };
@@ -111,11 +129,13 @@ TEST_F(EntryBoxes, NameLimitsAndRefusals) {
     if (c.wantRoom < 0) {
       EXPECT_TRUE(ToolFakeTrace.empty());
       ASSERT_EQ(LogLines().size(), 1u);
-      EXPECT_EQ(LogLines()[0], c.size < 100 ? "InputStr 入力範囲が短すぎる" : "InputStr 入力範囲が長すぎる");
+      EXPECT_EQ(LogLines()[0],
+                c.size < 100 ? "InputStr 入力範囲が短すぎる" : "InputStr 入力範囲が長すぎる");
     } else {
       ASSERT_EQ(ToolFakeTrace.size(), 1u);
       const int x = 20 + TextWidth(c.prefix, static_cast<int>(std::strlen(c.prefix)));
-      EXPECT_EQ(ToolFakeTrace[0], "text " + std::to_string(x) + " 20 " + std::to_string(c.wantRoom));
+      EXPECT_EQ(ToolFakeTrace[0],
+                "text " + std::to_string(x) + " 20 " + std::to_string(c.wantRoom));
     }
     // Only a confirmed name uses up the click.
     EXPECT_EQ(InputAction[9].consumed, c.wantResult == 1 ? 1 : 0);

@@ -20,7 +20,8 @@ class SampleConverters : public ConverterTest {
  protected:
   void SetUp() override {
     ConverterTest::SetUp();
-    for (const char* folder : {"scenario/text", "scenario/book", "scenario/add", "scenario/face", "scenario/bmp", "back"}) {
+    for (const char* folder : {"scenario/text", "scenario/book", "scenario/add", "scenario/face",
+                               "scenario/bmp", "back"}) {
       fs::copy(fs::path(GAMEDATA_DIR) / folder, fs::path(dir_->path()) / folder,
                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
@@ -38,16 +39,22 @@ TEST_F(SampleConverters, EveryToolWritesItsOutputs) {
   EXPECT_EQ(TakeMessages(), done);
   EXPECT_EQ(LogLines(), std::vector<std::string>{});
 
-  for (const char* script : {"scenario\\text\\sample_balloon.sce", "scenario\\text\\sample_band.sce",
-                             "scenario\\book\\sample_book.sce"}) {
+  for (const char* script :
+       {"scenario\\text\\sample_balloon.sce", "scenario\\text\\sample_band.sce",
+        "scenario\\book\\sample_book.sce"}) {
     EXPECT_EQ(ReadBack(script), std::vector<std::string>{}) << script;
   }
   const std::string book = dir_->Read("scenario/book/sample_book.txt");
-  EXPECT_EQ(book.rfind("【ソウマ・カイ】霧が濃いな。足元に気をつけろ。\r\n【ミナセ・ユイ】渡河点まで、あと二百。\r\n", 0), 0u)
+  EXPECT_EQ(
+      book.rfind(
+          "【ソウマ・カイ】霧が濃いな。足元に気をつけろ。\r\n【ミナセ・ユイ】渡河点まで、あと二百。\r\n",
+          0),
+      0u)
       << book;
   const std::string voiced = dir_->Read("scenario/add/sample_book.sce");
   for (const char* voice : {"w000001_kai.ogg", "w000001_yui.ogg", "w000002_kai.ogg"}) {
-    EXPECT_NE(voiced.find(std::string("voiceplay scenario\\voice\\") + voice), std::string::npos) << voice;
+    EXPECT_NE(voiced.find(std::string("voiceplay scenario\\voice\\") + voice), std::string::npos)
+        << voice;
   }
   EXPECT_EQ(voiced.find("w000002_yui"), std::string::npos);
 }

@@ -153,8 +153,9 @@ const std::vector<TextCase>& Cases() {
            "next page:6\n"
            "scenarioend \n"
            "total page;6  total size;410byte\n",
-       {"TextConvert 「【」に対応する「】」が見つからない 4行目", "TextConvert 本文が長すぎる 5行目",
-        "TextConvert 一行が長すぎる 7行目", "TextConvert 本文が長すぎる 7行目"},
+       {"TextConvert 「【」に対応する「】」が見つからない 4行目",
+        "TextConvert 本文が長すぎる 5行目", "TextConvert 一行が長すぎる 7行目",
+        "TextConvert 本文が長すぎる 7行目"},
        {"convertmode指定が間違っている", "nameconvertで指定されたフェイス画像が見つからない"},
        false},
       {"blanks in a text become full-width; lines before the first page reach none",
@@ -205,15 +206,20 @@ TEST_F(TextConvertTest, SourcesBecomeTheirScriptsByteForByte) {
 }
 
 TEST_F(TextConvertTest, WrongHeaderLinesAreShownAndLeftOut) {
-  std::string source = "convertmode x\nback \nback ..\\secret\nnameconvert カイ\nnameconvert カイ ..\\kai\n";
+  std::string source =
+      "convertmode x\nback \nback ..\\secret\nnameconvert カイ\nnameconvert カイ ..\\kai\n";
   for (int i = 0; i < 11; i++) source += "nameconvert 兵" + std::to_string(i) + " kai\n";
   source += "【兵9】最後の一人。\n";
   dir_->Write("scenario/text/h.txt", Crlf(source));
   TextConvertFile("scenario\\text\\h.txt");
   const std::vector<std::string> messages = TakeMessages();
   const std::vector<std::string> expected = {
-      "convertmode指定が間違っている", "back指定が間違っている", "back指定が間違っている",
-      "nameconvert指定が間違っている", "nameconvert指定が間違っている", "nameconvert指定が多すぎる",
+      "convertmode指定が間違っている",
+      "back指定が間違っている",
+      "back指定が間違っている",
+      "nameconvert指定が間違っている",
+      "nameconvert指定が間違っている",
+      "nameconvert指定が多すぎる",
       "scenario\\text\\h.txt → scenario\\text\\h.sce@nテキスト変換が完了しました"};
   EXPECT_EQ(messages, expected);
   const std::string script = dir_->Read("scenario/text/h.sce");
@@ -243,16 +249,19 @@ TEST_F(TextConvertTest, TheFolderRunConvertsEveryTxtSource) {
   TextConvert();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"TextConvert ディレクトリのオープンに失敗"});
   TextConvertFile("scenario\\text\\none.txt");
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"TextConvert 指定されたテキストファイルが見つからない"});
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"TextConvert 指定されたテキストファイルが見つからない"});
 }
 
 TEST_F(TextConvertTest, AnOutputThatCannotBeWrittenIsShownAndTheOldOneKept) {
   dir_->Write("scenario/text/a.txt", Crlf("【】本文\n"));
   dir_->Write("scenario/text/a.sce", "old script");
   // The temporary file cannot be made beside the output.
-  std::filesystem::create_directories(std::filesystem::path(dir_->path()) / "scenario/text/a.sce.tmp");
+  std::filesystem::create_directories(std::filesystem::path(dir_->path()) /
+                                      "scenario/text/a.sce.tmp");
   TextConvertFile("scenario\\text\\a.txt");
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"TextConvert 出力ファイルの作成に失敗 scenario\\text\\a.sce"});
+  EXPECT_EQ(TakeMessages(),
+            std::vector<std::string>{"TextConvert 出力ファイルの作成に失敗 scenario\\text\\a.sce"});
   EXPECT_EQ(dir_->Read("scenario/text/a.sce"), "old script");
   EXPECT_EQ(dir_->Read("scenario/text/a.txt"), Crlf("【】本文\n"));
 }

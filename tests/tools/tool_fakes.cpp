@@ -60,7 +60,9 @@ int FakeConfirm(const char* text, int initialAnswer) {
   return v;
 }
 
-void FakeMessage(const char* text) { ToolFakeTrace.push_back(std::string("message ") + (text ? text : "")); }
+void FakeMessage(const char* text) {
+  ToolFakeTrace.push_back(std::string("message ") + (text ? text : ""));
+}
 
 }  // namespace
 

@@ -16,29 +16,33 @@ namespace {
 
 // Pages A, B, narration and A, a closing page still named A, and an old
 // voice on page 1.
-std::string Scene(const std::string& voiceA1, const std::string& voiceB, const std::string& voiceA2) {
-  return ScriptText("backtype 1\n"
-                    "next page:1\n"
-                    "name A\n"
-                    "main 一\n" +
-                    voiceA1 +
-                    "next page:2\n"
-                    "name B\n"
-                    "main 二\n" +
-                    voiceB +
-                    "next page:3\n"
-                    "namedelete \n"
-                    "main 三\n"
-                    "next page:4\n"
-                    "name A\n"
-                    "main 四\n" +
-                    voiceA2 +
-                    "next page:5\n"
-                    "maindelete \n"
-                    "next page:6\n");
+std::string Scene(const std::string& voiceA1, const std::string& voiceB,
+                  const std::string& voiceA2) {
+  return ScriptText(
+      "backtype 1\n"
+      "next page:1\n"
+      "name A\n"
+      "main 一\n" +
+      voiceA1 +
+      "next page:2\n"
+      "name B\n"
+      "main 二\n" +
+      voiceB +
+      "next page:3\n"
+      "namedelete \n"
+      "main 三\n"
+      "next page:4\n"
+      "name A\n"
+      "main 四\n" +
+      voiceA2 +
+      "next page:5\n"
+      "maindelete \n"
+      "next page:6\n");
 }
 
-std::string Voice(const char* file) { return std::string("voiceplay scenario\\voice\\") + file + "\n"; }
+std::string Voice(const char* file) {
+  return std::string("voiceplay scenario\\voice\\") + file + "\n";
+}
 
 class VoiceAddTest : public ConverterTest {
  protected:
@@ -68,7 +72,8 @@ TEST_F(VoiceAddTest, TwoSpeakersOfOneNameBothSpeak) {
   dir_->Write("scenario/add/voicefile.csv", "0,scenario\\book\\,t,1,5,go\r\n");
   EXPECT_EQ(VoiceAdd(), 1);
   EXPECT_EQ(dir_->Read("scenario/add/t.sce"),
-            Scene(Voice("w000001_a.ogg") + Voice("w000005_x.ogg"), "", Voice("w000002_a.ogg") + Voice("w000006_x.ogg")));
+            Scene(Voice("w000001_a.ogg") + Voice("w000005_x.ogg"), "",
+                  Voice("w000002_a.ogg") + Voice("w000006_x.ogg")));
 }
 
 TEST_F(VoiceAddTest, JobsThatWouldOverwriteTheirSourceOrLeaveTheFolderAreRefused) {
@@ -109,18 +114,22 @@ TEST_F(VoiceAddTest, BadCellsAndFilesAreReported) {
 
   // The output cannot replace the old one: reported, the old one kept.
   dir_->Write("scenario/add/voicename.csv", "A,_a\r\n");
-  std::filesystem::create_directories(std::filesystem::path(dir_->path()) / "scenario/add/t.sce.tmp");
-  dir_->Write("scenario/add/voicefile.csv", "0,scenario\\book\\,t,1,1,go\r\n0,scenario\\book\\,none,go\r\n");
+  std::filesystem::create_directories(std::filesystem::path(dir_->path()) /
+                                      "scenario/add/t.sce.tmp");
+  dir_->Write("scenario/add/voicefile.csv",
+              "0,scenario\\book\\,t,1,1,go\r\n0,scenario\\book\\,none,go\r\n");
   EXPECT_EQ(VoiceAdd(), 1);
   EXPECT_EQ(dir_->Read("scenario/add/t.sce"), Scene("", "", ""));
-  const std::vector<std::string> failed = {"VoiceAdd セーブファイルの作成に失敗 scenario\\add\\t.sce",
-                                           "VoiceAdd シナリオファイルのロードに失敗 scenario\\book\\none.sce"};
+  const std::vector<std::string> failed = {
+      "VoiceAdd セーブファイルの作成に失敗 scenario\\add\\t.sce",
+      "VoiceAdd シナリオファイルのロードに失敗 scenario\\book\\none.sce"};
   EXPECT_EQ(LogLines(), failed);
   ErrorLogClear();
 
   std::filesystem::remove(std::filesystem::path(dir_->path()) / "scenario/add/voicefile.csv");
   EXPECT_EQ(VoiceAdd(), 0);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"VoiceAdd ファイルオープン失敗 scenario\\add\\voicefile.csv"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"VoiceAdd ファイルオープン失敗 scenario\\add\\voicefile.csv"});
 }
 
 }  // namespace

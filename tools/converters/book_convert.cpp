@@ -11,7 +11,9 @@
 
 namespace {
 
-bool StartsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+bool StartsWith(const char* line, const char* prefix) {
+  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
 
 // The letters of a laid-out text, joined: colours, sizes, line breaks and
 // icons leave nothing behind.
@@ -69,7 +71,6 @@ void BookLine(ScenarioPage& page, const char* line, std::string* out) {
   }
 }
 
-
 }  // namespace
 
 int BookConvertFile(const char* path) {
@@ -95,6 +96,7 @@ int BookConvertFile(const char* path) {
 }
 
 int BookConvert() {
-  ConvertFolder("scenario\\book", ".sce", "BookConvert", [](const char* path) { BookConvertFile(path); });
+  ConvertFolder("scenario\\book", ".sce", "BookConvert",
+                [](const char* path) { BookConvertFile(path); });
   return 0;
 }

@@ -41,7 +41,9 @@ std::string ConvertOutputPath(const char* path, const char* extension) {
 }
 
 bool ConvertFirstValue(const char* values, char* field, size_t size) {
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n'; };
+  auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+  };
   const char* p = values;
   while (*p != '\0' && blank(*p)) p++;
   if (*p == '\0') return false;
@@ -57,7 +59,8 @@ bool ConvertWrite(const std::string& path, const std::string& text) {
   return !path.empty() && BattleTextWrite(path.c_str(), text);
 }
 
-void ConvertFolder(const char* folder, const char* extension, const char* owner, void (*convert)(const char* path)) {
+void ConvertFolder(const char* folder, const char* extension, const char* owner,
+                   void (*convert)(const char* path)) {
   GameDir* dir = GameOpenDir(folder);
   if (!dir) {
     ConvertMessage("%s ディレクトリのオープンに失敗", owner);

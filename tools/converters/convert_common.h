@@ -33,4 +33,5 @@ bool ConvertWrite(const std::string& path, const std::string& text);
 // Converts every "folder\name" that ends in the extension (exact case), in
 // name order; a folder that does not open is shown as "OWNER ディレクトリの
 // オープンに失敗".
-void ConvertFolder(const char* folder, const char* extension, const char* owner, void (*convert)(const char* path));
+void ConvertFolder(const char* folder, const char* extension, const char* owner,
+                   void (*convert)(const char* path));

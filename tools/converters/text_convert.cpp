@@ -158,7 +158,8 @@ void ReadFace(Conversion& c, const char* line) {
     return;
   }
   const std::string path = std::string("scenario\\face\\") + file + ".bmp";
-  if (std::strlen(name) >= PAGE_NAME_SIZE || !PathNameIsSafe(file) || path.size() >= PAGE_FACE_PATH_SIZE) {
+  if (std::strlen(name) >= PAGE_NAME_SIZE || !PathNameIsSafe(file) ||
+      path.size() >= PAGE_FACE_PATH_SIZE) {
     ConvertMessage("nameconvert指定が間違っている");
     return;
   }
@@ -314,7 +315,8 @@ void PageLine(Conversion& c, const std::string& line, int number) {
     return;
   }
   std::string name = OneToken(std::string_view(line).substr(2, close - 2));
-  if (CutTo(&name, PAGE_NAME_SIZE - 1)) ErrorReportFormat("TextConvert 名前が長すぎる %d行目", number);
+  if (CutTo(&name, PAGE_NAME_SIZE - 1))
+    ErrorReportFormat("TextConvert 名前が長すぎる %d行目", number);
   if (name.empty()) {
     Narration(c);
   } else {
@@ -374,7 +376,6 @@ bool SourceRead(const char* path, std::string* bytes) {
   ScenarioReader.script = 0;
   return true;
 }
-
 
 }  // namespace
 

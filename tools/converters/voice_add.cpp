@@ -24,7 +24,9 @@ constexpr char kJobTable[] = "scenario\\add\\voicefile.csv";
 constexpr char kOutFolder[] = "scenario\\add\\";
 constexpr int kVoiceNumberMax = 999999;  // six digits in the file name
 
-bool StartsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+bool StartsWith(const char* line, const char* prefix) {
+  return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+}
 
 // Copies a cell that fits its field; false (the field left alone) otherwise.
 bool Fits(char* field, size_t size, const char* cell) {
@@ -55,7 +57,8 @@ bool SameFile(const char* a, const char* b) {
 void PageVoices(VoiceAssignTable& table, const ScenarioPage& page, std::string* out) {
   if (!page.namePlate || page.name[0] == '\0') return;
   for (int s = 0; s < VOICE_SPEAKER_COUNT; s++) {
-    if (table.next[s] < 0 || table.name[s][0] == '\0' || std::strcmp(table.name[s], page.name) != 0) continue;
+    if (table.next[s] < 0 || table.name[s][0] == '\0' || std::strcmp(table.name[s], page.name) != 0)
+      continue;
     BattleLine(out, "voiceplay scenario\\voice\\w%06d%s.ogg", table.next[s], table.suffix[s]);
     ScreenLogPrint("name:%s w%06d%s.ogg\n", page.name, table.next[s], table.suffix[s]);
     table.next[s]++;

@@ -66,11 +66,14 @@ void EditBtnSet(EditBtn& button, const char* path, int x, int y) {
 void EditTextBtnSet(EditBtn& button, const char* text, int x, int y) {
   Reset(button, -1, x, y);
   EditBtnLabelSet(button, text);
-  button.width = TextWidthFont(button.label, static_cast<int>(std::strlen(button.label)), GameConfig.fontMain);
+  button.width =
+      TextWidthFont(button.label, static_cast<int>(std::strlen(button.label)), GameConfig.fontMain);
   button.height = 20;
 }
 
-void EditBtnLabelSet(EditBtn& button, const char* text) { CopyCut(button.label, sizeof button.label, text); }
+void EditBtnLabelSet(EditBtn& button, const char* text) {
+  CopyCut(button.label, sizeof button.label, text);
+}
 
 void EditBtnLabelFormat(EditBtn& button, const char* format, ...) {
   char buf[512];
@@ -81,7 +84,9 @@ void EditBtnLabelFormat(EditBtn& button, const char* format, ...) {
   EditBtnLabelSet(button, buf);
 }
 
-void EditBtnHelpSet(EditBtn& button, const char* text) { CopyCut(button.help, sizeof button.help, text); }
+void EditBtnHelpSet(EditBtn& button, const char* text) {
+  CopyCut(button.help, sizeof button.help, text);
+}
 
 void EditBtnUpdate(EditBtn& button, int mode) {
   if (button.mode >= 0 && button.mode != mode) {

@@ -9,17 +9,17 @@ constexpr int EDIT_BTN_LABEL_SIZE = 80;
 constexpr int EDIT_BTN_HELP_SIZE = 300;
 
 struct EditBtn {
-  int image;            // -1: a text button (or a picture that did not load)
-  int mode;             // -1 every mode, else the one editor mode it belongs to
-  int x, y;             // top-left corner on the screen
-  int width, height;    // the clickable rectangle
-  int key;              // shortcut scan code, -1 none
-  int modifier;         // negative: the key alone; else the scan code that must be down too
-  unsigned char hover;  // the pointer is over it
-  unsigned char fired;  // it acts in this frame
-  unsigned char held;   // the press that fired it goes on
-  unsigned char repeat; // a held shortcut fires again (1, the default) or once (0)
-  int counter;          // frames the press has been held since it fired
+  int image;             // -1: a text button (or a picture that did not load)
+  int mode;              // -1 every mode, else the one editor mode it belongs to
+  int x, y;              // top-left corner on the screen
+  int width, height;     // the clickable rectangle
+  int key;               // shortcut scan code, -1 none
+  int modifier;          // negative: the key alone; else the scan code that must be down too
+  unsigned char hover;   // the pointer is over it
+  unsigned char fired;   // it acts in this frame
+  unsigned char held;    // the press that fired it goes on
+  unsigned char repeat;  // a held shortcut fires again (1, the default) or once (0)
+  int counter;           // frames the press has been held since it fired
   char label[EDIT_BTN_LABEL_SIZE];  // Shift-JIS, empty = none
   char help[EDIT_BTN_HELP_SIZE];    // Shift-JIS, may hold text codes
 };
@@ -32,7 +32,8 @@ void EditBtnSet(EditBtn& button, const char* path, int x, int y);
 void EditTextBtnSet(EditBtn& button, const char* text, int x, int y);
 // The label and the help text, cut to fit without splitting a character.
 void EditBtnLabelSet(EditBtn& button, const char* text);
-void EditBtnLabelFormat(EditBtn& button, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void EditBtnLabelFormat(EditBtn& button, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
 void EditBtnHelpSet(EditBtn& button, const char* text);
 
 // Once a frame with the editor's current mode; the caller then tests fired.

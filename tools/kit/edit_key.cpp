@@ -7,10 +7,23 @@ namespace {
 
 // Up to two keys per action; 0 = none.
 constexpr int kKeys[EDIT_KEY_ACTION_COUNT][2] = {
-    {KEY_UP, KEY_W},   {KEY_DOWN, KEY_S}, {KEY_LEFT, KEY_A}, {KEY_RIGHT, KEY_D}, {KEY_Q, 0},
-    {KEY_E, 0},        {KEY_R, 0},        {KEY_F, 0},        {0, 0},             {0, 0},
-    {0, 0},            {0, 0},            {0, 0},            {KEY_SPACE, 0},     {KEY_LSHIFT, KEY_RSHIFT},
-    {KEY_C, 0},        {KEY_V, 0},
+    {KEY_UP, KEY_W},
+    {KEY_DOWN, KEY_S},
+    {KEY_LEFT, KEY_A},
+    {KEY_RIGHT, KEY_D},
+    {KEY_Q, 0},
+    {KEY_E, 0},
+    {KEY_R, 0},
+    {KEY_F, 0},
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {0, 0},
+    {KEY_SPACE, 0},
+    {KEY_LSHIFT, KEY_RSHIFT},
+    {KEY_C, 0},
+    {KEY_V, 0},
 };
 
 }  // namespace

@@ -49,7 +49,8 @@ int InputNum(int x, int y, int width, int height, int minimum, int maximum, cons
     value = entered < minimum ? minimum : entered > maximum ? maximum : entered;
   }
   InputConsume(9);
-  while (MessageStep() == 0 && InputCheckAny(INPUT_KEYBOARD | INPUT_PAD | INPUT_MOUSE) != 0) ScreenPresent();
+  while (MessageStep() == 0 && InputCheckAny(INPUT_KEYBOARD | INPUT_PAD | INPUT_MOUSE) != 0)
+    ScreenPresent();
   return value;
 }
 
@@ -74,7 +75,8 @@ int InputStr(int x, int y, int width, int height, int size, char* result, const 
   // Whatever answered, the joined text must fit.
   name[kNameRoomLimit] = '\0';
   std::string_view typed(name);
-  const std::string joined = std::string(prefix) + std::string(typed.substr(0, SjisCutLength(typed, room))) + suffix;
+  const std::string joined =
+      std::string(prefix) + std::string(typed.substr(0, SjisCutLength(typed, room))) + suffix;
   std::memcpy(result, joined.c_str(), joined.size() + 1);
   InputConsume(9);
   return 1;

@@ -61,12 +61,21 @@ const CommandLook kCommands[] = {
     {"メッセージ", "メッセージウィンドウを開きます", CMD_MESSAGE, 0},
     {"確認（決定）", "「決定」を選んだ状態で確認ダイアログを開きます", CMD_CONFIRM, 1},
     {"確認（取消）", "「取消」を選んだ状態で確認ダイアログを開きます", CMD_CONFIRM, 0},
-    {"確認（未選択）", "何も選ばない状態で確認ダイアログを開きます@n取消で閉じると答えは2のままです", CMD_CONFIRM, 2},
+    {"確認（未選択）",
+     "何も選ばない状態で確認ダイアログを開きます@n取消で閉じると答えは2のままです", CMD_CONFIRM, 2},
 };
 const int kCommandWidth = 140;
 const int kCommandPitch = 150;
 
-enum Arrow { ARROW_LEFT, ARROW_RIGHT, ARROW_DOWN, ARROW_UP, ARROW_UP_RIGHT, ARROW_DOWN_LEFT, ARROW_COUNT };
+enum Arrow {
+  ARROW_LEFT,
+  ARROW_RIGHT,
+  ARROW_DOWN,
+  ARROW_UP,
+  ARROW_UP_RIGHT,
+  ARROW_DOWN_LEFT,
+  ARROW_COUNT
+};
 
 struct DemoScreen {
   DispFrame text, commands, gauges, list;
@@ -75,7 +84,7 @@ struct DemoScreen {
   GameBtn* current = nullptr;
   GameBtn* pending = nullptr;  // decided this frame, opened after it was shown
   SelectCursor cursor;
-  int answer = -1;             // of the last question, -1 none yet
+  int answer = -1;  // of the last question, -1 none yet
   Direction arrow[ARROW_COUNT];
   SpGraph sprite;
   int spriteState = 0;  // 0 none, 1 appearing, 2 standing, 3 vanishing
@@ -139,8 +148,8 @@ void DemoButtonsBuild(DemoScreen& s) {
   if (s.buttons && s.buttons->next) {
     const GameBtn& first = *s.buttons->next;
     SelectCursorSetRect(s.cursor, s.commands.targetX + static_cast<float>(first.x),
-                        s.commands.targetY + static_cast<float>(first.y), static_cast<float>(first.w),
-                        static_cast<float>(first.h));
+                        s.commands.targetY + static_cast<float>(first.y),
+                        static_cast<float>(first.w), static_cast<float>(first.h));
     SelectCursorJump(s.cursor);
   }
 }
@@ -165,7 +174,8 @@ void DemoButtonsDraw(DemoScreen& s) {
   SelectCursorSetBtn(s.cursor, s.current);
   SelectCursorDisp(s.cursor);
   GameBtnDraw(s.buttons, s.current);
-  const int x = static_cast<int>(s.commands.x) + 10 + 4 * kCommandPitch, y = static_cast<int>(s.commands.y) + 6;
+  const int x = static_cast<int>(s.commands.x) + 10 + 4 * kCommandPitch,
+            y = static_cast<int>(s.commands.y) + 6;
   switch (s.answer) {
     case -1: StringDispXY(x, y, "答え　－"); break;
     case 0: StringDispXY(x, y, "答え　@cy取消"); break;
@@ -293,7 +303,8 @@ void DemoGauges(DemoScreen& s) {
   nx = static_cast<float>(x + 16);
   ny = static_cast<float>(y + 100);
   NumberDisp(NUMBER_KIND_LETTER, 9, nx, ny, 0.5f, 0, 1, 1, 1, 0);
-  NumberDisp(NUMBER_KIND_DIGITS, static_cast<int>(s.hp) * 123 - 4000, nx, ny, 0.5f, 0, 0.8f, 1, 1, 0);
+  NumberDisp(NUMBER_KIND_DIGITS, static_cast<int>(s.hp) * 123 - 4000, nx, ny, 0.5f, 0, 0.8f, 1, 1,
+             0);
   for (Direction& a : s.arrow) DirectionDisp(a);
   DemoSprite(s);
 }
@@ -303,7 +314,8 @@ void DemoDraw(DemoScreen& s) {
   ScreenClear();
   BufferDisp();
   DrawSetBlend(BLEND_NONE, 255);
-  TextDrawFont(24, 6, "メニュー部品", ColorToScreen(255, 255, 255), GameConfig.fontLarge, ColorToScreen(0, 0, 0));
+  TextDrawFont(24, 6, "メニュー部品", ColorToScreen(255, 255, 255), GameConfig.fontLarge,
+               ColorToScreen(0, 0, 0));
   DispFrameDraw(s.text);
   DispFrameDraw(s.commands);
   DispFrameDraw(s.gauges);

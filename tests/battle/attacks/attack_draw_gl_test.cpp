@@ -95,7 +95,8 @@ class AtkDrawTest : public BattleWorldTest {
     ASSERT_FALSE(file.empty());
     dir_.Write("effect/0001.mv1", file);
     std::vector<uint32_t> white(16 * 16, 0xFFFFFFFFu);
-    ASSERT_TRUE(BmpWriteFile((dir_.path() + "/effect/shell.bmp").c_str(), 16, 16, white.data(), 24));
+    ASSERT_TRUE(
+        BmpWriteFile((dir_.path() + "/effect/shell.bmp").c_str(), 16, 16, white.data(), 24));
     EffectBase.models[1] = ModelFileLoad("effect\\0001.mv1");
     ASSERT_NE(EffectBase.models[1], -1);
   }

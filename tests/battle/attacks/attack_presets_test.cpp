@@ -28,8 +28,30 @@ struct PresetCase {
 TEST_F(AtkPresetsTest, PresetsStoreTheirValues) {
   const PresetCase cases[] = {
       {AtkSetMelee, ATK_MELEE, 40, 50, 0, {1, 1, 1}, {1, 1, 1, 1}, 2, 1, 53, 1, 0},
-      {AtkSetMachinegun, ATK_MACHINE_GUN, 60, 30, 1, {0.1f, 0.5f, 0.1f}, {1, 0.9f, 0.5f, 1}, 0, 101, 51, 0, 1},
-      {AtkSetCannon, ATK_CANNON, 60, 30, 1, {0.3f, 1.2f, 0.3f}, {1, 0.9f, 0.5f, 1}, 0, 201, 53, 0, 1},
+      {AtkSetMachinegun,
+       ATK_MACHINE_GUN,
+       60,
+       30,
+       1,
+       {0.1f, 0.5f, 0.1f},
+       {1, 0.9f, 0.5f, 1},
+       0,
+       101,
+       51,
+       0,
+       1},
+      {AtkSetCannon,
+       ATK_CANNON,
+       60,
+       30,
+       1,
+       {0.3f, 1.2f, 0.3f},
+       {1, 0.9f, 0.5f, 1},
+       0,
+       201,
+       53,
+       0,
+       1},
   };
   for (const PresetCase& c : cases) {
     AtkDataRecord* a = c.make();

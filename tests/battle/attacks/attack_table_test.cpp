@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "battle/attacks/attack.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/mission/battle_sound.h"
-#include "battle/core/battle_state.h"
 #include "battle/terrain/block_map.h"
 #include "platform/random.h"
 #include "shell/config.h"
@@ -79,7 +79,8 @@ TEST_F(AtkTableTest, MeleeSweepThroughThreeEnemiesHitsEachOnce) {
     Vec3 d;
     AngleToVector(&d, yaw, 0, 200);
     // Facing the shooter: the blow lands from ahead, at its plain damage.
-    enemies.push_back(PutUnit(row++, 2, Vec3{3000 + d.x, 150, 3000 + d.z}, AngleNormalize(yaw + kPi)));
+    enemies.push_back(
+        PutUnit(row++, 2, Vec3{3000 + d.x, 150, 3000 + d.z}, AngleNormalize(yaw + kPi)));
   }
   AtkDataRecord* a = AtkSetMelee();
   a->side = 1;
@@ -386,7 +387,8 @@ TEST_F(AtkTableTest, SkipsOwnSideFreeRowsAndThingsThatTookNothing) {
   PutObject(3, 2, Vec3{1000, 150, 1000}, Vec3{50, 50, 50});
   AtkDataRecord* a = Store(Attack(1, Vec3{1000, 150, 1000}));
   AtkUpdate(a);
-  const std::vector<std::pair<int, int>> want = {{TARGET_UNIT, 3}, {TARGET_FORT, 0}, {TARGET_OBJECT, 3}};
+  const std::vector<std::pair<int, int>> want = {
+      {TARGET_UNIT, 3}, {TARGET_FORT, 0}, {TARGET_OBJECT, 3}};
   std::vector<std::pair<int, int>> got;
   for (const VictimCall& c : Calls()) got.push_back({c.type, c.row});
   EXPECT_EQ(got, want);
@@ -397,7 +399,7 @@ TEST_F(AtkTableTest, SkipsOwnSideFreeRowsAndThingsThatTookNothing) {
 
 struct ReachCase {
   int hitTest;
-  int type;     // TARGET_UNIT, TARGET_FORT or TARGET_OBJECT
+  int type;  // TARGET_UNIT, TARGET_FORT or TARGET_OBJECT
   float dx;
   bool hit;
 };
@@ -406,13 +408,13 @@ TEST_F(AtkTableTest, BoxAndSphereReach) {
   // The attack's half size is 30; units 50; forts a box of 300 and a
   // sphere of 201.5; the object's box is (100, 50, 100).
   const ReachCase cases[] = {
-      {0, TARGET_UNIT, 80, true},      {0, TARGET_UNIT, 80.5f, false},
-      {1, TARGET_UNIT, 79.5f, true},   {1, TARGET_UNIT, 80, false},
-      {0, TARGET_FORT, 329.5f, true},  {0, TARGET_FORT, 330, false},
-      {1, TARGET_FORT, 231, true},     {1, TARGET_FORT, 231.5f, false},
-      {0, TARGET_OBJECT, 130, true},   {0, TARGET_OBJECT, 130.5f, false},
+      {0, TARGET_UNIT, 80, true},       {0, TARGET_UNIT, 80.5f, false},
+      {1, TARGET_UNIT, 79.5f, true},    {1, TARGET_UNIT, 80, false},
+      {0, TARGET_FORT, 329.5f, true},   {0, TARGET_FORT, 330, false},
+      {1, TARGET_FORT, 231, true},      {1, TARGET_FORT, 231.5f, false},
+      {0, TARGET_OBJECT, 130, true},    {0, TARGET_OBJECT, 130.5f, false},
       {1, TARGET_OBJECT, 129.5f, true}, {1, TARGET_OBJECT, 130, false},
-      {2, TARGET_UNIT, 0, false},      {2, TARGET_FORT, 0, false},
+      {2, TARGET_UNIT, 0, false},       {2, TARGET_FORT, 0, false},
       {-1, TARGET_OBJECT, 0, false},
   };
   for (const ReachCase& c : cases) {
@@ -438,8 +440,9 @@ TEST_F(AtkTableTest, PassRepeatsByModeAndSpeed) {
     int mode, speed, inputWait, steps;
   };
   const Case cases[] = {
-      {MODE_FREE, 3, 0, 3}, {MODE_FREE, 0, 0, 0},     {MODE_MODAL, 2, 0, 2}, {MODE_CUT_IN, 3, 0, 0},
-      {MODE_EDITOR, 1, 0, 0}, {MODE_TARGET, 2, 1, 0}, {MODE_TARGET, 2, 0, 2},
+      {MODE_FREE, 3, 0, 3},   {MODE_FREE, 0, 0, 0},   {MODE_MODAL, 2, 0, 2},
+      {MODE_CUT_IN, 3, 0, 0}, {MODE_EDITOR, 1, 0, 0}, {MODE_TARGET, 2, 1, 0},
+      {MODE_TARGET, 2, 0, 2},
   };
   for (const Case& c : cases) {
     AtkInit();

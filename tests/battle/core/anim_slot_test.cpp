@@ -235,9 +235,10 @@ TEST_F(AnimSlotTest, AMissingModelHasNoNamesAndNoAnimations) {
   EXPECT_EQ(MFGetPos(-1, "upperbody_Joint").y, 0.0f);
   MAUpdate(-1, &cur, &prev);
   EXPECT_EQ(cur.anim, -1);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"MASetNum 不正なアニメーションNo.「0」",
-                                                  "MASetName アニメーション名「walk」が見つからない",
-                                                  "MFGetPos フレーム名「upperbody_Joint」が見つからない"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"MASetNum 不正なアニメーションNo.「0」",
+                                      "MASetName アニメーション名「walk」が見つからない",
+                                      "MFGetPos フレーム名「upperbody_Joint」が見つからない"}));
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "battle/terrain/block_map.h"
 #include "battle/core/hit_box.h"
+#include "battle/terrain/block_map.h"
 #include "platform/draw_record.h"
 #include "tests/battle/support/map_builder.h"
 
@@ -122,9 +122,7 @@ TEST_F(HitBoxTest, ADropFallsUnderGravityLandsAndRests) {
 
 TEST_F(HitBoxTest, WallsStopWalkersAndFloatersAtTheirFace) {
   // Full cube columns at i = 5 (faces x 1000, 1200) and, across, k = 2 (faces z 400, 600).
-  auto build = [] {
-    MapBuilder(8, 2, 8).Floor().Column(5, 4, 3).Column(4, 2, 3).KeepOut(2, 6);
-  };
+  auto build = [] { MapBuilder(8, 2, 8).Floor().Column(5, 4, 3).Column(4, 2, 3).KeepOut(2, 6); };
   struct Row {
     const char* what;
     Vec3 pos, vel;
@@ -301,11 +299,9 @@ TEST_F(HitBoxTest, BouncesOffGroundCeilingAndCubesButNotRamps) {
     int bounced, contactY;
     float y;
   } rows[] = {
-      {-9.5f, 6, 6, 1, 0, 156},
-      {-6.5f, 4.2f, 6, 1, 0, 154.2f},
-      {-5.5f, 0, 10, 0, -1, 150},  // exactly 6: lands
-      {-4.5f, 0, 10, 0, -1, 150},
-      {-40, 18, 6, 1, 0, 168},  // held at -30 first
+      {-9.5f, 6, 6, 1, 0, 156},   {-6.5f, 4.2f, 6, 1, 0, 154.2f},
+      {-5.5f, 0, 10, 0, -1, 150},                           // exactly 6: lands
+      {-4.5f, 0, 10, 0, -1, 150}, {-40, 18, 6, 1, 0, 168},  // held at -30 first
   };
   for (const Row& r : rows) {
     HitBox b = Box(HITBOX_BOUNCE, {500, 150, 500}, {10, r.vyBefore, 0});
@@ -398,9 +394,11 @@ TEST_F(HitBoxTest, OverlapIncludesBoxesTouchingFaceToFace) {
     Vec3 pos, half;
     int overlap;
   } rows[] = {
-      {{0, 0, 0}, {1, 1, 1}, 1},        {{15, 0, 0}, {5, 5, 5}, 1},   {{15.01f, 0, 0}, {5, 5, 5}, 0},
-      {{-15, 25, 0}, {5, 5, 5}, 1},     {{0, 25.01f, 0}, {5, 5, 5}, 0}, {{0, 0, -35}, {5, 5, 5}, 1},
-      {{0, 0, 35.01f}, {5, 5, 5}, 0},   {{15, 25, 35}, {5, 5, 5}, 1},  {{100, 0, 0}, {95, 0, 0}, 1},
+      {{0, 0, 0}, {1, 1, 1}, 1},      {{15, 0, 0}, {5, 5, 5}, 1},
+      {{15.01f, 0, 0}, {5, 5, 5}, 0}, {{-15, 25, 0}, {5, 5, 5}, 1},
+      {{0, 25.01f, 0}, {5, 5, 5}, 0}, {{0, 0, -35}, {5, 5, 5}, 1},
+      {{0, 0, 35.01f}, {5, 5, 5}, 0}, {{15, 25, 35}, {5, 5, 5}, 1},
+      {{100, 0, 0}, {95, 0, 0}, 1},
   };
   for (const Row& r : rows) {
     HitBox b = Box(HITBOX_FREE, r.pos, {}, r.half);

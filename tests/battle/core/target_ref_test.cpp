@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/target_ref.h"
 #include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
-#include "battle/core/target_ref.h"
 #include "battle/units/unit.h"
 #include "tests/battle/support/battle_world_fixture.h"
 #include "tests/battle/support/map_builder.h"
@@ -53,10 +53,14 @@ TEST_F(TargetRefTest, KindByLifeTable) {
     float atkX;  // TargetGetAtkPos().x: a unit's muzzle, else the position
     float dir;   // TargetGetDir()
   } cases[] = {
-      {TARGET_UNIT, LIVE, 1, 10, 11, 1.25f},   {TARGET_UNIT, DYING, 1, 10, 11, 1.25f},
-      {TARGET_UNIT, FREED, 0, 0, 0, 0},        {TARGET_FORT, LIVE, 1, 10, 10, 0},  // forts answer no facing
-      {TARGET_FORT, FREED, 0, 0, 0, 0},        {TARGET_OBJECT, LIVE, 1, 10, 10, 1.25f},
-      {TARGET_OBJECT, DYING, 1, 10, 10, 1.25f}, {TARGET_OBJECT, FREED, 0, 0, 0, 0},
+      {TARGET_UNIT, LIVE, 1, 10, 11, 1.25f},
+      {TARGET_UNIT, DYING, 1, 10, 11, 1.25f},
+      {TARGET_UNIT, FREED, 0, 0, 0, 0},
+      {TARGET_FORT, LIVE, 1, 10, 10, 0},  // forts answer no facing
+      {TARGET_FORT, FREED, 0, 0, 0, 0},
+      {TARGET_OBJECT, LIVE, 1, 10, 10, 1.25f},
+      {TARGET_OBJECT, DYING, 1, 10, 10, 1.25f},
+      {TARGET_OBJECT, FREED, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     ResetWorld();
@@ -115,9 +119,11 @@ TEST_F(TargetRefTest, BadIndicesAreReportedByTheAskingCall) {
     float (*ask)(const TargetRef*);
     bool unit, fort, object;  // the kinds it checks
   } queries[] = {
-      {"TargetIsOn", [](const TargetRef* t) { return static_cast<float>(TargetIsOn(t)); }, true, true, true},
+      {"TargetIsOn", [](const TargetRef* t) { return static_cast<float>(TargetIsOn(t)); }, true,
+       true, true},
       {"TargetGetPos", [](const TargetRef* t) { return TargetGetPos(t).x; }, true, true, true},
-      {"TargetGetAtkPos", [](const TargetRef* t) { return TargetGetAtkPos(t).y; }, true, true, true},
+      {"TargetGetAtkPos", [](const TargetRef* t) { return TargetGetAtkPos(t).y; }, true, true,
+       true},
       {"TargetGetDir", [](const TargetRef* t) { return TargetGetDir(t); }, true, false, true},
       {"TargetGetAng", [](const TargetRef* t) { return TargetGetAng(t); }, true, false, false},
   };
@@ -126,9 +132,12 @@ TEST_F(TargetRefTest, BadIndicesAreReportedByTheAskingCall) {
     int index;
     const char* message;
   } kinds[] = {
-      {TARGET_UNIT, 101, "不正なユニット番号 101"},   {TARGET_UNIT, -1, "不正なユニット番号 -1"},
-      {TARGET_FORT, 11, "不正な拠点番号 11"},         {TARGET_FORT, -3, "不正な拠点番号 -3"},
-      {TARGET_OBJECT, 101, "不正なオブジェクト番号 101"}, {TARGET_OBJECT, -1, "不正なオブジェクト番号 -1"},
+      {TARGET_UNIT, 101, "不正なユニット番号 101"},
+      {TARGET_UNIT, -1, "不正なユニット番号 -1"},
+      {TARGET_FORT, 11, "不正な拠点番号 11"},
+      {TARGET_FORT, -3, "不正な拠点番号 -3"},
+      {TARGET_OBJECT, 101, "不正なオブジェクト番号 101"},
+      {TARGET_OBJECT, -1, "不正なオブジェクト番号 -1"},
   };
   // Live rows everywhere, so that only the index can make an answer 0.
   for (int type : {TARGET_UNIT, TARGET_FORT, TARGET_OBJECT}) Place(type, LIVE);
@@ -141,7 +150,9 @@ TEST_F(TargetRefTest, BadIndicesAreReportedByTheAskingCall) {
       t.unit = t.fort = t.object = k.index;
       t.point = Vec3{5, 5, 5};
       EXPECT_EQ(q.ask(&t), 0.0f);
-      const bool checks = k.type == TARGET_UNIT ? q.unit : k.type == TARGET_FORT ? q.fort : q.object;
+      const bool checks = k.type == TARGET_UNIT   ? q.unit
+                          : k.type == TARGET_FORT ? q.fort
+                                                  : q.object;
       if (checks) {
         EXPECT_EQ(LogLines(), std::vector<std::string>{std::string(q.name) + " " + k.message});
       } else {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
 #include "battle/demo/battle_demo.h"
+#include "battle/driver/battle_main.h"
 #include "battle/specials/special_scene.h"
 #include "battle/units/unit.h"
 #include "model/model_handle.h"
@@ -63,7 +63,8 @@ TEST(BattleDemo, TheSidesMeetFightAndPlayTheSameFromTheSameSeed) {
   EXPECT_GT(fighting, 0) << "nobody was hit in 1300 frames:\n" << a.end.Text();
   const DemoRun b = PlayDemo(7, 1300);
   ASSERT_EQ(a.hashes.size(), b.hashes.size());
-  for (size_t f = 0; f < a.hashes.size(); f++) ASSERT_EQ(a.hashes[f], b.hashes[f]) << "the runs part at frame " << f;
+  for (size_t f = 0; f < a.hashes.size(); f++)
+    ASSERT_EQ(a.hashes[f], b.hashes[f]) << "the runs part at frame " << f;
   EXPECT_EQ(DigestDiff(a.end, b.end), "");
 }
 

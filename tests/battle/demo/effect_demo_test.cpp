@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_main.h"
 #include "battle/demo/effect_demo.h"
+#include "battle/driver/battle_main.h"
 #include "battle/effects/effect.h"
 #include "model/model.h"
 #include "model/model_handle.h"
@@ -55,8 +55,8 @@ TEST(EffectDemo, KeepsEveryKindOfEffectGoingAndDrawsTheTableEachFrame) {
       most = live > most ? live : most;
     }
     // Every type a preset makes.
-    EXPECT_EQ(seen, (std::set<int>{1, 2, 101, 201, 301, 402, 501, 601, 701, 801, 901, 1001, 1101, 1201, 1301, 1401,
-                                   1501}));
+    EXPECT_EQ(seen, (std::set<int>{1, 2, 101, 201, 301, 402, 501, 601, 701, 801, 901, 1001, 1101,
+                                   1201, 1301, 1401, 1501}));
     EXPECT_GT(most, 100);
     EXPECT_LT(most, EFFECT_COUNT) << "the demo never fills the table";
     EffectBaseDelete();

@@ -39,7 +39,8 @@ TEST(WorldDemo, DrawsTheWorldEveryFrameAndEndsOnEscape) {
   KitOptions o;
   o.noAudio = true;
   KitSetOptions(o);
-  ASSERT_TRUE(ScriptDriverStartText("40 capture " + red + "\n70 capture " + grey + "\n80 key down 1\n82 key up 1\n", 600));
+  ASSERT_TRUE(ScriptDriverStartText(
+      "40 capture " + red + "\n70 capture " + grey + "\n80 key down 1\n82 key up 1\n", 600));
   Device3DRecordStart();
   DrawRecordStart();
   EXPECT_EQ(WorldDemoScreen(), 0);

@@ -56,8 +56,8 @@ TEST_F(BattleCameraTest, ShakesCircleAndBobAsTheyRunDown) {
   CameraSlot& s = CameraSlots[1];
   // Sideways 8: round the ring with radius 1.5 x the count left.
   s.shakeSide = 8;
-  const Step side[] = {{12, 0, 12},    {0, 0, 10.5f}, {-9, 0, 9}, {-7.5f, 0, 0}, {-6, 0, -6},
-                       {0, 0, -4.5f}, {3, 0, -3},    {1.5f, 0, 0}, {0, 0, 0},    {0, 0, 0}};
+  const Step side[] = {{12, 0, 12},   {0, 0, 10.5f}, {-9, 0, 9},   {-7.5f, 0, 0}, {-6, 0, -6},
+                       {0, 0, -4.5f}, {3, 0, -3},    {1.5f, 0, 0}, {0, 0, 0},     {0, 0, 0}};
   for (int i = 0; i < 10; i++) {
     SCOPED_TRACE(i);
     Vec3 o = CameraShakeOffset(&s);
@@ -99,7 +99,9 @@ class OnScreenTest : public BattleCameraTest {
   }
   // The world point at screen (x, y) and the given depth.
   static Vec3 At(float x, float y, float depth) { return ScreenToWorld(x, y, depth); }
-  static int On(Vec3 p, float mx = 120, float my = 120) { return WorldPosOnScreen(p.x, p.y, p.z, mx, my); }
+  static int On(Vec3 p, float mx = 120, float my = 120) {
+    return WorldPosOnScreen(p.x, p.y, p.z, mx, my);
+  }
 };
 
 TEST_F(OnScreenTest, NearPointsCountWhereverTheyAre) {
@@ -112,8 +114,8 @@ TEST_F(OnScreenTest, FartherPointsMustBeWithinTheMargins) {
     float x, y;
     int on;
   } cases[] = {
-      {-130, 300, 0}, {-119, 300, 1}, {919, 300, 1},  {921, 300, 0},
-      {400, -121, 0}, {400, -119, 1}, {400, 719, 1},  {400, 721, 0},
+      {-130, 300, 0}, {-119, 300, 1}, {919, 300, 1}, {921, 300, 0},
+      {400, -121, 0}, {400, -119, 1}, {400, 719, 1}, {400, 721, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "battle/core/battle_hooks.h"
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_main.h"
 #include "battle/forts/fort.h"
 #include "battle/mission/pointed_thing.h"
 #include "battle/units/unit.h"
@@ -30,7 +30,10 @@ class BattleDriverTest : public BattleWorldTest {
     BattleWorldTest::SetUp();
     gLog.clear();
     for (int& s : SystemSound) s = -1;  // every system sound is then reported by number
-    BattleHooks.target = [](int u) { Note("target " + std::to_string(u)); return 1; };
+    BattleHooks.target = [](int u) {
+      Note("target " + std::to_string(u));
+      return 1;
+    };
     BattleHooks.command = [](int u) {
       Note("command " + std::to_string(u));
       // A command menu that asks for direct control and a status view.
@@ -38,16 +41,46 @@ class BattleDriverTest : public BattleWorldTest {
       PendingCommand.status = PendingRequest{1, u};
       return 0;
     };
-    BattleHooks.organize = [](int u, int t) { Note("organize " + std::to_string(u) + "," + std::to_string(t)); return 0; };
-    BattleHooks.special = [](int u) { Note("special " + std::to_string(u)); return 0; };
-    BattleHooks.operation = [](int u) { Note("operation " + std::to_string(u) + " speed " + std::to_string(BattleState.speed)); return 0; };
-    BattleHooks.range = [](int u) { Note("range " + std::to_string(u)); return 0; };
-    BattleHooks.status = [](int u) { Note("status " + std::to_string(u)); return 0; };
-    BattleHooks.fortCommand = [](int f) { Note("fort " + std::to_string(f)); return 0; };
-    BattleHooks.targetBuild = [](int u) { Note("build " + std::to_string(u)); return 0; };
-    BattleHooks.map = [] { Note("map"); return 0; };
-    BattleHooks.overallCommand = [] { Note("overall"); return 0; };
-    BattleHooks.blackOut = [] { Note("blackout"); return 0; };
+    BattleHooks.organize = [](int u, int t) {
+      Note("organize " + std::to_string(u) + "," + std::to_string(t));
+      return 0;
+    };
+    BattleHooks.special = [](int u) {
+      Note("special " + std::to_string(u));
+      return 0;
+    };
+    BattleHooks.operation = [](int u) {
+      Note("operation " + std::to_string(u) + " speed " + std::to_string(BattleState.speed));
+      return 0;
+    };
+    BattleHooks.range = [](int u) {
+      Note("range " + std::to_string(u));
+      return 0;
+    };
+    BattleHooks.status = [](int u) {
+      Note("status " + std::to_string(u));
+      return 0;
+    };
+    BattleHooks.fortCommand = [](int f) {
+      Note("fort " + std::to_string(f));
+      return 0;
+    };
+    BattleHooks.targetBuild = [](int u) {
+      Note("build " + std::to_string(u));
+      return 0;
+    };
+    BattleHooks.map = [] {
+      Note("map");
+      return 0;
+    };
+    BattleHooks.overallCommand = [] {
+      Note("overall");
+      return 0;
+    };
+    BattleHooks.blackOut = [] {
+      Note("blackout");
+      return 0;
+    };
     for (InputActionRecord& a : InputAction) a.pressed = a.consumed = 0;
   }
   void TearDown() override {
@@ -75,8 +108,8 @@ void Point(int kind, int index) {
 TEST_F(BattleDriverTest, ClickDispatchTable) {
   struct Case {
     int action;
-    int kind;   // POINTED_*
-    int side;   // of the unit or fort
+    int kind;  // POINTED_*
+    int side;  // of the unit or fort
     int autoMode, stunned;
     const char* opened;  // what the served requests open ("" nothing)
     int sound;           // a system sound played by the click itself, 0 none
@@ -102,8 +135,9 @@ TEST_F(BattleDriverTest, ClickDispatchTable) {
       {12, POINTED_NOTHING, 0, 0, 0, "map", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "action " << c.action << " kind " << c.kind << " side " << c.side
-                                    << " auto " << c.autoMode << " stunned " << c.stunned);
+    SCOPED_TRACE(testing::Message()
+                 << "action " << c.action << " kind " << c.kind << " side " << c.side << " auto "
+                 << c.autoMode << " stunned " << c.stunned);
     ResetWorld();
     gLog.clear();
     UnitData[7].state = UNIT_STAND;
@@ -122,7 +156,8 @@ TEST_F(BattleDriverTest, ClickDispatchTable) {
     InputAction[c.action].pressed = InputAction[c.action].consumed = 0;
     std::string opened;
     for (const std::string& s : gLog) opened += (opened.empty() ? "" : " | ") + s;
-    if (c.action == ACTION_DECIDE && c.kind == POINTED_UNIT && c.side == 1 && !c.autoMode && !c.stunned) {
+    if (c.action == ACTION_DECIDE && c.kind == POINTED_UNIT && c.side == 1 && !c.autoMode &&
+        !c.stunned) {
       EXPECT_EQ(BattleState.keepCamera, 1);
     }
     if (c.sound) {
@@ -154,9 +189,10 @@ TEST_F(BattleDriverTest, RequestsAreServedInTheirFixedOrderEachAnnounced) {
   BattleOrganizeSet(8, 9);
   BattleOrganizeSet(10, 10);
   BattleServeRequests();
-  const std::vector<std::string> want = {"target 1", "organize 8,9", "special 2", "operation 3 speed 1",
-                                         "range 4",  "status 5",     "fort 6",    "build 7",
-                                         "map",      "overall"};
+  const std::vector<std::string> want = {
+      "target 1", "organize 8,9", "special 2", "operation 3 speed 1",
+      "range 4",  "status 5",     "fort 6",    "build 7",
+      "map",      "overall"};
   EXPECT_EQ(gLog, want);
   std::vector<int> sounds = Sounds();
   EXPECT_EQ(sounds.size(), 9u);  // every served request but the organize queue
@@ -206,7 +242,7 @@ TEST_F(BattleDriverTest, TheEndByResult) {
     bool blackout;
   } cases[] = {
       {1, "", 1, 2000, false},
-      {2, "30 key down 28\n32 key up 28\n", 2, 0, true},                                          // no
+      {2, "30 key down 28\n32 key up 28\n", 2, 0, true},                                  // no
       {2, "30 key down 203\n32 key up 203\n40 key down 28\n42 key up 28\n", 4, 0, true},  // yes
       {3, "", 3, 0, true},
       {4, "", 4, 0, true},

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "battle/driver/battle_frame.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_frame.h"
 #include "platform/kit.h"
 #include "tests/battle/support/battle_world_fixture.h"
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "battle/core/battle_panels.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_markers.h"
 #include "battle/mission/battle_clock.h"
-#include "battle/core/battle_state.h"
 #include "platform/draw3d.h"
 #include "platform/draw_record.h"
 #include "tests/battle/support/battle_world_fixture.h"
@@ -19,9 +19,10 @@ TEST_F(BattleMarkersTest, PulseTables) {
     int frame, index;
     int r, g, b;
   } cases[] = {
-      {0, 0, 255, 240, 240}, {20, 0, 255, 0, 0},     {10, 3, 120, 255, 255}, {0, 6, 240, 0, 0},
-      {0, 11, 240, 240, 0},  {5, 12, 100, 150, 255}, {5, 13, 255, 100, 150}, {5, 14, 255, 255, 255},
-      {5, -1, 255, 255, 255}, {-7, 0, 255, 156, 156},  // a negative counter still pulses
+      {0, 0, 255, 240, 240},  {20, 0, 255, 0, 0},     {10, 3, 120, 255, 255},
+      {0, 6, 240, 0, 0},      {0, 11, 240, 240, 0},   {5, 12, 100, 150, 255},
+      {5, 13, 255, 100, 150}, {5, 14, 255, 255, 255}, {5, -1, 255, 255, 255},
+      {-7, 0, 255, 156, 156},  // a negative counter still pulses
   };
   for (const Case& c : cases) {
     BattleState.frame = c.frame;

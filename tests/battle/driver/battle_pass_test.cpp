@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/driver/battle_frame.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_frame.h"
 #include "shell/config.h"
 #include "tests/battle/support/battle_world_fixture.h"
 

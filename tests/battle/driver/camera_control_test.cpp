@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/forts/fort.h"
 #include "battle/mission/pointed_thing.h"
 #include "battle/units/unit.h"

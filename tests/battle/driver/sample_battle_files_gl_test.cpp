@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_main.h"
 #include "battle/forts/battle_object.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/terrain/map_file.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_file.h"
@@ -42,7 +42,8 @@ struct SampleMission {
   const char* ownBase;  // the name of fort row 0
 };
 
-class SampleBattleFiles : public ReportingTest, public ::testing::WithParamInterface<SampleMission> {
+class SampleBattleFiles : public ReportingTest,
+                          public ::testing::WithParamInterface<SampleMission> {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
@@ -74,8 +75,8 @@ class SampleBattleFiles : public ReportingTest, public ::testing::WithParamInter
     ASSERT_EQ(KitStart(), 0);
     started_ = true;
     ModelSystemInit();
-    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit, ObjectStatusInit,
-                      PromotionStatusInit}) {
+    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit,
+                      ObjectStatusInit, PromotionStatusInit}) {
       ASSERT_EQ(load(), 1);
     }
     GameStateReset();
@@ -84,7 +85,9 @@ class SampleBattleFiles : public ReportingTest, public ::testing::WithParamInter
     CameraSetNearFar(20, 6000);
     ErrorLogClear();
   }
-  static std::string Path(const char* name, const char* ext) { return std::string("battle\\map\\") + name + ext; }
+  static std::string Path(const char* name, const char* ext) {
+    return std::string("battle\\map\\") + name + ext;
+  }
   static std::string Picture(const std::string& name) {
     return std::string(GAMEDATA_DIR) + "/../sample_battle_" + name + ".png";
   }
@@ -155,7 +158,8 @@ TEST_P(SampleBattleFiles, TheMapAndItsUnitsLoadWithoutAReportAndDraw) {
   for (int x = 0; x <= BlockMap.maxX; x++) {
     for (int z = 0; z <= BlockMap.maxZ; z++) {
       keepout += BlockMap.keepout[x][z];
-      for (int y = 0; y <= BlockMap.maxY; y++) slopes += BlockMap.shape[x][y][z] >= 2 && BlockMap.shape[x][y][z] <= 13;
+      for (int y = 0; y <= BlockMap.maxY; y++)
+        slopes += BlockMap.shape[x][y][z] >= 2 && BlockMap.shape[x][y][z] <= 13;
     }
   }
   EXPECT_GT(keepout, 10);
@@ -187,7 +191,8 @@ TEST_P(SampleBattleFiles, TheMapAndItsUnitsLoadWithoutAReportAndDraw) {
   BattleUpdate();
   EXPECT_GT(DistinctColours(Frame(name)), 500);
   const float size = 200.0f * (BlockMap.maxX > BlockMap.maxZ ? BlockMap.maxX : BlockMap.maxZ);
-  const float cx = 100.0f * BlockMap.maxX, cz = 100.0f * BlockMap.maxZ, up = 0.8f * size, back = 0.5f * size;
+  const float cx = 100.0f * BlockMap.maxX, cz = 100.0f * BlockMap.maxZ, up = 0.8f * size,
+              back = 0.5f * size;
   CameraSetNearFar(20, 2.5f * size);
   CameraSetView(cx, 200 + up, cz - back, std::atan2(up, back), 0.0f, 0.0f);
   EXPECT_GT(DistinctColours(Frame(std::string(name) + "_overview")), 500);
@@ -195,7 +200,8 @@ TEST_P(SampleBattleFiles, TheMapAndItsUnitsLoadWithoutAReportAndDraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, SampleBattleFiles,
-                         ::testing::Values(SampleMission{"m00", "西岸拠点"}, SampleMission{"m01", "南西基地"},
+                         ::testing::Values(SampleMission{"m00", "西岸拠点"},
+                                           SampleMission{"m01", "南西基地"},
                                            SampleMission{"m02", "峠口の前哨"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -80,7 +80,8 @@ class EffectDrawFrame : public BattleWorldTest {
   }
   static int Diff(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(static_cast<int>(a >> s & 255) - static_cast<int>(b >> s & 255)));
+    for (int s = 0; s < 24; s += 8)
+      d = std::max(d, std::abs(static_cast<int>(a >> s & 255) - static_cast<int>(b >> s & 255)));
     return d;
   }
   TempGameDir dir_;
@@ -91,7 +92,8 @@ TEST_F(EffectDrawFrame, AFullTableTakesOneDrawCommandAGroupAndLooksAsDrawnRowByR
   // fire, flashes, sparks, streaks and rays, whose order does not matter.
   for (int i = 0; i < 120; i++) EffectSmokeBlack(600 + 8.0f * static_cast<float>(i), 100, 1000);
   for (int i = 0; EffectData[EFFECT_COUNT - 1].life == 0; i++) {
-    const float x = 500 + static_cast<float>(i % 12) * 90, z = 800 + static_cast<float>(i / 12) * 90;
+    const float x = 500 + static_cast<float>(i % 12) * 90,
+                z = 800 + static_cast<float>(i / 12) * 90;
     switch (i % 4) {
       case 0: EffectSpark(x, 150, z, 0.1f * static_cast<float>(i), 0.6f); break;
       case 1: EffectRay(x, 100, z, -1, 1, ColorF{0.5f, 0.4f, 0.3f, 1}); break;

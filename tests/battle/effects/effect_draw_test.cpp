@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "battle/driver/battle_camera.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
 #include "battle/effects/effect_presets.h"
+#include "battle/terrain/block_map.h"
 #include "model/model.h"
 #include "model/model_handle.h"
 #include "model/model_instance.h"
@@ -104,10 +104,11 @@ TEST_F(EffectDrawTest, EachTypeSetsItsModelsDepthFlagsImageAndMaterial) {
   struct Case {
     int type, image, model, blend, depthTest;
   } cases[] = {
-      {1, 1, 0, 1, 1},     {2, 1, 0, 2, 1},      {101, 2, 3, 2, 1},   {201, 4, 0, 1, 1},    {301, 3, 1, 2, 1},
-      {401, 3, 0, 2, 1},   {402, 3, 7, 2, 1},    {501, 5, 0, 2, 0},   {502, 5, 0, 2, 1},    {601, 6, 0, 2, 0},
-      {701, 0, 0, 2, 1},   {801, 7, 2, 2, 1},    {901, 8, 5, 1, 1},   {1101, 10, 8, 1, 1},  {1201, 11, 9, 1, 1},
-      {1301, 12, 0, 2, 0}, {1401, 0, 0, 2, 1},   {1501, 0, 0, 1, 1},  {0, 0, 0, 1, 1},      {7777, 0, 0, 1, 1},
+      {1, 1, 0, 1, 1},    {2, 1, 0, 2, 1},     {101, 2, 3, 2, 1},   {201, 4, 0, 1, 1},
+      {301, 3, 1, 2, 1},  {401, 3, 0, 2, 1},   {402, 3, 7, 2, 1},   {501, 5, 0, 2, 0},
+      {502, 5, 0, 2, 1},  {601, 6, 0, 2, 0},   {701, 0, 0, 2, 1},   {801, 7, 2, 2, 1},
+      {901, 8, 5, 1, 1},  {1101, 10, 8, 1, 1}, {1201, 11, 9, 1, 1}, {1301, 12, 0, 2, 0},
+      {1401, 0, 0, 2, 1}, {1501, 0, 0, 1, 1},  {0, 0, 0, 1, 1},     {7777, 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -262,10 +263,10 @@ TEST_F(EffectDrawTest, ShadowsShrinkAndFadeWithHeightAndAlwaysTestDepthWithoutWr
     float scale;
     int opacity;
   } cases[] = {
-      {0, 1.5f, 255, 1.5f, 255},        // on the ground
-      {200, 1.5f, 255, 1.4f, 235},      // 0.0005 and 0.1 less a unit of height
-      {10000, 1.5f, 255, 0.01f, 0},     // clamped: the smallest shadow, fully clear
-      {0, 9, 100, 5, 100},              // never above 5, never above the parameter
+      {0, 1.5f, 255, 1.5f, 255},     // on the ground
+      {200, 1.5f, 255, 1.4f, 235},   // 0.0005 and 0.1 less a unit of height
+      {10000, 1.5f, 255, 0.01f, 0},  // clamped: the smallest shadow, fully clear
+      {0, 9, 100, 5, 100},           // never above 5, never above the parameter
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
@@ -335,7 +336,8 @@ TEST_F(EffectDrawTest, FreeRowsDrawNothing) {
   EffectDrawRay(3);
   Device3DRecordStop();
   const std::vector<Device3DCall>& calls = Device3DRecordCalls();
-  EXPECT_EQ(Count(calls, "DeviceDrawIndexedUP") + Count(calls, "DeviceDrawIndexed") + Count(calls, "TrianglesDraw3D"),
+  EXPECT_EQ(Count(calls, "DeviceDrawIndexedUP") + Count(calls, "DeviceDrawIndexed") +
+                Count(calls, "TrianglesDraw3D"),
             0);
 }
 
@@ -352,7 +354,9 @@ TEST_F(EffectDrawTest, AMissingModelDrawsNothingAndAMissingImageLeavesTheModelsO
   Device3DRecordStart();
   EffectDraw(0);
   Device3DRecordStop();
-  EXPECT_EQ(Count(Device3DRecordCalls(), "DeviceDrawIndexed") + Count(Device3DRecordCalls(), "DeviceDrawIndexedUP"), 0);
+  EXPECT_EQ(Count(Device3DRecordCalls(), "DeviceDrawIndexed") +
+                Count(Device3DRecordCalls(), "DeviceDrawIndexedUP"),
+            0);
   EffectDraw(ring);
   EXPECT_EQ(Model(2)->textures[0].useBoundGraph, 0);
   EffectDrawAll();

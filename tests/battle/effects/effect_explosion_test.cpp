@@ -152,7 +152,8 @@ TEST_F(EffectExplosionTest, FlashesShrinkOverTheirTwentySteps) {
   }
 }
 
-TEST_F(EffectExplosionTest, ARayGrowsToThreeHundredFiftyTimesItsSizeAsItsWedgesCloseAndItsLifeEnds) {
+TEST_F(EffectExplosionTest,
+       ARayGrowsToThreeHundredFiftyTimesItsSizeAsItsWedgesCloseAndItsLifeEnds) {
   for (uint32_t seed : kSeeds) {
     RandomSeed(seed);
     EffectInit();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "model/model.h"
 #include "model/model_handle.h"
@@ -125,12 +125,12 @@ TEST_F(EffectTableTest, StoringSetsTotalLifePeakAndStartOpacity) {
     int storedLife, lifeTotal;
     float startAlpha;
   } cases[] = {
-      {20, 200, 10, 10, 20, 20, 0},     // 20 is not above 20
-      {60, 255, 10, 60, 75, 60, 0},     // 70 above 60: fades + 5
-      {40, 180, 0, 0, 40, 40, 180},     // no fade-in: starts at its peak
-      {12, 90, 0, 20, 25, 12, 90},      // the fade-out alone may lengthen it
-      {3, 255, 0.5f, 0.4f, 3, 3, 0},    // fractions count as floats
-      {3, 255, 1.5f, 1.6f, 8, 3, 0},    // 8.1 cut to 8
+      {20, 200, 10, 10, 20, 20, 0},   // 20 is not above 20
+      {60, 255, 10, 60, 75, 60, 0},   // 70 above 60: fades + 5
+      {40, 180, 0, 0, 40, 40, 180},   // no fade-in: starts at its peak
+      {12, 90, 0, 20, 25, 12, 90},    // the fade-out alone may lengthen it
+      {3, 255, 0.5f, 0.4f, 3, 3, 0},  // fractions count as floats
+      {3, 255, 1.5f, 1.6f, 8, 3, 0},  // 8.1 cut to 8
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.life);
@@ -168,8 +168,8 @@ TEST_F(EffectTableTest, OpacityRisesThroughTheFadeInAndFallsThroughTheFadeOut) {
   t.fadeOut = 5;
   const int row = EffectSet(&t);
   // After each of the 20 steps.
-  const float want[20] = {40, 80, 120, 160, 200, 200, 200, 200, 200, 200,
-                          200, 200, 200, 200, 200, 160, 120, 80, 40, 0};
+  const float want[20] = {40,  80,  120, 160, 200, 200, 200, 200, 200, 200,
+                          200, 200, 200, 200, 200, 160, 120, 80,  40,  0};
   for (int step = 0; step < 20; step++) {
     EffectUpdate(row);
     EXPECT_FLOAT_EQ(EffectData[row].alpha, want[step]) << "step " << step;
@@ -220,7 +220,8 @@ TEST_F(EffectTableTest, AStepIntegratesVelocityScaleAndRotationWithTheirChanges)
 }
 
 TEST_F(EffectTableTest, TheUpdateRunsGameSpeedTimesAFrameInEveryMode) {
-  const int modes[] = {MODE_FREE, MODE_COMMAND, MODE_OPERATION, MODE_CUT_IN, MODE_MODAL, MODE_EDITOR, MODE_SCENE};
+  const int modes[] = {MODE_FREE,  MODE_COMMAND, MODE_OPERATION, MODE_CUT_IN,
+                       MODE_MODAL, MODE_EDITOR,  MODE_SCENE};
   for (int mode : modes) {
     for (int speed = 0; speed <= 3; speed++) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " speed " << speed);
@@ -244,15 +245,15 @@ TEST_F(EffectTableTest, BouncesReboundFastPiecesAndKeepSlowOnesHopping) {
     Vec3 vel, want;
     bool newSpin;
   } cases[] = {
-      {301, 0, 1, 0, {10, -12, 5}, {8, 9.6f, 4}, false},    // fast: 0.8 of it back up
-      {301, 0, 1, 0, {10, -5, 5}, {8, 5, 4}, false},        // 5 or less: a hop of +5
-      {1201, 0, 1, 0, {0, 3, 0}, {0, 5, 0}, false},         // also when rising slowly
-      {301, 1, 0, 0, {10, -3, 5}, {-8, -3, 5}, false},      // a wall on x
-      {1201, 0, 0, 1, {10, -3, 5}, {10, -3, -4}, false},    // a wall on z
+      {301, 0, 1, 0, {10, -12, 5}, {8, 9.6f, 4}, false},  // fast: 0.8 of it back up
+      {301, 0, 1, 0, {10, -5, 5}, {8, 5, 4}, false},      // 5 or less: a hop of +5
+      {1201, 0, 1, 0, {0, 3, 0}, {0, 5, 0}, false},       // also when rising slowly
+      {301, 1, 0, 0, {10, -3, 5}, {-8, -3, 5}, false},    // a wall on x
+      {1201, 0, 0, 1, {10, -3, 5}, {10, -3, -4}, false},  // a wall on z
       {301, 1, 1, 1, {10, -20, -5}, {-6.4f, 16, 3.2f}, false},
-      {901, 0, 1, 0, {10, -12, 5}, {8, 9.6f, 4}, true},     // x and z then get up to 1 more
+      {901, 0, 1, 0, {10, -12, 5}, {8, 9.6f, 4}, true},  // x and z then get up to 1 more
       {1101, 1, 0, 0, {10, -3, 5}, {-8, -3, 5}, true},
-      {901, 0, 0, 0, {10, -3, 5}, {10, -3, 5}, false},      // no hit: nothing changes
+      {901, 0, 0, 0, {10, -3, 5}, {10, -3, 5}, false},  // no hit: nothing changes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " " << c.hitX << c.hitY << c.hitZ);
@@ -429,7 +430,8 @@ TEST_F(EffectBaseTest, LoadTakesThirteenImagesAndTenModelsAndDeleteEndsEveryEffe
 }
 
 TEST_F(EffectBaseTest, EachMissingFileIsReportedAndTheBaseStillCountsAsLoaded) {
-  ASSERT_TRUE(EffectAssetsWrite(dir_.path(), {"battle/effect/graph/0004.bmp", "battle/effect/model/0007.mv1"}));
+  ASSERT_TRUE(EffectAssetsWrite(dir_.path(),
+                                {"battle/effect/graph/0004.bmp", "battle/effect/model/0007.mv1"}));
   dir_.Write("battle/effect/model/0002.mv1", "MV11 not a model");
   EXPECT_EQ(EffectBaseLoad(), 1);
   EXPECT_EQ(EffectBase.loaded, 1);
@@ -438,9 +440,10 @@ TEST_F(EffectBaseTest, EachMissingFileIsReportedAndTheBaseStillCountsAsLoaded) {
   EXPECT_EQ(EffectBase.models[2], -1);
   EXPECT_NE(EffectBase.images[5], -1);
   EXPECT_NE(EffectBase.models[3], -1);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"EffectBaseLoad ロード失敗 battle\\effect\\graph\\0004.bmp",
-                                                  "EffectBaseLoad ロード失敗 battle\\effect\\model\\0002.mv1",
-                                                  "EffectBaseLoad ロード失敗 battle\\effect\\model\\0007.mv1"}));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "EffectBaseLoad ロード失敗 battle\\effect\\graph\\0004.bmp",
+                            "EffectBaseLoad ロード失敗 battle\\effect\\model\\0002.mv1",
+                            "EffectBaseLoad ロード失敗 battle\\effect\\model\\0007.mv1"}));
   EXPECT_EQ(EffectBaseDelete(), 1);
 }
 

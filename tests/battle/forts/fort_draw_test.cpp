@@ -41,7 +41,9 @@ class StructureLabelTest : public FortObjectTest {
   }
   static bool Drew(const std::vector<DrawCall>& boxes, int x1, int x2, unsigned colour) {
     for (const DrawCall& b : boxes) {
-      if (static_cast<int>(b.args[0]) == x1 && static_cast<int>(b.args[2]) == x2 && b.color == colour) return true;
+      if (static_cast<int>(b.args[0]) == x1 && static_cast<int>(b.args[2]) == x2 &&
+          b.color == colour)
+        return true;
     }
     return false;
   }

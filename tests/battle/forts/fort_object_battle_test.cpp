@@ -32,7 +32,9 @@ class FortObjectBattleTest : public FortObjectTest {
   static int Shots(int object, int type, int index) {
     int n = 0;
     for (const AtkDataRecord& a : AtkData) {
-      if (a.life <= 0 || a.shooter.type != TARGET_OBJECT || a.shooter.object != object || a.aim.type != type) continue;
+      if (a.life <= 0 || a.shooter.type != TARGET_OBJECT || a.shooter.object != object ||
+          a.aim.type != type)
+        continue;
       n += (type == TARGET_UNIT ? a.aim.unit : a.aim.fort) == index ? 1 : 0;
     }
     return n;
@@ -69,7 +71,8 @@ TEST_F(FortObjectBattleTest, FortsProduceTurretsFireFortsChangeSidesAndBuildings
   ASSERT_EQ(foes.size(), 2u);
   for (UnitDataRecord* u : foes) {
     EXPECT_EQ(u->orders[0].kind, ORDER_MOVE);
-    const Vec3 last = u->orders[2].kind == ORDER_MOVE ? u->orders[2].target.point : u->orders[1].target.point;
+    const Vec3 last =
+        u->orders[2].kind == ORDER_MOVE ? u->orders[2].target.point : u->orders[1].target.point;
     EXPECT_TRUE(last.x == Cell(6, 6).x || last.x == Cell(10, 8).x) << last.x;
   }
   EXPECT_EQ(enemy->reinforcements, 1);

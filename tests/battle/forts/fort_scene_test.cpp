@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/driver/battle_camera.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
 #include "tests/battle/support/fort_object_fixture.h"

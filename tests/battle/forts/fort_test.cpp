@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/infantry/infantry.h"
 #include "shell/config.h"
 #include "shell/math_util.h"
@@ -167,12 +167,12 @@ TEST_F(FortTest, AUnitReadyForARouteToAnOwnFortWaitsUntilThatFortChangesSide) {
 
 TEST_F(FortTest, RoutesTowardForeignFortsAreTheOnlyOnesTaken) {
   FortRecord* f = PutFort(0, 2, Cell(10, 10));
-  PutFort(1, 2, Cell(20, 10));   // own side
-  PutFort(2, 1, Cell(30, 30));   // foe
+  PutFort(1, 2, Cell(20, 10));  // own side
+  PutFort(2, 1, Cell(30, 30));  // foe
   Route(f, 0, 1, {Cell(20, 11)});
   Route(f, 1, 5, {Cell(5, 5)});  // toward a fort not in use
   Route(f, 2, 2, {Cell(29, 30)});
-  Route(f, 3, 2, {});            // empty, though it leads to the foe
+  Route(f, 3, 2, {});  // empty, though it leads to the foe
   for (int i = 0; i < 6; i++) {
     f->dockUnitType[0] = kUnitType;
     f->dockProgress[0] = 10.0f;
@@ -297,7 +297,8 @@ TEST_F(FortTest, AFoeUnitCarriesItsTypesHighestSquadSlotPlusOne) {
   const int saved = UnitStatus[kUnitType].infantryMax;
   for (int highest : {-1, 0, 1, 7, 20}) {
     UnitStatus[kUnitType].infantryMax = highest;
-    EXPECT_EQ(FortSquadCount(kUnitType), highest < 0 ? 0 : (highest > 7 ? 8 : highest + 1)) << highest;
+    EXPECT_EQ(FortSquadCount(kUnitType), highest < 0 ? 0 : (highest > 7 ? 8 : highest + 1))
+        << highest;
   }
   UnitStatus[kUnitType].infantryMax = saved;
   EXPECT_EQ(FortSquadCount(-1), 0);
@@ -329,8 +330,8 @@ TEST_F(FortTest, SupplyReachesSixColumnsOnBothAxesNotSeven) {
     int side;
     int supplied;
   } cases[] = {
-      {0, 0, 2, 1},  {6, 6, 2, 1},  {-6, -6, 2, 1}, {6, -6, 2, 1}, {7, 0, 2, 0},
-      {0, 7, 2, 0},  {-7, 3, 2, 0}, {0, -7, 2, 0},  {0, 0, 1, 0},  {3, 3, 3, 0},
+      {0, 0, 2, 1}, {6, 6, 2, 1},  {-6, -6, 2, 1}, {6, -6, 2, 1}, {7, 0, 2, 0},
+      {0, 7, 2, 0}, {-7, 3, 2, 0}, {0, -7, 2, 0},  {0, 0, 1, 0},  {3, 3, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.di << ", " << c.dk << " side " << c.side);

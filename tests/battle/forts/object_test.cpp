@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "battle/mission/battle_sound.h"
 #include "battle/effects/effect.h"
+#include "battle/mission/battle_sound.h"
 #include "shell/config.h"
 #include "shell/math_util.h"
 #include "tests/battle/support/fort_object_fixture.h"
@@ -195,7 +195,8 @@ TEST_F(ObjectTest, AMachineGunFiresFiveTimesACycleACannonOnce) {
   // The shot: from the turret, at its target, with its side and power.
   const AtkDataRecord* shot = nullptr;
   for (const AtkDataRecord& a : AtkData) {
-    if (a.life > 0 && a.shooter.type == TARGET_OBJECT && a.shooter.object == cannon->index) shot = &a;
+    if (a.life > 0 && a.shooter.type == TARGET_OBJECT && a.shooter.object == cannon->index)
+      shot = &a;
   }
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->kind, ATK_CANNON);
@@ -224,18 +225,37 @@ TEST_F(ObjectTest, TheNearestHostileThingInRangeIsTheTarget) {
     int wantType;
     int wantIndex;  // in put order among the things of that kind
   } cases[] = {
-      {"the nearest wins", 2, {{2, 1, Off(900, 0)}, {2, 1, Off(0, 500)}, {3, 1, Off(700, 0)}}, TARGET_UNIT, 1},
+      {"the nearest wins",
+       2,
+       {{2, 1, Off(900, 0)}, {2, 1, Off(0, 500)}, {3, 1, Off(700, 0)}},
+       TARGET_UNIT,
+       1},
       {"exactly at the range is out", 2, {{2, 1, Off(2000, 0)}}, TARGET_NONE, 0},
       {"just inside it is in", 2, {{2, 1, Off(1999, 0)}}, TARGET_UNIT, 0},
-      {"units before forts on equal distance", 2, {{3, 1, Off(600, 0)}, {2, 1, Off(-600, 0)}}, TARGET_UNIT, 0},
-      {"forts before objects on equal distance", 2, {{4, 1, Off(0, 600)}, {3, 1, Off(0, -600)}}, TARGET_FORT, 0},
-      {"own side is never a target", 2, {{2, 2, Off(100, 0)}, {4, 2, Off(200, 0)}, {2, 3, Off(900, 0)}},
-       TARGET_UNIT, 1},
+      {"units before forts on equal distance",
+       2,
+       {{3, 1, Off(600, 0)}, {2, 1, Off(-600, 0)}},
+       TARGET_UNIT,
+       0},
+      {"forts before objects on equal distance",
+       2,
+       {{4, 1, Off(0, 600)}, {3, 1, Off(0, -600)}},
+       TARGET_FORT,
+       0},
+      {"own side is never a target",
+       2,
+       {{2, 2, Off(100, 0)}, {4, 2, Off(200, 0)}, {2, 3, Off(900, 0)}},
+       TARGET_UNIT,
+       1},
       {"neutral turrets shoot both", 3, {{2, 2, Off(800, 0)}, {2, 1, Off(700, 0)}}, TARGET_UNIT, 1},
       {"a turret of side 0 shoots anything but itself", 0, {{2, 0, Off(1500, 0)}}, TARGET_UNIT, 0},
       // Mends: what cannot be hurt is not aimed at, nor are unfinished sites.
       {"an indestructible fort", 2, {{3, 1, Off(100, 0), 0}, {2, 1, Off(800, 0)}}, TARGET_UNIT, 0},
-      {"an indestructible object", 2, {{4, 1, Off(100, 0), 0}, {4, 1, Off(900, 0)}}, TARGET_OBJECT, 1},
+      {"an indestructible object",
+       2,
+       {{4, 1, Off(100, 0), 0}, {4, 1, Off(900, 0)}},
+       TARGET_OBJECT,
+       1},
       {"a site", 2, {{4, 1, Off(100, 0), 500, 0}}, TARGET_NONE, 0},
   };
   for (const Case& c : cases) {
@@ -277,7 +297,9 @@ TEST_F(ObjectTest, TheSearchChoosesAsAPlainScanWould) {
   std::mt19937 random(5);
   // Whole cells and steps of 100 make equal distances and things exactly at the range.
   std::uniform_int_distribution<int> cell(-25, 25);
-  auto Near = [&](Vec3 c) { return Vec3{c.x + 100.0f * cell(random), c.y, c.z + 100.0f * cell(random)}; };
+  auto Near = [&](Vec3 c) {
+    return Vec3{c.x + 100.0f * cell(random), c.y, c.z + 100.0f * cell(random)};
+  };
   for (int world = 0; world < 40; world++) {
     BattleInitOnce();
     MapBuilder(40, 2, 40).Floor();
@@ -306,7 +328,8 @@ TEST_F(ObjectTest, TheSearchChoosesAsAPlainScanWould) {
         if (f.inUse > 0 && f.side != o->side && Measure(f.pos)) TargetSetFort(&want, f.index);
       }
       for (const ObjectRecord& b : ObjectTable) {
-        if (&b != o && b.state > 0 && b.side != o->side && Measure(b.pos)) TargetSetObject(&want, b.index);
+        if (&b != o && b.state > 0 && b.side != o->side && Measure(b.pos))
+          TargetSetObject(&want, b.index);
       }
       ObjectTargetSearch(o);
       ASSERT_EQ(o->target.type, want.type) << "world " << world << " turret " << t;
@@ -385,11 +408,12 @@ TEST_F(ObjectTest, AStationRepairsTheHurtUnitsOfItsSideWithinItsReach) {
     float hp;
     int repaired;
   } cases[] = {
-      {2, 2, 1, 500, 1}, {-2, 0, 1, 500, 1}, {3, 0, 1, 500, 0}, {0, -3, 1, 500, 0},
-      {1, 1, 2, 500, 0}, {1, 1, 1, 800, 0},
+      {2, 2, 1, 500, 1},  {-2, 0, 1, 500, 1}, {3, 0, 1, 500, 0},
+      {0, -3, 1, 500, 0}, {1, 1, 2, 500, 0},  {1, 1, 1, 800, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.di << ", " << c.dk << " side " << c.side << " hp " << c.hp);
+    SCOPED_TRACE(testing::Message()
+                 << c.di << ", " << c.dk << " side " << c.side << " hp " << c.hp);
     BattleInitOnce();
     MapBuilder(40, 2, 40).Floor();
     ObjectRecord* s = PutObject(kStationType, 1, Cell(20, 20));

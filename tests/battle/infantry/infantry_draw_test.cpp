@@ -78,7 +78,8 @@ TEST_F(InfantryDrawTest, SquadsOffScreenAreNotDrawnAndFireFromTheirBodies) {
   InfantryDrawAll(unit_);
   Device3DRecordStop();
   ExpectNear(far.muzzle, far.body.pos);
-  EXPECT_EQ(Device3DRecordNamed("DeviceDrawIndexed").size() + Device3DRecordNamed("DeviceDrawIndexedUP").size(),
+  EXPECT_EQ(Device3DRecordNamed("DeviceDrawIndexed").size() +
+                Device3DRecordNamed("DeviceDrawIndexedUP").size(),
             7u * 2u);  // two meshes each
   // A free slot is not drawn either, nor is a squad without a model.
   InfantryDelete(&unit_->infantry[5]);
@@ -87,7 +88,8 @@ TEST_F(InfantryDrawTest, SquadsOffScreenAreNotDrawnAndFireFromTheirBodies) {
   Device3DRecordStart();
   InfantryDrawAll(unit_);
   Device3DRecordStop();
-  EXPECT_EQ(Device3DRecordNamed("DeviceDrawIndexed").size() + Device3DRecordNamed("DeviceDrawIndexedUP").size(),
+  EXPECT_EQ(Device3DRecordNamed("DeviceDrawIndexed").size() +
+                Device3DRecordNamed("DeviceDrawIndexedUP").size(),
             5u * 2u);
   ExpectNear(unit_->infantry[6].muzzle, unit_->infantry[6].body.pos);
 }
@@ -141,9 +143,11 @@ TEST_F(InfantryDrawTest, SquadsOfOneModelShareTheStatesOfEachMesh) {
       draws++;
       continue;
     }
-    if (!c.changed || c.byKit || c.name == "ShaderConstSet" || c.name == "DeviceSetWorldMatrix") continue;
-    if (c.name.rfind("Device", 0) == 0 || c.name.rfind("Sampler", 0) == 0 || c.name.rfind("VertexShader", 0) == 0 ||
-        c.name.rfind("PixelShader", 0) == 0 || c.name == "ShaderConstBanksSelect" || c.name == "TexCoordIndexReset") {
+    if (!c.changed || c.byKit || c.name == "ShaderConstSet" || c.name == "DeviceSetWorldMatrix")
+      continue;
+    if (c.name.rfind("Device", 0) == 0 || c.name.rfind("Sampler", 0) == 0 ||
+        c.name.rfind("VertexShader", 0) == 0 || c.name.rfind("PixelShader", 0) == 0 ||
+        c.name == "ShaderConstBanksSelect" || c.name == "TexCoordIndexReset") {
       changes += c.name + "\n";
     }
   }
@@ -167,9 +171,11 @@ TEST_F(InfantryDrawTest, BarsShowHpInTheSideColourAndAHitLine) {
   const std::vector<DrawCall>& calls = DrawRecordCalls();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].name, "BoxDraw");
-  EXPECT_EQ(calls[0].args, (std::vector<double>{double(x + 5), double(y), double(x + 20), double(y + 2), 1}));
+  EXPECT_EQ(calls[0].args,
+            (std::vector<double>{double(x + 5), double(y), double(x + 20), double(y + 2), 1}));
   EXPECT_EQ(calls[0].color, ColorToScreen(0, 0, 0));
-  EXPECT_EQ(calls[1].args, (std::vector<double>{double(x), double(y), double(x + 5), double(y + 2), 1}));
+  EXPECT_EQ(calls[1].args,
+            (std::vector<double>{double(x), double(y), double(x + 5), double(y + 2), 1}));
   EXPECT_EQ(calls[1].color, ColorToScreen(255, 0, 160));
   EXPECT_EQ(calls[1].blendMode, BLEND_NONE);
   EXPECT_EQ(calls[2].name, "LineDraw");

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "battle/attacks/attack.h"
+#include "battle/core/target_ref.h"
 #include "battle/effects/effect.h"
 #include "battle/infantry/infantry.h"
-#include "battle/core/target_ref.h"
 #include "battle/units/unit.h"
 #include "model/model.h"
 #include "platform/random.h"
@@ -77,7 +77,8 @@ TEST_F(InfantryTest, TheTypesHighestSlotLimitsTheSquads) {
     EXPECT_EQ(InfantryCount(u), c.squads);
     EXPECT_EQ(ModelInstanceHandleCount(), instances);
     char want[100];
-    std::snprintf(want, sizeof want, "InfantrySet 歩兵をこれ以上追加できない unit;%d id;un%04d", u->index, u->index);
+    std::snprintf(want, sizeof want, "InfantrySet 歩兵をこれ以上追加できない unit;%d id;un%04d",
+                  u->index, u->index);
     EXPECT_EQ(LogLines(), std::vector<std::string>{want});
     UnitDelete(u);
   }
@@ -88,7 +89,8 @@ TEST_F(InfantryTest, BadRowsAndModelNumbersIndexNothing) {
   for (int row : {-1, INFANTRY_STATUS_COUNT, 100000}) {
     ErrorLogClear();
     EXPECT_EQ(InfantrySet(u, row), -1);
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"InfantrySet 不正な歩兵ステータスナンバー " + std::to_string(row)});
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"InfantrySet 不正な歩兵ステータスナンバー " +
+                                                   std::to_string(row)});
   }
   EXPECT_EQ(InfantryCount(u), 0);
 
@@ -101,7 +103,8 @@ TEST_F(InfantryTest, BadRowsAndModelNumbersIndexNothing) {
     ASSERT_GE(slot, 0);
     EXPECT_EQ(u->infantry[slot].model, -1);
     EXPECT_EQ(LogLines(),
-              std::vector<std::string>{"UnitBaseInfantryModelLoad 不正な歩兵モデルナンバー " + std::to_string(model)});
+              std::vector<std::string>{"UnitBaseInfantryModelLoad 不正な歩兵モデルナンバー " +
+                                       std::to_string(model)});
     // It still steps and draws without touching a model.
     InfantryUpdateAll(u);
     InfantryDrawAll(u);
@@ -173,9 +176,10 @@ TEST_F(InfantryTest, DistanceToTheStationSetsTheGait) {
     float speed;  // horizontal speed after the step
   };
   const Case cases[] = {
-      {SQUAD_STAND, 120, SQUAD_WALK, 2},  {SQUAD_STAND, 90, SQUAD_STAND, 0}, {SQUAD_WALK, 40, SQUAD_STAND, 0},
-      {SQUAD_WALK, 60, SQUAD_WALK, 2},    {SQUAD_WALK, 350, SQUAD_RUN, 6},   {SQUAD_RUN, 250, SQUAD_RUN, 6},
-      {SQUAD_RUN, 150, SQUAD_WALK, 2},    {SQUAD_STAND, 350, SQUAD_WALK, 2},  // one change a step
+      {SQUAD_STAND, 120, SQUAD_WALK, 2}, {SQUAD_STAND, 90, SQUAD_STAND, 0},
+      {SQUAD_WALK, 40, SQUAD_STAND, 0},  {SQUAD_WALK, 60, SQUAD_WALK, 2},
+      {SQUAD_WALK, 350, SQUAD_RUN, 6},   {SQUAD_RUN, 250, SQUAD_RUN, 6},
+      {SQUAD_RUN, 150, SQUAD_WALK, 2},   {SQUAD_STAND, 350, SQUAD_WALK, 2},  // one change a step
   };
   UnitDataRecord* u = MakeUnit(1600, 1600, 0);
   InfantrySet(u, kSquadType);
@@ -406,9 +410,9 @@ TEST_F(InfantryTest, DamageTakesTheFactorsOfAHitOnTheUnit) {
     Shooter shooter;
     Vec3 at;  // from the target unit, which faces +z
     bool boosted;
-    float defence;        // the target's type
-    float kindRate;       // the shooter type's rate against infantry
-    float defenceRate;    // the target type's rate against the shooter's legs (2)
+    float defence;      // the target's type
+    float kindRate;     // the shooter type's rate against infantry
+    float defenceRate;  // the target type's rate against the shooter's legs (2)
     bool noDamage;
     float squadHp;
     float loss;
@@ -419,15 +423,55 @@ TEST_F(InfantryTest, DamageTakesTheFactorsOfAHitOnTheUnit) {
       {"no shooter", NONE, {0, 0, -500}, false, 0, 2, 1, false, 1000, 100, HIT_DAMAGED},
       {"front", UNIT, {0, 0, 500}, false, 0, 1, 1, false, 1000, 100, HIT_DAMAGED},
       {"rear", UNIT, {0, 0, -500}, false, 0, 1, 1, false, 1000, rear, HIT_DAMAGED},
-      {"rear, boosted", UNIT, {0, 0, -500}, true, 0, 1, 1, false, 1000, 100 * (1 + kPi * 0.34f), HIT_DAMAGED},
-      {"flank", UNIT, {500, 0, 0}, false, 0, 1, 1, false, 1000, 100 * (1 + kPi / 2 * 0.17f), HIT_DAMAGED},
+      {"rear, boosted",
+       UNIT,
+       {0, 0, -500},
+       true,
+       0,
+       1,
+       1,
+       false,
+       1000,
+       100 * (1 + kPi * 0.34f),
+       HIT_DAMAGED},
+      {"flank",
+       UNIT,
+       {500, 0, 0},
+       false,
+       0,
+       1,
+       1,
+       false,
+       1000,
+       100 * (1 + kPi / 2 * 0.17f),
+       HIT_DAMAGED},
       {"300 above", UNIT, {0, 300, 500}, false, 0, 1, 1, false, 1000, 130, HIT_DAMAGED},
       {"300 above, boosted", UNIT, {0, 300, 500}, true, 0, 1, 1, false, 1000, 160, HIT_DAMAGED},
       {"3000 below", UNIT, {0, -3000, 500}, false, 0, 1, 1, false, 1000, 0, HIT_NO_DAMAGE},
       {"rate against infantry", UNIT, {0, 0, 500}, false, 0, 2, 1, false, 1000, 200, HIT_DAMAGED},
       {"defence", UNIT, {0, 0, 500}, false, 100, 1, 1, false, 1000, 70, HIT_DAMAGED},
-      {"defence by the shooter's legs", UNIT, {0, 0, 500}, false, 100, 1, 2, false, 1000, 40, HIT_DAMAGED},
-      {"defence above the damage", UNIT, {0, 0, 500}, false, 400, 1, 1, false, 1000, 0, HIT_NO_DAMAGE},
+      {"defence by the shooter's legs",
+       UNIT,
+       {0, 0, 500},
+       false,
+       100,
+       1,
+       2,
+       false,
+       1000,
+       40,
+       HIT_DAMAGED},
+      {"defence above the damage",
+       UNIT,
+       {0, 0, 500},
+       false,
+       400,
+       1,
+       1,
+       false,
+       1000,
+       0,
+       HIT_NO_DAMAGE},
       {"point shooter behind", POINT, {0, 0, -500}, false, 0, 2, 1, false, 1000, rear, HIT_DAMAGED},
       {"no-damage flag", UNIT, {0, 0, -500}, false, 0, 1, 1, true, 1000, 0, HIT_DAMAGED},
       {"the last of its HP", UNIT, {0, 0, 500}, false, 0, 1, 1, false, 60, 60, HIT_DESTROYED},

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/effects/effect.h"
+#include "battle/mission/battle_clock.h"
 #include "model/model.h"
 #include "model/model_handle.h"
 #include "model/mv1_writer.h"
@@ -33,7 +33,9 @@
 
 namespace {
 
-int Brightness(uint32_t c) { return static_cast<int>((c >> 16 & 255) + (c >> 8 & 255) + (c & 255)); }
+int Brightness(uint32_t c) {
+  return static_cast<int>((c >> 16 & 255) + (c >> 8 & 255) + (c & 255));
+}
 
 template <typename F>
 int Picture(int w, int h, F f) {
@@ -65,8 +67,8 @@ class ClockFrameTest : public BattleWorldTest {
     saved_ = SystemGraph;
     // The sample game folder's number sheet and letter icons.
     const std::string data = GAMEDATA_DIR;
-    ASSERT_EQ(ImageLoadDiv((data + "/system/bmp/number/number.bmp").c_str(), SYSTEM_NUMBER_COUNT, 10, 2, 32, 32,
-                           SystemGraph.number),
+    ASSERT_EQ(ImageLoadDiv((data + "/system/bmp/number/number.bmp").c_str(), SYSTEM_NUMBER_COUNT,
+                           10, 2, 32, 32, SystemGraph.number),
               0);
     for (int n : {9, 10}) {
       char name[64];
@@ -114,7 +116,8 @@ class ClockFrameTest : public BattleWorldTest {
     for (int k = 0; k < 4; k++) {
       BattleDispImages[38 + k] = Picture(32, 16, [&](int x, int y) {
         bool edge = x == 0 || y == 0 || x == 31 || y == 15;
-        bool mark = k == 0 ? (x >= 12 && x < 20 && y >= 4 && y < 12) : (y >= 4 && y < 12 && x >= 6 && (x - 6) % 7 < 4 && (x - 6) / 7 < k);
+        bool mark = k == 0 ? (x >= 12 && x < 20 && y >= 4 && y < 12)
+                           : (y >= 4 && y < 12 && x >= 6 && (x - 6) % 7 < 4 && (x - 6) / 7 < k);
         return edge ? 0xFF202020u : mark ? 0xFFFFFFFFu : 0xFF607080u;
       });
     }
@@ -182,7 +185,9 @@ class ClockFrameTest : public BattleWorldTest {
   // rain and snow greyer.
   static void FillWeatherTable() {
     for (int h = 0; h < WEATHER_HOURS; h++) {
-      const float day = h >= 7 && h <= 16 ? 1.0f : (h == 17 || h == 18 || h == 5 || h == 6) ? 0.5f : 0.1f;
+      const float day = h >= 7 && h <= 16                          ? 1.0f
+                        : (h == 17 || h == 18 || h == 5 || h == 6) ? 0.5f
+                                                                   : 0.1f;
       for (int w = 0; w < 3; w++) {
         const float grey = w == 0 ? 1.0f : 0.75f;
         SetColour(1 + 5 * w, h, day * grey, day * grey, day * grey);
@@ -237,7 +242,9 @@ class ClockFrameTest : public BattleWorldTest {
   TempGameDir dir_;
 };
 
-uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF; }
+uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
+  return px[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF;
+}
 
 // Pixels of the 3D view (below the HUD, left of it) that are not the sky's band colour.
 int DropPixels(const std::vector<uint32_t>& px) {

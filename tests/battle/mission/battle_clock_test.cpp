@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/mission/battle_clock.h"
 #include "battle/core/battle_state.h"
+#include "battle/mission/battle_clock.h"
 #include "platform/draw_record.h"
 #include "shell/config.h"
 #include "shell/game_state.h"
@@ -69,8 +69,14 @@ TEST_F(BattleClockTest, MinutesComeFromTheTicksInTheUpdateAndWrapAtMidnight) {
   struct Case {
     int h, m, ticks, now;
   } cases[] = {
-      {12, 0, 0, 720},     {12, 0, 299, 720},      {12, 0, 300, 721},  {12, 0, 432000, 720},
-      {12, 0, 216000, 0},  {23, 59, 300, 0},       {12, 0, -1, 719},   {0, 0, INT_MAX, 7158278 % 1440},
+      {12, 0, 0, 720},
+      {12, 0, 299, 720},
+      {12, 0, 300, 721},
+      {12, 0, 432000, 720},
+      {12, 0, 216000, 0},
+      {23, 59, 300, 0},
+      {12, 0, -1, 719},
+      {0, 0, INT_MAX, 7158278 % 1440},
       {0, 0, INT_MIN, 1440 - 7158278 % 1440 - 1},
   };
   for (const Case& c : cases) {
@@ -95,7 +101,8 @@ TEST_F(BattleClockTest, MinutesComeFromTheTicksInTheUpdateAndWrapAtMidnight) {
 TEST_F(BattleClockTest, SetTimeWrapsBothWays) {
   struct Case {
     int h, m, now;
-  } cases[] = {{-1, 0, 1380}, {0, -1, 1439}, {25, 0, 60}, {-48, 30, 30}, {24, 0, 0}, {INT_MAX, INT_MAX, -1}};
+  } cases[] = {{-1, 0, 1380}, {0, -1, 1439}, {25, 0, 60},
+               {-48, 30, 30}, {24, 0, 0},    {INT_MAX, INT_MAX, -1}};
   for (const Case& c : cases) {
     TimeDispSet(c.h, c.m);
     EXPECT_GE(BattleClock.now, 0) << c.h << ":" << c.m;
@@ -113,7 +120,7 @@ TEST_F(BattleClockTest, SetTimeWrapsBothWays) {
 TEST_F(BattleClockTest, DigitsAndTheIconOfTheHour) {
   struct Case {
     int h, m, icon;
-  } cases[] = {{4, 59, 29}, {5, 0, 30}, {6, 59, 30}, {7, 0, 28}, {16, 59, 28},
+  } cases[] = {{4, 59, 29}, {5, 0, 30},   {6, 59, 30}, {7, 0, 28}, {16, 59, 28},
                {17, 0, 31}, {18, 59, 31}, {19, 0, 29}, {0, 0, 29}, {23, 59, 29}};
   for (const Case& c : cases) {
     ShowAt(c.h, c.m);
@@ -125,7 +132,8 @@ TEST_F(BattleClockTest, DigitsAndTheIconOfTheHour) {
     const int want[6] = {c.h / 10, c.h % 10, 14, c.m / 10, c.m % 10, -1};
     const int xs[6] = {645, 673, 701, 721, 749, 781};
     for (int k = 0; k < 6; k++) {
-      EXPECT_EQ(draws[k].handle, k == 5 ? kDispBase + c.icon : kDigitBase + want[k]) << c.h << ":" << c.m << " #" << k;
+      EXPECT_EQ(draws[k].handle, k == 5 ? kDispBase + c.icon : kDigitBase + want[k])
+          << c.h << ":" << c.m << " #" << k;
       EXPECT_EQ(draws[k].args[0], xs[k]);
       EXPECT_EQ(draws[k].args[1], 5);
     }
@@ -141,11 +149,12 @@ TEST_F(BattleClockTest, DigitsAndTheIconOfTheHour) {
 TEST_F(BattleClockTest, TheLimitTintsTheDigitsAndShortensTheBar) {
   struct Case {
     int ticks;
-    int tintB;     // blue of the digits' tint
+    int tintB;  // blue of the digits' tint
     int tintG;
-    int barLeft;   // pixels of the bar still filled, -1 no bar
-  } cases[] = {{0, 255, 255, 140}, {500, 255, 255, 70}, {501, 120, 255, 69}, {750, 120, 255, 35},
-               {751, 120, 120, 34}, {999, 120, 120, 0},  {1000, 255, 255, -1}, {5000, 255, 255, -1}};
+    int barLeft;  // pixels of the bar still filled, -1 no bar
+  } cases[] = {{0, 255, 255, 140},   {500, 255, 255, 70}, {501, 120, 255, 69},
+               {750, 120, 255, 35},  {751, 120, 120, 34}, {999, 120, 120, 0},
+               {1000, 255, 255, -1}, {5000, 255, 255, -1}};
   BattleState.timeLimit = 1000;
   for (const Case& c : cases) {
     ShowAt(12, 0);
@@ -158,7 +167,8 @@ TEST_F(BattleClockTest, TheLimitTintsTheDigitsAndShortensTheBar) {
     int bars = 0;
     for (const DrawCall& b : Named(calls, "BoxDraw")) {
       // The filled part starts at x - 140 on the bar's line.
-      if (b.args[1] == 60 && b.args[0] == 655 && b.args[4] == 1 && b.color != ColorToScreen(0, 0, 0)) {
+      if (b.args[1] == 60 && b.args[0] == 655 && b.args[4] == 1 &&
+          b.color != ColorToScreen(0, 0, 0)) {
         EXPECT_EQ(b.args[2] - b.args[0], c.barLeft) << c.ticks;
         bars++;
       }
@@ -193,7 +203,8 @@ TEST_F(BattleClockTest, SpeedKeysAndButtonsSetTheGameSpeed) {
   EXPECT_EQ(InputState(ACTION_DECIDE), 2);
   struct Point {
     int x, y, hover;
-  } points[] = {{725, 41, -1}, {757, 41, -1}, {726, 40, -1}, {726, 56, -1}, {758, 55, 3}, {662, 41, 0}};
+  } points[] = {{725, 41, -1}, {757, 41, -1}, {726, 40, -1},
+                {726, 56, -1}, {758, 55, 3},  {662, 41, 0}};
   for (const Point& p : points) {
     MouseState.x = p.x;
     MouseState.y = p.y;
@@ -203,7 +214,8 @@ TEST_F(BattleClockTest, SpeedKeysAndButtonsSetTheGameSpeed) {
   // Modes with their own use of the keys leave the speed alone.
   MouseState.x = 726;
   MouseState.y = 41;
-  for (int mode : {MODE_CAMERA_DRAG, MODE_COMMAND, MODE_OPERATION, MODE_FORT_COMMAND, MODE_MAP, MODE_SCENE}) {
+  for (int mode :
+       {MODE_CAMERA_DRAG, MODE_COMMAND, MODE_OPERATION, MODE_FORT_COMMAND, MODE_MAP, MODE_SCENE}) {
     BattleState.mode = mode;
     BattleState.speed = 1;
     Press(8);
@@ -348,9 +360,10 @@ TEST_F(BattleClockTest, PopupsAreDrawnTintedLeftOfTheirRow) {
     (tinted ? yellow : white).push_back(q.handle);
   }
   // Funds "120" and its letter, soldiers "0" and its piece, medals "0" and its letter.
-  EXPECT_EQ(white, (std::vector<int>{SystemGraph.number[1], SystemGraph.number[2], SystemGraph.number[0],
-                                     SystemGraph.letter[9], SystemGraph.number[0], SystemGraph.number[17],
-                                     SystemGraph.number[0], SystemGraph.letter[10]}));
+  EXPECT_EQ(white,
+            (std::vector<int>{SystemGraph.number[1], SystemGraph.number[2], SystemGraph.number[0],
+                              SystemGraph.letter[9], SystemGraph.number[0], SystemGraph.number[17],
+                              SystemGraph.number[0], SystemGraph.letter[10]}));
   EXPECT_EQ(yellow, (std::vector<int>{SystemGraph.number[7], SystemGraph.number[11]}));
   for (int n = 0; n < SYSTEM_NUMBER_COUNT; n++) ImageDelete(SystemGraph.number[n]);
   for (int n = 0; n < SYSTEM_LETTER_COUNT; n++) ImageDelete(SystemGraph.letter[n]);
@@ -364,20 +377,23 @@ class WeatherFileTest : public BattleClockTest {
       for (auto& hour : column)
         for (float& c : hour) c = 0;
   }
-  static const float* Cell(int column, int hour) { return BattleClock.weatherTable[column - 1][hour]; }
+  static const float* Cell(int column, int hour) {
+    return BattleClock.weatherTable[column - 1][hour];
+  }
   TempGameDir dir_;
 };
 
 TEST_F(WeatherFileTest, RowsByHourWithTheirFaults) {
   BattleClock.weatherTable[1][3][0] = 0.25f;  // column 2 of hour 3 from before
-  dir_.Write("status/weather.csv",
-             "hour,diffuse,ambient\r\n"
-             "3,0.1_0.2_0.3,1_2,\"0.4_0.5_0.6\"\r\n"
-             "25,1_1_1,2_2_2\r\n"
-             "12,10_20_30,x_1_1\r\n"
-             "12,11_21_31\r\n"
-             "-1,5_5_5\r\n"
-             "0,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,9_9_9\r\n");
+  dir_.Write(
+      "status/weather.csv",
+      "hour,diffuse,ambient\r\n"
+      "3,0.1_0.2_0.3,1_2,\"0.4_0.5_0.6\"\r\n"
+      "25,1_1_1,2_2_2\r\n"
+      "12,10_20_30,x_1_1\r\n"
+      "12,11_21_31\r\n"
+      "-1,5_5_5\r\n"
+      "0,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,1_1_1,9_9_9\r\n");
   EXPECT_EQ(TimeDispLoad(), 1);
   EXPECT_FLOAT_EQ(Cell(1, 3)[2], 0.3f);
   EXPECT_FLOAT_EQ(Cell(2, 3)[0], 0.25f) << "a bad triple keeps the old value";
@@ -388,9 +404,9 @@ TEST_F(WeatherFileTest, RowsByHourWithTheirFaults) {
   EXPECT_FLOAT_EQ(Cell(15, 0)[0], 1);
   EXPECT_FLOAT_EQ(Cell(15, 24)[0], 0);
   EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "StringSlash 「_」の数が少ない",
+                            "StringSlash 「_」の数が少ない", "WeatherStringScan 不正な時間 25",
                             "WeatherStringScan 不正な時間 25", "WeatherStringScan 不正な時間 25",
-                            "WeatherStringScan 不正な時間 25", "StringNumber 数字以外の文字が入った",
+                            "StringNumber 数字以外の文字が入った",
                             "WeatherStringScan 不正な時間 -1", "WeatherStringScan 不正な時間 -1"}));
   // The sun: h x pi / 12 around, always 45 degrees down.
   EXPECT_FLOAT_EQ(BattleClock.sunYaw[0], 0);
@@ -403,7 +419,8 @@ TEST_F(WeatherFileTest, AMissingFileKeepsTheTable) {
   BattleClock.weatherTable[4][5][1] = 77;
   EXPECT_EQ(TimeDispLoad(), 0);
   EXPECT_EQ(BattleClock.weatherTable[4][5][1], 77);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"TimeDispLoad ファイルオープン失敗 status\\weather.csv"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"TimeDispLoad ファイルオープン失敗 status\\weather.csv"});
   EXPECT_FLOAT_EQ(BattleClock.sunYaw[6], 3.141592f / 2);
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "battle/core/battle_state.h"
 #include "battle/mission/battle_clock.h"
 #include "battle/mission/battle_fog.h"
-#include "battle/core/battle_state.h"
 #include "battle/terrain/block_map.h"
 #include "tests/battle/support/map_builder.h"
 #include "tests/battle/support/mission_world_fixture.h"
@@ -19,11 +19,10 @@ TEST_F(FogTest, DayAndNightAtTheTurnOfTheHours) {
     int i, k;
     bool night;  // seen at night
   } where[] = {
-      {6, 2, true},     // the square's last column
-      {7, 2, false},    // one beyond it
-      {2, 6, true},
-      {6, 6, true},     // its corner: squares, not circles
-      {15, 15, true},   // the own area
+      {6, 2, true},                   // the square's last column
+      {7, 2, false},                  // one beyond it
+      {2, 6, true},    {6, 6, true},  // its corner: squares, not circles
+      {15, 15, true},                 // the own area
       {10, 10, false},
   };
   for (int minutes : {359, 360, 361, 1079, 1080}) {
@@ -38,7 +37,8 @@ TEST_F(FogTest, DayAndNightAtTheTurnOfTheHours) {
         FogUpdate();
         const bool day = minutes > 360 && minutes < 1080;
         const bool seen = day || w.night;
-        SCOPED_TRACE(testing::Message() << minutes << " side " << side << " at " << w.i << "," << w.k);
+        SCOPED_TRACE(testing::Message()
+                     << minutes << " side " << side << " at " << w.i << "," << w.k);
         EXPECT_EQ(BlockMap.visible[w.i][w.k], seen ? 1 : 0);
         EXPECT_EQ(other->spotted, seen ? 1 : 0);
         // Only a unit of another side blinks on the minimap when first seen.
@@ -57,7 +57,10 @@ TEST_F(FogTest, ObjectsSeeAtNightOnlyWhenOwnWorkingAndSighted) {
     int active;
     float sight;
     bool seen;
-  } cases[] = {{1, 1, 3.0f, true}, {2, 1, 3.0f, false}, {1, 0, 3.0f, false}, {1, 1, 0.9f, false},
+  } cases[] = {{1, 1, 3.0f, true},
+               {2, 1, 3.0f, false},
+               {1, 0, 3.0f, false},
+               {1, 1, 0.9f, false},
                {1, 1, 1.5f, true}};
   for (const Case& c : cases) {
     ObjectStatus[kObjectType].sight = c.sight;

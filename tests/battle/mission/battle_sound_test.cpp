@@ -27,13 +27,15 @@ constexpr int kRate = 22050;
 // Two seconds of a tone: long enough to still play when a test looks.
 std::string ToneWav(double hz) {
   std::vector<int16_t> s;
-  for (int i = 0; i < kRate * 2; i++) s.push_back(static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * hz * i / kRate))));
+  for (int i = 0; i < kRate * 2; i++)
+    s.push_back(static_cast<int16_t>(std::lround(8000 * std::sin(2 * M_PI * hz * i / kRate))));
   std::string out;
   EXPECT_TRUE(WavEncode(s.data(), static_cast<int>(s.size()), 1, kRate, 16, &out));
   return out;
 }
 
-const int kSeNumbers[] = {1, 2, 3, 4, 5, 11, 12, 21, 31, 32, 33, 41, 51, 52, 53, 61, 71, 81, 91, 101, 111};
+const int kSeNumbers[] = {1,  2,  3,  4,  5,  11, 12, 21, 31,  32, 33,
+                          41, 51, 52, 53, 61, 71, 81, 91, 101, 111};
 const char* const kSeNames[] = {"bomb",  "bomb2", "bomb3", "bomb4", "bomb5", "coin", "coin2",
                                 "guard", "gun",   "gun2",  "gun3",  "heal",  "hit",  "hit2",
                                 "hit3",  "jump",  "land",  "laser", "swing", "walk", "warp"};
@@ -55,7 +57,8 @@ class BattleSoundTest : public BattleWorldTest {
     BattleWorldTest::TearDown();
   }
   void WriteEffects() {
-    for (const char* name : kSeNames) dir_.Write(std::string("battle/wav/") + name + ".wav", ToneWav(440));
+    for (const char* name : kSeNames)
+      dir_.Write(std::string("battle/wav/") + name + ".wav", ToneWav(440));
   }
   // All 16 clips of a character but those listed.
   void WriteVoices(int ch, const std::vector<int>& missing = {}) {
@@ -81,14 +84,16 @@ TEST_F(BattleSoundTest, EffectsLoadAtTheirNumbersOnceAndDeleteOnce) {
   const int gun = SeTable[31];
   SELoad();  // refused: nothing is loaded over the live handles
   EXPECT_EQ(SeTable[31], gun);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"SELoad サウンドファイルはすでに読み込まれている"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"SELoad サウンドファイルはすでに読み込まれている"});
 
   SEDelete();
   EXPECT_EQ(SeTable[31], -1);
   EXPECT_EQ(Playing(gun), -1) << "the handle was deleted";
   ErrorLogClear();
   SEDelete();
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"SEDelete サウンドファイルはすでに削除されている"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"SEDelete サウンドファイルはすでに削除されている"});
 }
 
 TEST_F(BattleSoundTest, PlayReportsBadOrMissingNumbersAndRestartsAPlayingEffect) {
@@ -99,8 +104,9 @@ TEST_F(BattleSoundTest, PlayReportsBadOrMissingNumbersAndRestartsAPlayingEffect)
   SEPlay(121);
   SEPlay(-1);
   SEPlay(32);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"SEPlay サウンドがロードされていない", "SEPlay サウンド番号エラー",
-                                                  "SEPlay サウンド番号エラー", "SEPlay サウンドがロードされていない"}));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "SEPlay サウンドがロードされていない", "SEPlay サウンド番号エラー",
+                            "SEPlay サウンド番号エラー", "SEPlay サウンドがロードされていない"}));
   SEPlay(31);
   EXPECT_EQ(Playing(SeTable[31]), 1);
   std::vector<int16_t> out(2000);
@@ -152,7 +158,8 @@ TEST_F(BattleSoundTest, LoadRefusesBadCharactersAndLoadsEachCharacterOnce) {
   ErrorLogClear();
   WriteVoices(5, {0});  // clip 0 missing
   EXPECT_EQ(VoiceLoad(5), 1);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"VoiceLoad ボイスデータのロードに失敗 battle\\voice\\05\\00.wav"});
+  EXPECT_EQ(LogLines(), std::vector<std::string>{
+                            "VoiceLoad ボイスデータのロードに失敗 battle\\voice\\05\\00.wav"});
   std::vector<int> first(VoiceTable[5], VoiceTable[5] + VOICE_CLIPS);
   EXPECT_EQ(first[0], -1);
   ErrorLogClear();
@@ -186,7 +193,8 @@ TEST_F(BattleSoundTest, PlayPicksFromTheGroupAndStopsOnlyTheSpeaker) {
       SoundPlay(VoiceTable[4][0], SOUND_PLAY_BACK, 1);
       RandomSeed(seed);
       ASSERT_EQ(VoicePlay(3, g.v), 1);
-      for (int v = 0; v < VOICE_CLIPS; v++) EXPECT_EQ(Playing(VoiceTable[3][v]), v == want ? 1 : 0) << g.v << " " << v;
+      for (int v = 0; v < VOICE_CLIPS; v++)
+        EXPECT_EQ(Playing(VoiceTable[3][v]), v == want ? 1 : 0) << g.v << " " << v;
       EXPECT_EQ(Playing(VoiceTable[4][0]), 1) << "another pilot";
       seen[want]++;
       SoundStop(VoiceTable[3][want]);
@@ -214,10 +222,12 @@ TEST_F(BattleSoundTest, PlayReportsBadNumbersAndMissingClips) {
   EXPECT_EQ(VoicePlay(2, -1), 0);
   EXPECT_EQ(VoicePlay(2, 14), 0);
   EXPECT_EQ(VoicePlay(6, 1), 0);  // never loaded
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "VoicePlay 不正なボイスキャラ番号 0", "VoicePlay 不正なボイスキャラ番号 14",
-                            "VoicePlay 不正なボイス番号 16", "VoicePlay 不正なボイス番号 -1",
-                            "VoicePlay ボイスがロードされていない 2 14", "VoicePlay ボイスがロードされていない 6 1"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{
+                "VoicePlay 不正なボイスキャラ番号 0", "VoicePlay 不正なボイスキャラ番号 14",
+                "VoicePlay 不正なボイス番号 16", "VoicePlay 不正なボイス番号 -1",
+                "VoicePlay ボイスがロードされていない 2 14",
+                "VoicePlay ボイスがロードされていない 6 1"}));
   VoiceDeleteAll();
 }
 

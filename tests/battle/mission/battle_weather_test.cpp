@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/mission/battle_clock.h"
-#include "battle/core/battle_state.h"
 #include "platform/device3d.h"
 #include "platform/draw3d.h"
 #include "platform/draw_record.h"
@@ -46,8 +46,8 @@ class BattleLightTest : public BattleWorldTest {
   }
 };
 
-#define EXPECT_RGB(colour, wr, wg, wb)   \
-  do {                                   \
+#define EXPECT_RGB(colour, wr, wg, wb)    \
+  do {                                    \
     EXPECT_NEAR((colour).r, (wr), 1e-5f); \
     EXPECT_NEAR((colour).g, (wg), 1e-5f); \
     EXPECT_NEAR((colour).b, (wb), 1e-5f); \
@@ -115,8 +115,8 @@ TEST_F(BattleLightTest, SkyBandsRunFromTopToBottom) {
   struct Case {
     int h, m, band;
     int r, g, b;
-  } cases[] = {{18, 0, 0, 0, 60, 120},   {18, 0, 30, 60, 120, 180}, {18, 0, 59, 118, 178, 238},
-               {18, 30, 0, 0, 30, 60},   {18, 30, 59, 59, 89, 138}, {19, 0, 59, 0, 0, 39}};
+  } cases[] = {{18, 0, 0, 0, 60, 120}, {18, 0, 30, 60, 120, 180}, {18, 0, 59, 118, 178, 238},
+               {18, 30, 0, 0, 30, 60}, {18, 30, 59, 59, 89, 138}, {19, 0, 59, 0, 0, 39}};
   for (const Case& c : cases) {
     TimeDispSet(c.h, c.m);
     DrawSetBlend(BLEND_ALPHA, 10);
@@ -208,12 +208,14 @@ TEST_F(WeatherDropTest, RainFillsTheSkyInItsFirstFrameAndFalls) {
   std::vector<float> heights;
   for (const WeatherDrop& d : BattleClock.drops) heights.push_back(d.pos.y);
   WeatherUpdate();
-  for (int i = 0; i < WEATHER_DROPS; i++) EXPECT_FLOAT_EQ(BattleClock.drops[i].pos.y, heights[i] - 60);
+  for (int i = 0; i < WEATHER_DROPS; i++)
+    EXPECT_FLOAT_EQ(BattleClock.drops[i].pos.y, heights[i] - 60);
   BattleClock.weather = WEATHER_SNOW;
   WeatherUpdate();
   for (int i = 0; i < WEATHER_DROPS; i++) {
     EXPECT_FLOAT_EQ(BattleClock.drops[i].pos.y, heights[i] - 80);
-    EXPECT_EQ(BattleClock.drops[i].kind, WEATHER_RAIN) << "a drop changes kind when it is thrown up again";
+    EXPECT_EQ(BattleClock.drops[i].kind, WEATHER_RAIN)
+        << "a drop changes kind when it is thrown up again";
   }
   // An unknown weather leaves everything as it is; clear weather ends the drops.
   BattleClock.weather = 7;
@@ -227,7 +229,8 @@ TEST_F(WeatherDropTest, RainFillsTheSkyInItsFirstFrameAndFalls) {
 
 // A drop that passes below 0 renews the drop at the cursor, not itself.
 TEST_F(WeatherDropTest, TheCursorPicksTheDropToRenew) {
-  for (WeatherDrop& d : BattleClock.drops) d = WeatherDrop{WEATHER_SNOW, Vec3{0, 1000, 0}, ColorF{1, 1, 1, 1}};
+  for (WeatherDrop& d : BattleClock.drops)
+    d = WeatherDrop{WEATHER_SNOW, Vec3{0, 1000, 0}, ColorF{1, 1, 1, 1}};
   BattleClock.drops[50].pos.y = 10;
   BattleClock.dropCursor = 7;
   BattleClock.weather = WEATHER_SNOW;

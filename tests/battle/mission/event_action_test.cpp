@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_camera.h"
-#include "battle/mission/battle_clock.h"
 #include "battle/core/battle_hooks.h"
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
+#include "battle/driver/battle_main.h"
 #include "battle/effects/effect.h"
+#include "battle/mission/battle_clock.h"
 #include "battle/mission/mission_event.h"
 #include "shell/campaign_tables.h"
 #include "shell/game_state.h"
@@ -32,8 +32,12 @@ class EventActionTest : public MissionWorldTest {
   void SetUp() override {
     MissionWorldTest::SetUp();
     g_calls.clear();
-    BattleHooks.scenario = [](const char* path) { return Record((std::string("scenario ") + path).c_str()); };
-    BattleHooks.requestDisp = [](int capture) { return Record(capture ? "requestDisp" : "requestDisp 0"); };
+    BattleHooks.scenario = [](const char* path) {
+      return Record((std::string("scenario ") + path).c_str());
+    };
+    BattleHooks.requestDisp = [](int capture) {
+      return Record(capture ? "requestDisp" : "requestDisp 0");
+    };
     BattleHooks.cardTitle = [] { return Record("cardTitle"); };
     BattleHooks.cardStart = [] { return Record("cardStart"); };
     BattleHooks.cardCompleted = [] { return Record("cardCompleted"); };
@@ -69,8 +73,14 @@ TEST_F(EventActionTest, TheTimeLimitCountsHoursAndMinutesOfBattleTime) {
   struct Case {
     std::vector<int> values;
     int ticks;
-  } cases[] = {{{1, 30}, 27000}, {{0, 0}, 0}, {{-1, -1}, 0}, {{}, 0}, {{0, 1}, 300},
-               {{200000, 0}, INT_MAX}, {{INT_MAX, INT_MAX}, INT_MAX}, {{INT_MIN, 0}, 0}};
+  } cases[] = {{{1, 30}, 27000},
+               {{0, 0}, 0},
+               {{-1, -1}, 0},
+               {{}, 0},
+               {{0, 1}, 300},
+               {{200000, 0}, INT_MAX},
+               {{INT_MAX, INT_MAX}, INT_MAX},
+               {{INT_MIN, 0}, 0}};
   for (const Case& c : cases) {
     Act(ACT_TIME_LIMIT, c.values);
     EXPECT_EQ(BattleState.timeLimit, c.ticks);
@@ -81,7 +91,8 @@ TEST_F(EventActionTest, TheClockWrapsAnyTimeIntoTheDay) {
   struct Case {
     std::vector<int> values;
     int minutes;
-  } cases[] = {{{18, 30}, 1110}, {{}, 1379}, {{25, 0}, 60}, {{0, -30}, 1410}, {{INT_MAX, INT_MAX}, -1}};
+  } cases[] = {
+      {{18, 30}, 1110}, {{}, 1379}, {{25, 0}, 60}, {{0, -30}, 1410}, {{INT_MAX, INT_MAX}, -1}};
   for (const Case& c : cases) {
     Act(ACT_CLOCK, c.values);
     EXPECT_GE(BattleClock.now, 0);
@@ -240,7 +251,7 @@ TEST_F(EventActionTest, ScreensAreCalledThroughTheHooks) {
   Act(ACT_SCENARIO, {}, "scenario\\script\\m01.sce");
   Act(ACT_SCENARIO, {}, "");  // unset: nothing to play
   Act(ACT_REQUEST_SHOW);
-  Act(ACT_CARD_TITLE);        // the title card belongs to the progress loop
+  Act(ACT_CARD_TITLE);  // the title card belongs to the progress loop
   Act(ACT_CARD_START);
   Act(ACT_CARD_COMPLETED);
   Act(ACT_CARD_FAILED);
@@ -249,8 +260,9 @@ TEST_F(EventActionTest, ScreensAreCalledThroughTheHooks) {
   Act(ACT_NONE);
   Act(-1);
   Act(77);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"scenario scenario\\script\\m01.sce", "requestDisp", "cardStart",
-                                               "cardCompleted", "cardFailed", "blackIn", "blackOut"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"scenario scenario\\script\\m01.sce", "requestDisp",
+                                               "cardStart", "cardCompleted", "cardFailed",
+                                               "blackIn", "blackOut"}));
 }
 
 TEST_F(EventActionTest, MapsAndUnitFilesAreAskedForAndUnitsCanBeCleared) {
@@ -414,7 +426,8 @@ TEST_F(EventBattleTest, ATimeUpDefeatRunsTheAfterDefeatEvents) {
   dir_.Write("status/event/0007r.csv", "");
   // Back Space answers the retry question with its initial no.
   std::string script;
-  for (int f = 320; f < 900; f += 4) script += std::to_string(f) + " key down 14\n" + std::to_string(f + 2) + " key up 14\n";
+  for (int f = 320; f < 900; f += 4)
+    script += std::to_string(f) + " key down 14\n" + std::to_string(f + 2) + " key up 14\n";
   int result = -1;
   RunScriptFrames(script, 1200, [&](int frame) {
     if (frame == 0) result = BattleMain();

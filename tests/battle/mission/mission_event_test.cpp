@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/core/battle_state.h"
 #include "battle/mission/battle_clock.h"
 #include "battle/mission/battle_fog.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/mission/mission_event.h"
+#include "battle/terrain/block_map.h"
 #include "shell/game_state.h"
 #include "tests/battle/support/map_builder.h"
 #include "tests/battle/support/mission_world_fixture.h"
@@ -36,7 +36,9 @@ class MissionEventTest : public MissionWorldTest {
   static void Values(EventRecord& e, std::vector<int> v) {
     for (size_t i = 0; i < v.size(); i++) e.condValues[i] = v[i];
   }
-  static void Name(EventRecord& e, const char* name) { std::snprintf(e.condStrings[0], EVENT_STRING_SIZE, "%s", name); }
+  static void Name(EventRecord& e, const char* name) {
+    std::snprintf(e.condStrings[0], EVENT_STRING_SIZE, "%s", name);
+  }
 };
 
 // --- conditions ---------------------------------------------------------------
@@ -50,67 +52,257 @@ struct ConditionCase {
 TEST_F(MissionEventTest, EveryConditionOnAWorldBuiltInCode) {
   const auto rect = [](EventRecord& e, int side) { Values(e, {side, 5, 7, 5, 7}); };
   const ConditionCase cases[] = {
-      {"off", [](EventRecord& e) { e.on = 0; e.condition = COND_EVENT_AND; }, 0},
+      {"off",
+       [](EventRecord& e) {
+         e.on = 0;
+         e.condition = COND_EVENT_AND;
+       },
+       0},
       {"none", [](EventRecord& e) { e.condition = COND_NONE; }, 0},
       {"before start is a phase", [](EventRecord& e) { e.condition = COND_BEFORE_START; }, 0},
       {"unread", [](EventRecord& e) { e.condition = -1; }, 0},
       {"unknown code", [](EventRecord& e) { e.condition = 99; }, 0},
-      {"event fired", [](EventRecord& e) { e.condition = COND_EVENT; Values(e, {9}); EventTable[9].fired = 1; }, 1},
-      {"event not fired", [](EventRecord& e) { e.condition = COND_EVENT; Values(e, {9}); }, 0},
-      {"event out of range", [](EventRecord& e) { e.condition = COND_EVENT; Values(e, {300}); }, 0},
+      {"event fired",
+       [](EventRecord& e) {
+         e.condition = COND_EVENT;
+         Values(e, {9});
+         EventTable[9].fired = 1;
+       },
+       1},
+      {"event not fired",
+       [](EventRecord& e) {
+         e.condition = COND_EVENT;
+         Values(e, {9});
+       },
+       0},
+      {"event out of range",
+       [](EventRecord& e) {
+         e.condition = COND_EVENT;
+         Values(e, {300});
+       },
+       0},
       {"AND without values", [](EventRecord& e) { e.condition = COND_EVENT_AND; }, 1},
-      {"AND one missing", [](EventRecord& e) {
-         e.condition = COND_EVENT_AND; Values(e, {9, -1, 10}); EventTable[9].fired = 2; }, 0},
-      {"AND all fired, unset and out of range skipped", [](EventRecord& e) {
-         e.condition = COND_EVENT_AND; Values(e, {9, -1, 256, 10});
-         EventTable[9].fired = EventTable[10].fired = 1; }, 1},
-      {"OR none", [](EventRecord& e) { e.condition = COND_EVENT_OR; Values(e, {-1, 300}); }, 0},
-      {"OR one", [](EventRecord& e) { e.condition = COND_EVENT_OR; Values(e, {9, 10}); EventTable[10].fired = 1; }, 1},
-      {"side enters at the corner", [&](EventRecord& e) {
-         e.condition = COND_SIDE_ENTER; rect(e, 2); PutUnit(4, 2, 7, 5); }, 1},
-      {"side outside", [&](EventRecord& e) { e.condition = COND_SIDE_ENTER; rect(e, 2); PutUnit(4, 2, 8, 5); }, 0},
-      {"other side inside", [&](EventRecord& e) { e.condition = COND_SIDE_ENTER; rect(e, 2); PutUnit(4, 1, 6, 6); }, 0},
-      {"unset side never enters", [&](EventRecord& e) {
-         e.condition = COND_SIDE_ENTER; rect(e, -1); PutUnit(4, 1, 6, 6)->side = -1; }, 0},
-      {"side that never had units is wiped", [](EventRecord& e) { e.condition = COND_SIDE_WIPED; Values(e, {2}); }, 1},
-      {"a destroyed unit still stands", [](EventRecord& e) {
-         e.condition = COND_SIDE_WIPED; Values(e, {2}); PutUnit(0, 2, 1, 1)->state = UNIT_DESTROYED; }, 0},
+      {"AND one missing",
+       [](EventRecord& e) {
+         e.condition = COND_EVENT_AND;
+         Values(e, {9, -1, 10});
+         EventTable[9].fired = 2;
+       },
+       0},
+      {"AND all fired, unset and out of range skipped",
+       [](EventRecord& e) {
+         e.condition = COND_EVENT_AND;
+         Values(e, {9, -1, 256, 10});
+         EventTable[9].fired = EventTable[10].fired = 1;
+       },
+       1},
+      {"OR none",
+       [](EventRecord& e) {
+         e.condition = COND_EVENT_OR;
+         Values(e, {-1, 300});
+       },
+       0},
+      {"OR one",
+       [](EventRecord& e) {
+         e.condition = COND_EVENT_OR;
+         Values(e, {9, 10});
+         EventTable[10].fired = 1;
+       },
+       1},
+      {"side enters at the corner",
+       [&](EventRecord& e) {
+         e.condition = COND_SIDE_ENTER;
+         rect(e, 2);
+         PutUnit(4, 2, 7, 5);
+       },
+       1},
+      {"side outside",
+       [&](EventRecord& e) {
+         e.condition = COND_SIDE_ENTER;
+         rect(e, 2);
+         PutUnit(4, 2, 8, 5);
+       },
+       0},
+      {"other side inside",
+       [&](EventRecord& e) {
+         e.condition = COND_SIDE_ENTER;
+         rect(e, 2);
+         PutUnit(4, 1, 6, 6);
+       },
+       0},
+      {"unset side never enters",
+       [&](EventRecord& e) {
+         e.condition = COND_SIDE_ENTER;
+         rect(e, -1);
+         PutUnit(4, 1, 6, 6)->side = -1;
+       },
+       0},
+      {"side that never had units is wiped",
+       [](EventRecord& e) {
+         e.condition = COND_SIDE_WIPED;
+         Values(e, {2});
+       },
+       1},
+      {"a destroyed unit still stands",
+       [](EventRecord& e) {
+         e.condition = COND_SIDE_WIPED;
+         Values(e, {2});
+         PutUnit(0, 2, 1, 1)->state = UNIT_DESTROYED;
+       },
+       0},
       {"unset side is never wiped", [](EventRecord& e) { e.condition = COND_SIDE_WIPED; }, 0},
-      {"all captured without forts", [](EventRecord& e) { e.condition = COND_SIDE_ALL_FORTS; Values(e, {1}); }, 1},
-      {"all captured", [](EventRecord& e) {
-         e.condition = COND_SIDE_ALL_FORTS; Values(e, {1}); PutFort(0, 1, 1, 1); PutFort(3, 1, 5, 5); }, 1},
-      {"one fort left", [](EventRecord& e) {
-         e.condition = COND_SIDE_ALL_FORTS; Values(e, {1}); PutFort(0, 1, 1, 1); PutFort(3, 2, 5, 5); }, 0},
+      {"all captured without forts",
+       [](EventRecord& e) {
+         e.condition = COND_SIDE_ALL_FORTS;
+         Values(e, {1});
+       },
+       1},
+      {"all captured",
+       [](EventRecord& e) {
+         e.condition = COND_SIDE_ALL_FORTS;
+         Values(e, {1});
+         PutFort(0, 1, 1, 1);
+         PutFort(3, 1, 5, 5);
+       },
+       1},
+      {"one fort left",
+       [](EventRecord& e) {
+         e.condition = COND_SIDE_ALL_FORTS;
+         Values(e, {1});
+         PutFort(0, 1, 1, 1);
+         PutFort(3, 2, 5, 5);
+       },
+       0},
       {"unset side captures nothing", [](EventRecord& e) { e.condition = COND_SIDE_ALL_FORTS; }, 0},
-      {"unit destroyed", [](EventRecord& e) {
-         e.condition = COND_UNIT_DOWN; Name(e, "boss"); PutUnit(2, 2, 1, 1, "boss01")->hp = 0; }, 1},
-      {"unit alive", [](EventRecord& e) { e.condition = COND_UNIT_DOWN; Name(e, "boss"); PutUnit(2, 2, 1, 1, "boss"); }, 0},
-      {"unit removed", [](EventRecord& e) {
-         e.condition = COND_UNIT_DOWN; Name(e, "boss"); UnitDataRecord* u = PutUnit(2, 2, 1, 1, "boss");
-         u->hp = 0; UnitDelete(u); }, 0},
-      {"unit enters", [&](EventRecord& e) {
-         e.condition = COND_UNIT_ENTER; rect(e, -1); Name(e, "fp"); PutUnit(1, 1, 5, 7, "fp02"); }, 1},
-      {"another unit enters", [&](EventRecord& e) {
-         e.condition = COND_UNIT_ENTER; rect(e, -1); Name(e, "fp"); PutUnit(1, 1, 5, 7, "e01"); }, 0},
-      {"fort taken", [](EventRecord& e) {
-         e.condition = COND_FORT_SIDE; Name(e, "ft"); Values(e, {1}); PutFort(2, 1, 1, 1, "ft00"); }, 1},
-      {"fort not taken", [](EventRecord& e) {
-         e.condition = COND_FORT_SIDE; Name(e, "ft"); Values(e, {1}); PutFort(2, 2, 1, 1, "ft00"); }, 0},
-      {"missing fort with unset side", [](EventRecord& e) { e.condition = COND_FORT_SIDE; Name(e, "ft"); }, 0},
-      {"object broken", [](EventRecord& e) {
-         e.condition = COND_OBJECT_DOWN; Name(e, "gate"); PutObject(7, 2, 1, 1, 500, "gate")->hp = -5; }, 1},
-      {"object standing", [](EventRecord& e) {
-         e.condition = COND_OBJECT_DOWN; Name(e, "gate"); PutObject(7, 2, 1, 1, 500, "gate"); }, 0},
-      {"time", [](EventRecord& e) { e.condition = COND_TIME; Values(e, {10, 5}); BattleClock.now = 605; }, 1},
-      {"other time", [](EventRecord& e) { e.condition = COND_TIME; Values(e, {10, 5}); BattleClock.now = 606; }, 0},
-      {"time up without a limit", [](EventRecord& e) { e.condition = COND_TIME_UP; BattleState.ticks = 1 << 30; }, 0},
-      {"time not yet up", [](EventRecord& e) {
-         e.condition = COND_TIME_UP; BattleState.timeLimit = 27000; BattleState.ticks = 26999; }, 0},
-      {"time up", [](EventRecord& e) {
-         e.condition = COND_TIME_UP; BattleState.timeLimit = 27000; BattleState.ticks = 27000; }, 1},
-      {"choice", [](EventRecord& e) { e.condition = COND_CHOICE; Values(e, {3, 2}); GameState.choice[3] = 2; }, 1},
-      {"other choice", [](EventRecord& e) { e.condition = COND_CHOICE; Values(e, {3, 2}); GameState.choice[3] = 1; }, 0},
-      {"choice slot out of range", [](EventRecord& e) { e.condition = COND_CHOICE; Values(e, {11, -1}); }, 0},
+      {"unit destroyed",
+       [](EventRecord& e) {
+         e.condition = COND_UNIT_DOWN;
+         Name(e, "boss");
+         PutUnit(2, 2, 1, 1, "boss01")->hp = 0;
+       },
+       1},
+      {"unit alive",
+       [](EventRecord& e) {
+         e.condition = COND_UNIT_DOWN;
+         Name(e, "boss");
+         PutUnit(2, 2, 1, 1, "boss");
+       },
+       0},
+      {"unit removed",
+       [](EventRecord& e) {
+         e.condition = COND_UNIT_DOWN;
+         Name(e, "boss");
+         UnitDataRecord* u = PutUnit(2, 2, 1, 1, "boss");
+         u->hp = 0;
+         UnitDelete(u);
+       },
+       0},
+      {"unit enters",
+       [&](EventRecord& e) {
+         e.condition = COND_UNIT_ENTER;
+         rect(e, -1);
+         Name(e, "fp");
+         PutUnit(1, 1, 5, 7, "fp02");
+       },
+       1},
+      {"another unit enters",
+       [&](EventRecord& e) {
+         e.condition = COND_UNIT_ENTER;
+         rect(e, -1);
+         Name(e, "fp");
+         PutUnit(1, 1, 5, 7, "e01");
+       },
+       0},
+      {"fort taken",
+       [](EventRecord& e) {
+         e.condition = COND_FORT_SIDE;
+         Name(e, "ft");
+         Values(e, {1});
+         PutFort(2, 1, 1, 1, "ft00");
+       },
+       1},
+      {"fort not taken",
+       [](EventRecord& e) {
+         e.condition = COND_FORT_SIDE;
+         Name(e, "ft");
+         Values(e, {1});
+         PutFort(2, 2, 1, 1, "ft00");
+       },
+       0},
+      {"missing fort with unset side",
+       [](EventRecord& e) {
+         e.condition = COND_FORT_SIDE;
+         Name(e, "ft");
+       },
+       0},
+      {"object broken",
+       [](EventRecord& e) {
+         e.condition = COND_OBJECT_DOWN;
+         Name(e, "gate");
+         PutObject(7, 2, 1, 1, 500, "gate")->hp = -5;
+       },
+       1},
+      {"object standing",
+       [](EventRecord& e) {
+         e.condition = COND_OBJECT_DOWN;
+         Name(e, "gate");
+         PutObject(7, 2, 1, 1, 500, "gate");
+       },
+       0},
+      {"time",
+       [](EventRecord& e) {
+         e.condition = COND_TIME;
+         Values(e, {10, 5});
+         BattleClock.now = 605;
+       },
+       1},
+      {"other time",
+       [](EventRecord& e) {
+         e.condition = COND_TIME;
+         Values(e, {10, 5});
+         BattleClock.now = 606;
+       },
+       0},
+      {"time up without a limit",
+       [](EventRecord& e) {
+         e.condition = COND_TIME_UP;
+         BattleState.ticks = 1 << 30;
+       },
+       0},
+      {"time not yet up",
+       [](EventRecord& e) {
+         e.condition = COND_TIME_UP;
+         BattleState.timeLimit = 27000;
+         BattleState.ticks = 26999;
+       },
+       0},
+      {"time up",
+       [](EventRecord& e) {
+         e.condition = COND_TIME_UP;
+         BattleState.timeLimit = 27000;
+         BattleState.ticks = 27000;
+       },
+       1},
+      {"choice",
+       [](EventRecord& e) {
+         e.condition = COND_CHOICE;
+         Values(e, {3, 2});
+         GameState.choice[3] = 2;
+       },
+       1},
+      {"other choice",
+       [](EventRecord& e) {
+         e.condition = COND_CHOICE;
+         Values(e, {3, 2});
+         GameState.choice[3] = 1;
+       },
+       0},
+      {"choice slot out of range",
+       [](EventRecord& e) {
+         e.condition = COND_CHOICE;
+         Values(e, {11, -1});
+       },
+       0},
       {"unset choice slot", [](EventRecord& e) { e.condition = COND_CHOICE; }, 0},
   };
   for (const ConditionCase& c : cases) {
@@ -138,11 +330,11 @@ TEST_F(MissionEventTest, PrefixesPickTheFirstRowInTableOrder) {
   PutUnit(3, 2, 1, 1, "abc")->hp = 100;
   PutUnit(5, 2, 1, 1, "ab")->hp = 0;
   PutUnit(7, 2, 1, 1, "ab01")->hp = 0;
-  EXPECT_EQ(EventUnitDead("ab"), 0);    // row 3 decides
+  EXPECT_EQ(EventUnitDead("ab"), 0);  // row 3 decides
   EXPECT_EQ(EventUnitDead("ab0"), 1);
   EXPECT_EQ(EventUnitDead("abcd"), -1);  // longer than every id
   EXPECT_EQ(EventUnitDead("b"), -1);
-  EXPECT_EQ(EventUnitDead(""), 0);       // an empty name matches the first unit
+  EXPECT_EQ(EventUnitDead(""), 0);  // an empty name matches the first unit
   UnitData[3].state = 0;
   EXPECT_EQ(EventUnitDead("ab"), 1);
   EXPECT_EQ(EventFortSide("ft"), -1);
@@ -208,14 +400,17 @@ TEST_F(EventLoadTest, ReadsEveryKindOfCell) {
   EXPECT_EQ(e[1].actValues[0], 1);
   EXPECT_EQ(e[2].on, 0);
   EXPECT_EQ(e[2].condition, COND_SIDE_ENTER);
-  EXPECT_EQ(std::vector<int>(e[2].condValues, e[2].condValues + 6), (std::vector<int>{2, 3, 5, 10, 12, -1}));
+  EXPECT_EQ(std::vector<int>(e[2].condValues, e[2].condValues + 6),
+            (std::vector<int>{2, 3, 5, 10, 12, -1}));
   EXPECT_EQ(e[2].actValues[0], 2);
   EXPECT_EQ(e[2].delay, 120);
   EXPECT_STREQ(e[3].condStrings[0], "fp00");
-  EXPECT_EQ(std::vector<int>(e[3].condValues, e[3].condValues + 5), (std::vector<int>{-1, 1, 2, 3, 4}));
+  EXPECT_EQ(std::vector<int>(e[3].condValues, e[3].condValues + 5),
+            (std::vector<int>{-1, 1, 2, 3, 4}));
   EXPECT_STREQ(e[3].actStrings[0], "fp");
   EXPECT_EQ(e[3].actValues[0], -30);
-  EXPECT_EQ(std::vector<int>(e[4].condValues, e[4].condValues + 5), (std::vector<int>{1, -1, 3, -1, -1}));
+  EXPECT_EQ(std::vector<int>(e[4].condValues, e[4].condValues + 5),
+            (std::vector<int>{1, -1, 3, -1, -1}));
   EXPECT_EQ(std::vector<int>(e[4].actValues, e[4].actValues + 4), (std::vector<int>{5, -1, 7, -1}));
   EXPECT_STREQ(e[5].condStrings[0], "ft01");
   EXPECT_EQ(e[5].condValues[0], 1);
@@ -251,14 +446,10 @@ TEST_F(EventLoadTest, ReportsBadCellsAndKeepsBadWordsInert) {
   dir_.Write("status/event/0003r.csv", "11,1,勝利条件\n");
   EventLoad(3);
   const std::vector<std::string> expected = {
-      "EventStringScan 不正なイベントナンバー 300",
-      "EventStringScan 不正なイベントナンバー 300",
-      "EventStringScan 不正なイベントナンバー 300",
-      "EventLoad データエラー 2行 3列 謎の条件",
-      "EventLoad データエラー 2行 8列 謎の行動",
-      "EventLoad データエラー 3行 2列 x",
-      "EventLoad データエラー 3行 4列 味方",
-      "EventLoad データエラー 4行 5列 同盟",
+      "EventStringScan 不正なイベントナンバー 300", "EventStringScan 不正なイベントナンバー 300",
+      "EventStringScan 不正なイベントナンバー 300", "EventLoad データエラー 2行 3列 謎の条件",
+      "EventLoad データエラー 2行 8列 謎の行動",    "EventLoad データエラー 3行 2列 x",
+      "EventLoad データエラー 3行 4列 味方",        "EventLoad データエラー 4行 5列 同盟",
       "EventLoad データエラー 5行 9列 嵐",
   };
   const std::vector<std::string> lines = LogLines();
@@ -281,7 +472,8 @@ TEST_F(EventLoadTest, ReportsBadCellsAndKeepsBadWordsInert) {
   EXPECT_EQ(EventConditionTest(&EventTable[2]), 0);
   EXPECT_EQ(EventConditionTest(&EventTable[3]), 0);  // fort "ft" is missing too
   EXPECT_EQ(e[4].actValues[0], -1);
-  EXPECT_EQ(std::vector<int>(e[5].condValues, e[5].condValues + 5), (std::vector<int>{1, 0, 0, 1, 0}));
+  EXPECT_EQ(std::vector<int>(e[5].condValues, e[5].condValues + 5),
+            (std::vector<int>{1, 0, 0, 1, 0}));
   EXPECT_STREQ(e[6].actStrings[0], "");
   EXPECT_EQ(e[7].condValues[0], 0);
 }
@@ -322,21 +514,23 @@ TEST_F(EventLoadTest, AMissingFileLeavesEverythingOffAndTheTextsUnread) {
   EventTable[4].on = 1;
   dir_.Write("status/event/0009r.csv", "0,1,勝利条件,文\n");
   EventLoad(9);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"EventLoad ファイルオープン失敗 status\\event\\0009e.csv"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"EventLoad ファイルオープン失敗 status\\event\\0009e.csv"});
   EXPECT_EQ(EventTable[4].on, 0);
   EXPECT_EQ(RequestTable[0].on, 0);
   ErrorLogClear();
   dir_.Write("status/event/0100e.csv", "0,1,開始前\n");
   EventLoad(100);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"EventLoad ファイルオープン失敗 status\\event\\0100r.csv"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"EventLoad ファイルオープン失敗 status\\event\\0100r.csv"});
   EXPECT_EQ(EventTable[0].condition, COND_BEFORE_START);
 }
 
 TEST_F(EventLoadTest, ARepeatedRowOverwritesOnlyItsCellsAndLongTextsAreCut) {
   const std::string longName(80, 'n');
-  dir_.Write("status/event/0001e.csv",
-             "5,1,ユニット撃破," + longName + ",,,,勝利,,,,,30\n"
-             "5,0,ユニット撃破\n");
+  dir_.Write("status/event/0001e.csv", "5,1,ユニット撃破," + longName +
+                                           ",,,,勝利,,,,,30\n"
+                                           "5,0,ユニット撃破\n");
   dir_.Write("status/event/0001r.csv", "");
   EventLoad(1);
   EXPECT_EQ(LogLines(), std::vector<std::string>{});
@@ -404,10 +598,17 @@ TEST_F(MissionEventTest, TheScreenActionsWaitForTheFrameAndTheOthersActAtOnce) {
   struct Case {
     int action;
     bool deferred;
-  } cases[] = {{ACT_VICTORY, true},      {ACT_DEFEAT, true},       {ACT_SCENARIO, true},
-               {ACT_REQUEST_SHOW, true}, {ACT_CARD_START, true},   {ACT_CARD_COMPLETED, true},
-               {ACT_CARD_FAILED, true},  {ACT_BLACK_IN, false},    {ACT_CARD_TITLE, false},
-               {ACT_TIME_LIMIT, false},  {-1, false}};
+  } cases[] = {{ACT_VICTORY, true},
+               {ACT_DEFEAT, true},
+               {ACT_SCENARIO, true},
+               {ACT_REQUEST_SHOW, true},
+               {ACT_CARD_START, true},
+               {ACT_CARD_COMPLETED, true},
+               {ACT_CARD_FAILED, true},
+               {ACT_BLACK_IN, false},
+               {ACT_CARD_TITLE, false},
+               {ACT_TIME_LIMIT, false},
+               {-1, false}};
   for (const Case& c : cases) {
     EventDeferred.on = 0;
     Event(4, COND_EVENT_AND, c.action);

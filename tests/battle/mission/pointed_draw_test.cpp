@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/effects/effect.h"
 #include "battle/mission/pointed_thing.h"
 #include "model/model_instance.h"
@@ -40,11 +40,14 @@ class PointedDrawTest : public BattleWorldTest {
     BattleWorldTest::TearDown();
   }
   static ModelInstance* Model(int index) { return ModelInstanceGet(EffectBase.models[index]); }
-  static Vec3 Placed(int index) { return Matrix4x3TransformPoint(Model(index)->userWorldMatrix, Vec3{0, 0, 0}); }
+  static Vec3 Placed(int index) {
+    return Matrix4x3TransformPoint(Model(index)->userWorldMatrix, Vec3{0, 0, 0});
+  }
   static float Reach(int index) {
     const Vec3 o = Placed(index);
     const Vec3 p = Matrix4x3TransformPoint(Model(index)->userWorldMatrix, Vec3{1, 0, 0});
-    return std::sqrt((p.x - o.x) * (p.x - o.x) + (p.y - o.y) * (p.y - o.y) + (p.z - o.z) * (p.z - o.z));
+    return std::sqrt((p.x - o.x) * (p.x - o.x) + (p.y - o.y) * (p.y - o.y) +
+                     (p.z - o.z) * (p.z - o.z));
   }
   static int64_t Draws() { return DeviceStatsGet().draws; }
   TempGameDir dir_;

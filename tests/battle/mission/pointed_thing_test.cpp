@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "battle/mission/battle_clock.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/mission/battle_clock.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/terrain/block_map.h"
 #include "platform/draw3d.h"
 #include "shell/input_action.h"
 #include "tests/battle/support/map_builder.h"
@@ -73,11 +73,16 @@ TEST_F(PointedTest, WhatEachModeMayPoint) {
     int mode;
     int onUnit, onScenery;
   } cases[] = {
-      {MODE_FREE, POINTED_UNIT, POINTED_GROUND},   {MODE_TARGET, POINTED_UNIT, POINTED_GROUND},
-      {MODE_SPECIAL_TARGET, POINTED_UNIT, POINTED_OBJECT}, {MODE_BUILD_SITE, POINTED_GROUND, POINTED_GROUND},
-      {MODE_EDITOR, POINTED_UNIT, POINTED_OBJECT}, {MODE_ORGANIZE, POINTED_UNIT, POINTED_OBJECT},
-      {MODE_MAP, POINTED_UNIT, POINTED_OBJECT},    {MODE_CAMERA_DRAG, POINTED_NOTHING, POINTED_NOTHING},
-      {MODE_CUT_IN, POINTED_NOTHING, POINTED_NOTHING}, {MODE_MODAL, POINTED_NOTHING, POINTED_NOTHING},
+      {MODE_FREE, POINTED_UNIT, POINTED_GROUND},
+      {MODE_TARGET, POINTED_UNIT, POINTED_GROUND},
+      {MODE_SPECIAL_TARGET, POINTED_UNIT, POINTED_OBJECT},
+      {MODE_BUILD_SITE, POINTED_GROUND, POINTED_GROUND},
+      {MODE_EDITOR, POINTED_UNIT, POINTED_OBJECT},
+      {MODE_ORGANIZE, POINTED_UNIT, POINTED_OBJECT},
+      {MODE_MAP, POINTED_UNIT, POINTED_OBJECT},
+      {MODE_CAMERA_DRAG, POINTED_NOTHING, POINTED_NOTHING},
+      {MODE_CUT_IN, POINTED_NOTHING, POINTED_NOTHING},
+      {MODE_MODAL, POINTED_NOTHING, POINTED_NOTHING},
       {MODE_SCENE, POINTED_NOTHING, POINTED_NOTHING},
   };
   for (const Case& c : cases) {
@@ -126,9 +131,9 @@ TEST_F(PointedTest, TheCursorSoundPlaysForANewUnitOrObjectButNotFromFortToFort) 
     Vec3 at;
     int kind, sounds;
   } steps[] = {
-      {OnGround(6, 10, 50), POINTED_UNIT, 1},   {OnGround(6, 10, 50), POINTED_UNIT, 1},
-      {OnGround(14, 10, 50), POINTED_UNIT, 2},  {OnGround(6, 4, 100), POINTED_FORT, 3},
-      {OnGround(14, 4, 100), POINTED_FORT, 3},  {OnGround(10, 10, 0), POINTED_GROUND, 3},
+      {OnGround(6, 10, 50), POINTED_UNIT, 1},    {OnGround(6, 10, 50), POINTED_UNIT, 1},
+      {OnGround(14, 10, 50), POINTED_UNIT, 2},   {OnGround(6, 4, 100), POINTED_FORT, 3},
+      {OnGround(14, 4, 100), POINTED_FORT, 3},   {OnGround(10, 10, 0), POINTED_GROUND, 3},
       {OnGround(10, 16, 60), POINTED_OBJECT, 4}, {OnGround(10, 16, 60), POINTED_OBJECT, 4},
       {OnGround(6, 4, 100), POINTED_FORT, 5},
   };

@@ -16,8 +16,8 @@
 #include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
 #include "battle/mission/mission_event.h"
-#include "battle/units/unit.h"
 #include "battle/terrain/map_file.h"
+#include "battle/units/unit.h"
 #include "model/model.h"
 #include "platform/file.h"
 #include "platform/kit.h"
@@ -72,7 +72,8 @@ bool Read(const EventRecord& e) { return e.condition != -1 || e.action != -1; }
 
 TEST_F(SampleMissions, EveryReachedMissionReadsCleanlyAndNamesOnlyWhatExists) {
   const std::vector<int> missions = ReachedMissions();
-  ASSERT_EQ(missions, (std::vector<int>{0, 1, 2})) << "a new game plays missions 0, 1 and 2 in turn";
+  ASSERT_EQ(missions, (std::vector<int>{0, 1, 2}))
+      << "a new game plays missions 0, 1 and 2 in turn";
   for (int m : missions) {
     SCOPED_TRACE("mission " + std::to_string(m));
     ErrorLogClear();
@@ -92,9 +93,7 @@ TEST_F(SampleMissions, EveryReachedMissionReadsCleanlyAndNamesOnlyWhatExists) {
         case ACT_MAP:
         case ACT_UNITS:
         case ACT_SCENARIO:
-        case ACT_BGM_PLAY:
-          EXPECT_TRUE(Opens(e.actStrings[0])) << e.actStrings[0];
-          break;
+        case ACT_BGM_PLAY: EXPECT_TRUE(Opens(e.actStrings[0])) << e.actStrings[0]; break;
         case ACT_REQUEST_ON:
         case ACT_REQUEST_OFF:
           for (int v : e.actValues) {
@@ -103,8 +102,7 @@ TEST_F(SampleMissions, EveryReachedMissionReadsCleanlyAndNamesOnlyWhatExists) {
             }
           }
           break;
-        default:
-          break;
+        default: break;
       }
       if (e.action == ACT_EVENT_ON || e.action == ACT_EVENT_OFF) {
         for (int v : e.actValues) {
@@ -113,7 +111,8 @@ TEST_F(SampleMissions, EveryReachedMissionReadsCleanlyAndNamesOnlyWhatExists) {
           }
         }
       }
-      if (e.condition == COND_EVENT || e.condition == COND_EVENT_AND || e.condition == COND_EVENT_OR) {
+      if (e.condition == COND_EVENT || e.condition == COND_EVENT_AND ||
+          e.condition == COND_EVENT_OR) {
         for (int i = 0; i < 4; i++) {
           const int v = e.condValues[i];
           if (v >= 0) {
@@ -161,17 +160,17 @@ TEST_F(SampleMissions, TogetherTheyUseEveryConditionAndEveryAction) {
     }
   }
   const std::set<int> allConditions = {
-      COND_NONE,       COND_BEFORE_START,   COND_AFTER_VICTORY, COND_AFTER_DEFEAT, COND_EVENT,
-      COND_EVENT_AND,  COND_EVENT_OR,       COND_SIDE_ENTER,    COND_SIDE_WIPED,   COND_SIDE_ALL_FORTS,
-      COND_UNIT_DOWN,  COND_UNIT_ENTER,     COND_FORT_SIDE,     COND_FORT_SEEN,    COND_OBJECT_DOWN,
-      COND_TIME,       COND_TIME_UP,        COND_CHOICE};
+      COND_NONE,      COND_BEFORE_START, COND_AFTER_VICTORY, COND_AFTER_DEFEAT, COND_EVENT,
+      COND_EVENT_AND, COND_EVENT_OR,     COND_SIDE_ENTER,    COND_SIDE_WIPED,   COND_SIDE_ALL_FORTS,
+      COND_UNIT_DOWN, COND_UNIT_ENTER,   COND_FORT_SIDE,     COND_FORT_SEEN,    COND_OBJECT_DOWN,
+      COND_TIME,      COND_TIME_UP,      COND_CHOICE};
   const std::set<int> allActions = {
-      ACT_NONE,          ACT_VICTORY,        ACT_DEFEAT,         ACT_SCENARIO,      ACT_MAP,
-      ACT_UNITS,         ACT_UNITS_CLEAR,    ACT_BGM_PLAY,       ACT_BGM_STOP,      ACT_CLOCK,
-      ACT_TIME_LIMIT,    ACT_WEATHER,        ACT_MORALE,         ACT_BEHAVIOUR,     ACT_RETREAT,
-      ACT_UNIT_CHANGE,   ACT_EVENT_ON,       ACT_EVENT_OFF,      ACT_REQUEST_ON,    ACT_REQUEST_OFF,
-      ACT_REQUEST_SHOW,  ACT_CARD_TITLE,     ACT_CARD_START,     ACT_CARD_COMPLETED, ACT_CARD_FAILED,
-      ACT_BLACK_IN,      ACT_BLACK_OUT};
+      ACT_NONE,         ACT_VICTORY,     ACT_DEFEAT,     ACT_SCENARIO,       ACT_MAP,
+      ACT_UNITS,        ACT_UNITS_CLEAR, ACT_BGM_PLAY,   ACT_BGM_STOP,       ACT_CLOCK,
+      ACT_TIME_LIMIT,   ACT_WEATHER,     ACT_MORALE,     ACT_BEHAVIOUR,      ACT_RETREAT,
+      ACT_UNIT_CHANGE,  ACT_EVENT_ON,    ACT_EVENT_OFF,  ACT_REQUEST_ON,     ACT_REQUEST_OFF,
+      ACT_REQUEST_SHOW, ACT_CARD_TITLE,  ACT_CARD_START, ACT_CARD_COMPLETED, ACT_CARD_FAILED,
+      ACT_BLACK_IN,     ACT_BLACK_OUT};
   std::vector<int> missingConditions, missingActions;
   for (int c : allConditions)
     if (!conditions.count(c)) missingConditions.push_back(c);
@@ -204,8 +203,8 @@ TEST_F(SampleMissions, OnItsBattlefieldEveryEventNamesWhatStandsThereAndActsWith
     ASSERT_TRUE(ScriptDriverStartText("", 20000));
     ASSERT_EQ(KitStart(), 0);
     ModelSystemInit();
-    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit, ObjectStatusInit,
-                      PromotionStatusInit, MissionStatusInit}) {
+    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit,
+                      ObjectStatusInit, PromotionStatusInit, MissionStatusInit}) {
       ASSERT_EQ(load(), 1);
     }
     GameStateReset();

@@ -70,7 +70,9 @@ class OperationBtnTest : public BattleWorldTest {
     for (int k = 0; k <= rs.lastIndex; k++) s += rs.cell[k].text;
     return s;
   }
-  static bool Grey(const RichString& rs) { return rs.cell[rs.lastIndex].colour == ColorToScreen(100, 100, 100); }
+  static bool Grey(const RichString& rs) {
+    return rs.cell[rs.lastIndex].colour == ColorToScreen(100, 100, 100);
+  }
   std::unique_ptr<BattleHarness> h_;
 };
 
@@ -113,7 +115,8 @@ TEST_F(OperationBtnTest, WhatPressesEachButton) {
     for (OperationBtnRecord& b : OperationBtn) b.hovered = 0;
     MouseState.x = c.mx;
     MouseState.y = c.my;
-    OperationBtnUpdate();  // the mouse rests there a frame first: a later button's hover is last frame's
+    OperationBtnUpdate();  // the mouse rests there a frame first: a later button's hover is last
+                           // frame's
     c.input();
     OperationBtnUpdate();
     EXPECT_EQ(Pressed(), c.want) << c.what;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_main.h"
 #include "battle/core/battle_state.h"
-#include "battle/specials/special_weapon.h"
 #include "battle/core/target_ref.h"
+#include "battle/driver/battle_main.h"
+#include "battle/specials/special_weapon.h"
 #include "battle/units/unit.h"
 #include "model/model_handle.h"
 #include "platform/kit.h"
@@ -72,15 +72,9 @@ TEST_F(SampleSpecialTest, EveryAttackTypePlaysWholeOnTheSampleTanks) {
     bool atUnit;  // else at a point
     int frames;   // the scene's, then the pull-back's 120
   } cases[] = {
-      {"fight", 4, true, 161 + 260},
-      {"valcan", 5, true, 260},
-      {"canon", 26, true, 240},
-      {"grenade", 7, false, 260},
-      {"rifle", 20, true, 450},
-      {"cluster", 2, false, 540},
-      {"thunder", 12, true, 540},
-      {"combo", 23, true, 582},
-      {"shield", 8, true, 180},
+      {"fight", 4, true, 161 + 260}, {"valcan", 5, true, 260}, {"canon", 26, true, 240},
+      {"grenade", 7, false, 260},    {"rifle", 20, true, 450}, {"cluster", 2, false, 540},
+      {"thunder", 12, true, 540},    {"combo", 23, true, 582}, {"shield", 8, true, 180},
   };
   UnitDataRecord* u = UnitSet(0);
   UnitDataRecord* e = UnitSet(3);

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/core/battle_state.h"
+#include "battle/core/target_ref.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
-#include "battle/core/battle_state.h"
 #include "battle/specials/special_scene.h"
 #include "battle/specials/special_weapon.h"
-#include "battle/core/target_ref.h"
-#include "battle/units/unit.h"
 #include "battle/terrain/block_map.h"
+#include "battle/units/unit.h"
 #include "platform/kit.h"
 #include "shell/battle_tables.h"
 #include "shell/input_action.h"
@@ -74,13 +74,14 @@ struct Pose {
   float facing, moveYaw, upperYaw, lowerYaw;
 };
 Pose PoseOf(const UnitDataRecord* u) {
-  return Pose{u->state, u->stateTimer, u->action, u->actionTimer, u->body, u->facing, u->moveYaw, u->upperYaw,
-              u->lowerYaw};
+  return Pose{u->state,  u->stateTimer, u->action,   u->actionTimer, u->body,
+              u->facing, u->moveYaw,    u->upperYaw, u->lowerYaw};
 }
 bool SamePose(const Pose& p, const Pose& q) {
   return p.state == q.state && p.stateTimer == q.stateTimer && p.action == q.action &&
          p.actionTimer == q.actionTimer && std::memcmp(&p.body, &q.body, sizeof p.body) == 0 &&
-         p.facing == q.facing && p.moveYaw == q.moveYaw && p.upperYaw == q.upperYaw && p.lowerYaw == q.lowerYaw;
+         p.facing == q.facing && p.moveYaw == q.moveYaw && p.upperYaw == q.upperYaw &&
+         p.lowerYaw == q.lowerYaw;
 }
 
 SpecialStatusRecord Weapon(int attackType, int effect = 0, int variant = 0) {
@@ -215,7 +216,8 @@ TEST_F(SpecialSceneTest, TheFirstPressShowsTheLineTheSecondEndsTheSceneAndTheEff
     Fresh(&c == cases);
     Start(c.script);
     TwoUnits(Weapon(0));
-    gB->facing = gB->moveYaw = gB->upperYaw = gB->lowerYaw = kPi;  // toward the firer: the plain damage
+    gB->facing = gB->moveYaw = gB->upperYaw = gB->lowerYaw =
+        kPi;  // toward the firer: the plain damage
     const Vec3 a = gA->body.pos;
     UnitSpecial(gA);
     EXPECT_EQ(KitFrameCount(), c.sceneFrames + 120) << c.what;
@@ -236,8 +238,10 @@ TEST_F(SpecialSceneTest, TheRifleFollowsOnlyALiveUnitAndNeverHoldsRowZeroForAPoi
     gLooks.clear();
     TargetClear(&gA->specialTarget);
     if (aim == TARGET_POINT) TargetSetPos(&gA->specialTarget, 3000, 150, 2000);
-    if (aim == TARGET_FORT) TargetSetFort(&gA->specialTarget, h_->PutFort(2, 2, Vec3{3000, 150, 2000})->index);
-    if (aim == TARGET_OBJECT) TargetSetObject(&gA->specialTarget, h_->PutObject(4, 2, Vec3{3000, 150, 2000})->index);
+    if (aim == TARGET_FORT)
+      TargetSetFort(&gA->specialTarget, h_->PutFort(2, 2, Vec3{3000, 150, 2000})->index);
+    if (aim == TARGET_OBJECT)
+      TargetSetObject(&gA->specialTarget, h_->PutObject(4, 2, Vec3{3000, 150, 2000})->index);
     const int64_t before = KitFrameCount();
     SpecialSceneRifle(gA);
     EXPECT_EQ(KitFrameCount() - before, 240) << aim;
@@ -288,7 +292,8 @@ TEST_F(SpecialSceneTest, EveryScenePlaysItsPhases) {
   SpecialSceneFight(gA);
   SpecialSceneCombo(gA);
   EXPECT_EQ(KitFrameCount(), before);
-  EXPECT_EQ(LogLines(), std::vector<std::string>(2, "SpecialCheckTargetUnit 不正なターゲット t:1 un:0 ft:0 ob:0"));
+  EXPECT_EQ(LogLines(), std::vector<std::string>(
+                            2, "SpecialCheckTargetUnit 不正なターゲット t:1 un:0 ft:0 ob:0"));
 }
 
 TEST_F(SpecialSceneTest, TheComboShellsFrom600AndStrikesFrom200) {
@@ -327,7 +332,9 @@ TEST_F(SpecialSceneTest, TheSceneCameraKeepsItsEyeOverTheGround) {
   const float ground = BlockGroundHeight(2000, 1000, 2000);
   struct Case {
     float middle, pitch, eye;  // the look-at's height over the ground; the eye's
-  } cases[] = {{30, 0.1570796f, 40}, {65, 0.1570796f, 40}, {150, 0.1570796f, 150 - 400 * std::sin(0.1570796f)},
+  } cases[] = {{30, 0.1570796f, 40},
+               {65, 0.1570796f, 40},
+               {150, 0.1570796f, 150 - 400 * std::sin(0.1570796f)},
                {30, -0.6f, 30 + 400 * std::sin(0.6f)}};
   for (const Case& c : cases) {
     u->body.pos.y = ground + c.middle;

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "battle/forts/battle_object.h"
+#include "battle/core/target_ref.h"
 #include "battle/effects/effect.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
 #include "battle/specials/special_scene.h"
 #include "battle/specials/special_weapon.h"
-#include "battle/core/target_ref.h"
 #include "battle/units/unit.h"
 #include "shell/battle_tables.h"
 #include "tests/battle/support/battle_harness.h"
@@ -77,9 +77,10 @@ class SpecialWeaponTest : public BattleWorldTest {
     gFortHpAtAfter = -1;
     savedSquadType_ = InfantryStatus[0];
     InfantryStatus[0].hp = 100;
-    SpecialScenes = SpecialSceneCalls{{RecordScene<0>, RecordScene<1>, RecordScene<2>, RecordScene<3>, RecordScene<4>,
-                                       RecordScene<5>, RecordScene<6>, RecordScene<7>, RecordScene<8>},
-                                      RecordAfter};
+    SpecialScenes = SpecialSceneCalls{
+        {RecordScene<0>, RecordScene<1>, RecordScene<2>, RecordScene<3>, RecordScene<4>,
+         RecordScene<5>, RecordScene<6>, RecordScene<7>, RecordScene<8>},
+        RecordAfter};
     ErrorLogClear();  // the harness's start-up reports are not the test's
   }
   void TearDown() override {
@@ -109,7 +110,8 @@ class SpecialWeaponTest : public BattleWorldTest {
   }
   static int Auras(int unit) {
     int n = 0;
-    for (const EffectDataRecord& e : EffectData) n += e.life > 0 && e.type == 1401 && e.unit == unit;
+    for (const EffectDataRecord& e : EffectData)
+      n += e.life > 0 && e.type == 1401 && e.unit == unit;
     return n;
   }
   std::unique_ptr<BattleHarness> h_;
@@ -160,10 +162,37 @@ TEST_F(SpecialWeaponTest, TheUsableTableInItsOrder) {
       {"range 1000 at 1000", SPECIAL_TARGET_AREA, 0, 0, POINT, {0, 0, 1000}, 1000, 5000, 0, 1},
       {"range 1000 at 1000.5", SPECIAL_TARGET_AREA, 0, 0, POINT, {0, 0, 1000.5f}, 1000, 5000, 0, 0},
       {"height 300 at 300 above", SPECIAL_TARGET_AREA, 0, 0, POINT, {0, 300, 0}, 5000, 300, 0, 1},
-      {"height 300 at 300.5 below", SPECIAL_TARGET_AREA, 0, 0, POINT, {0, -300.5f, 0}, 5000, 300, 0, 0},
+      {"height 300 at 300.5 below",
+       SPECIAL_TARGET_AREA,
+       0,
+       0,
+       POINT,
+       {0, -300.5f, 0},
+       5000,
+       300,
+       0,
+       0},
       {"sight across the wall", SPECIAL_TARGET_AREA, 0, 0, POINT, {1000, 0, 0}, 5000, 5000, 1, 0},
-      {"no sight needed across the wall", SPECIAL_TARGET_AREA, 0, 0, POINT, {1000, 0, 0}, 5000, 5000, 0, 1},
-      {"sight along an open line", SPECIAL_TARGET_AREA, 0, 0, POINT, {0, 0, 1000}, 5000, 5000, 1, 1},
+      {"no sight needed across the wall",
+       SPECIAL_TARGET_AREA,
+       0,
+       0,
+       POINT,
+       {1000, 0, 0},
+       5000,
+       5000,
+       0,
+       1},
+      {"sight along an open line",
+       SPECIAL_TARGET_AREA,
+       0,
+       0,
+       POINT,
+       {0, 0, 1000},
+       5000,
+       5000,
+       1,
+       1},
   };
   for (const Case& c : cases) {
     SpecialStatusRecord r = Weapon(c.target, 0, c.cost);
@@ -177,7 +206,9 @@ TEST_F(SpecialWeaponTest, TheUsableTableInItsOrder) {
       case NONE: break;
       case ENEMY: TargetSetUnit(&u->specialTarget, enemy->index); break;
       case GONE: TargetSetUnit(&u->specialTarget, goneRow); break;
-      case POINT: TargetSetPos(&u->specialTarget, at.x + c.point.x, at.y + c.point.y, at.z + c.point.z); break;
+      case POINT:
+        TargetSetPos(&u->specialTarget, at.x + c.point.x, at.y + c.point.y, at.z + c.point.z);
+        break;
       case FORT: TargetSetFort(&u->specialTarget, 1); break;
       case OBJECT: TargetSetObject(&u->specialTarget, 2); break;
     }
@@ -194,7 +225,8 @@ TEST_F(SpecialWeaponTest, TheSceneOfTheAttackTypeThenTheEffectThenThePullBack) {
     r.attackType = type;
     Fire(u, r);
     std::vector<std::string> want;
-    if (type >= 0 && type <= 8) want.push_back("scene " + std::to_string(type) + " unit " + std::to_string(u->index));
+    if (type >= 0 && type <= 8)
+      want.push_back("scene " + std::to_string(type) + " unit " + std::to_string(u->index));
     want.push_back("after unit " + std::to_string(u->index));
     EXPECT_EQ(gCalls, want) << type;
   }
@@ -219,7 +251,8 @@ TEST_F(SpecialWeaponTest, MoraleIsSpentAfterTheEffectAndABadNumberChangesNothing
     EXPECT_EQ(UnitSpecial(u), 0);
     EXPECT_EQ(u->morale, 50) << bad;
     EXPECT_TRUE(gCalls.empty()) << bad;
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"UnitSpecial 不正な特殊番号 " + std::to_string(bad)});
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{"UnitSpecial 不正な特殊番号 " + std::to_string(bad)});
   }
 }
 
@@ -266,7 +299,8 @@ TEST_F(SpecialWeaponTest, ASingleTargetThatIsNoUnitTakesNothingNotEvenThePullBac
   Fire(u, Weapon(SPECIAL_TARGET_ENEMY, 0, 40));
   EXPECT_EQ(gCalls, std::vector<std::string>{"scene 8 unit " + std::to_string(u->index)});
   EXPECT_EQ(u->morale, 60);  // spent all the same
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"SpecialCheckTargetUnit 不正なターゲット t:1 un:0 ft:0 ob:0"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"SpecialCheckTargetUnit 不正なターゲット t:1 un:0 ft:0 ob:0"});
 }
 
 TEST_F(SpecialWeaponTest, AnAreaHitsTheEnemiesWithinItsRadiusOnTheGround) {
@@ -294,11 +328,11 @@ TEST_F(SpecialWeaponTest, AnAreaHitsTheEnemiesWithinItsRadiusOnTheGround) {
 
 TEST_F(SpecialWeaponTest, StatusEffectsReachTheirUnitsForPowerTimesSixtyFrames) {
   UnitDataRecord* f = Spawn(1, 3000, 3000);
-  UnitDataRecord* a = Spawn(1, 3300, 3000);      // ally 300 away
-  UnitDataRecord* b = Spawn(1, 3000, 3500);      // ally 500 away
-  UnitDataRecord* c = Spawn(1, 2499.5f, 3000);   // ally 500.5 away
-  UnitDataRecord* e = Spawn(2, 2700, 3000);      // enemy 300 away
-  UnitDataRecord* g = Spawn(2, 3000, 4000);      // enemy 1000 away
+  UnitDataRecord* a = Spawn(1, 3300, 3000);     // ally 300 away
+  UnitDataRecord* b = Spawn(1, 3000, 3500);     // ally 500 away
+  UnitDataRecord* c = Spawn(1, 2499.5f, 3000);  // ally 500.5 away
+  UnitDataRecord* e = Spawn(2, 2700, 3000);     // enemy 300 away
+  UnitDataRecord* g = Spawn(2, 3000, 4000);     // enemy 1000 away
   const std::vector<UnitDataRecord*> all = {f, a, b, c, e, g};
   using Reach = std::set<std::pair<UnitDataRecord*, int>>;
   struct Case {
@@ -365,7 +399,8 @@ TEST_F(SpecialWeaponTest, NewInfantryFillsEveryFreeSlotOfTheType) {
   EXPECT_EQ(u->infantry[0].statusRow, 0);
   EXPECT_EQ(u->infantry[1].statusRow, 3);
   EXPECT_EQ(u->infantry[2].statusRow, 0);
-  for (const std::string& line : LogLines()) EXPECT_EQ(line.find("InfantrySet"), std::string::npos) << line;
+  for (const std::string& line : LogLines())
+    EXPECT_EQ(line.find("InfantrySet"), std::string::npos) << line;
 }
 
 TEST_F(SpecialWeaponTest, AFortBroughtToNothingIsTakenAfterThePullBack) {

@@ -39,7 +39,9 @@ int SquadsInSlots(const UnitDataRecord* unit) {
   for (const InfantryData& s : unit->infantry) n += s.state > 0;
   return n;
 }
-void FortRepairRecorder(FortRecord* fort, float amount) { g_calls.push_back({TARGET_FORT, fort->index, 0, amount}); }
+void FortRepairRecorder(FortRecord* fort, float amount) {
+  g_calls.push_back({TARGET_FORT, fort->index, 0, amount});
+}
 void ObjectRepairRecorder(ObjectRecord* object, float amount) {
   g_calls.push_back({TARGET_OBJECT, object->index, 0, amount});
 }
@@ -74,7 +76,8 @@ void AttackWorldTest::SetUp() {
 
   ASSERT_TRUE(SoundMixerManualStart(kRate));
   std::vector<int16_t> tone(kRate / 4);
-  for (size_t i = 0; i < tone.size(); i++) tone[i] = static_cast<int16_t>((i % 16) < 8 ? 4000 : -4000);
+  for (size_t i = 0; i < tone.size(); i++)
+    tone[i] = static_cast<int16_t>((i % 16) < 8 ? 4000 : -4000);
   std::string wav;
   ASSERT_TRUE(WavEncode(tone.data(), static_cast<int>(tone.size()), 1, kRate, 16, &wav));
   dir_.Write("tone.wav", wav);
@@ -175,11 +178,14 @@ void AttackWorldTest::RecordRepairs() {
 std::vector<VictimCall>& AttackWorldTest::Calls() { return g_calls; }
 int AttackWorldTest::CallCount(int type, int row, int squad) {
   int n = 0;
-  for (const VictimCall& c : g_calls) n += c.type == type && c.row == row && (squad < 0 || c.squad == squad);
+  for (const VictimCall& c : g_calls)
+    n += c.type == type && c.row == row && (squad < 0 || c.squad == squad);
   return n;
 }
 
-bool AttackWorldTest::Heard(int se) { return se >= 0 && se < SE_SLOTS && SoundIsPlaying(SeTable[se]) == 1; }
+bool AttackWorldTest::Heard(int se) {
+  return se >= 0 && se < SE_SLOTS && SoundIsPlaying(SeTable[se]) == 1;
+}
 
 int AttackWorldTest::VoiceHeard(int character) {
   for (int v = 0; v < VOICE_CLIPS; v++)

@@ -18,7 +18,7 @@
 
 // One call that reached a recorder.
 struct VictimCall {
-  int type;     // TARGET_UNIT, TARGET_FORT or TARGET_OBJECT
+  int type;  // TARGET_UNIT, TARGET_FORT or TARGET_OBJECT
   int row;
   int squad;    // 1: the unit's squads took it (InfantryDamage)
   float value;  // the attack's damage, or the repair amount
@@ -30,7 +30,7 @@ class AttackWorldTest : public BattleWorldTest {
   static constexpr int kOtherType = 12;  // a second unit type
   static constexpr int kSquadType = 5;
   static constexpr int kOtherSquadType = 6;
-  static constexpr int kPilot = 1;       // voice characters with every clip loaded
+  static constexpr int kPilot = 1;  // voice characters with every clip loaded
   static constexpr int kOtherPilot = 2;
 
   void SetUp() override;

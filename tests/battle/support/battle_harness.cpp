@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "battle/attacks/attack.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_main.h"
-#include "battle/forts/battle_object.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/effects/effect.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit_control.h"
 #include "battle/units/unit_draw.h"
 #include "battle/units/unit_state.h"
@@ -28,9 +28,23 @@ namespace {
 constexpr float kAnimLength = 60.0f;
 
 const char* const kAnimNames[] = {
-    "stand",       "walk",        "crouch",    "jumpup",           "jumpdown",           "damage",
-    "down_1",      "down_2",      "down_3",    "fight_ready",      "fight_fire",         "fight_end",
-    "stop",        "mainweapon_l_stand",       "mainweapon_l_walk", "mainweapon_u_reload", "mainweapon_u_fire_1",
+    "stand",
+    "walk",
+    "crouch",
+    "jumpup",
+    "jumpdown",
+    "damage",
+    "down_1",
+    "down_2",
+    "down_3",
+    "fight_ready",
+    "fight_fire",
+    "fight_end",
+    "stop",
+    "mainweapon_l_stand",
+    "mainweapon_l_walk",
+    "mainweapon_u_reload",
+    "mainweapon_u_fire_1",
     "mainweapon_u_fire_2",
 };
 
@@ -134,7 +148,8 @@ Mv1ModelDesc HarnessUnitModel() {
   Mv1MeshDesc mesh;
   mesh.frame = 0;
   mesh.material = 0;
-  for (int v = 0; v < 3; v++) mesh.vertices.push_back(Mv1MeshVertexDesc{v, 0, 0xFFFFFFFF, 0, false, {}});
+  for (int v = 0; v < 3; v++)
+    mesh.vertices.push_back(Mv1MeshVertexDesc{v, 0, 0xFFFFFFFF, 0, false, {}});
   mesh.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
   model.meshes.push_back(mesh);
   float x = 0;
@@ -147,17 +162,20 @@ Mv1ModelDesc HarnessUnitModel() {
 std::vector<std::string> WorldDigest::Lines() const {
   std::vector<std::string> lines;
   char b[256];
-  std::snprintf(b, sizeof b, "frame %d mode %d ticks %d effects %d draws %llu funds %d soldiers %d medals %d", frame,
-                mode, ticks, effects, static_cast<unsigned long long>(randomDraws), funds, soldiers, medals);
+  std::snprintf(b, sizeof b,
+                "frame %d mode %d ticks %d effects %d draws %llu funds %d soldiers %d medals %d",
+                frame, mode, ticks, effects, static_cast<unsigned long long>(randomDraws), funds,
+                soldiers, medals);
   lines.push_back(b);
   for (const UnitDigest& u : units) {
-    std::snprintf(b, sizeof b,
-                  "unit %d side %d state %d/%d action %d/%d step %d toggle %d melee %d flash %d order %d target %d/%d",
-                  u.row, u.side, u.state, u.stateTimer, u.action, u.actionTimer, u.stepFlag, u.fireToggle,
-                  u.meleeCooldown, u.hitFlash, u.order, u.targetType, u.targetRow);
+    std::snprintf(
+        b, sizeof b,
+        "unit %d side %d state %d/%d action %d/%d step %d toggle %d melee %d flash %d order %d target %d/%d",
+        u.row, u.side, u.state, u.stateTimer, u.action, u.actionTimer, u.stepFlag, u.fireToggle,
+        u.meleeCooldown, u.hitFlash, u.order, u.targetType, u.targetRow);
     std::string line = b;
-    std::snprintf(b, sizeof b, " pos %s vel %s facing %s move %s hp %s squads", V(u.pos).c_str(), V(u.vel).c_str(),
-                  F(u.facing).c_str(), F(u.moveYaw).c_str(), F(u.hp).c_str());
+    std::snprintf(b, sizeof b, " pos %s vel %s facing %s move %s hp %s squads", V(u.pos).c_str(),
+                  V(u.vel).c_str(), F(u.facing).c_str(), F(u.moveYaw).c_str(), F(u.hp).c_str());
     line.append(b);
     for (int s : u.squads) {
       std::snprintf(b, sizeof b, " %d", s);
@@ -166,8 +184,8 @@ std::vector<std::string> WorldDigest::Lines() const {
     lines.push_back(line);
   }
   for (const AttackDigest& a : attacks) {
-    std::snprintf(b, sizeof b, "attack %d kind %d side %d life %d nodamage %d pos %s damage %s", a.row, a.kind, a.side,
-                  a.life, a.noDamage, V(a.pos).c_str(), F(a.damage).c_str());
+    std::snprintf(b, sizeof b, "attack %d kind %d side %d life %d nodamage %d pos %s damage %s",
+                  a.row, a.kind, a.side, a.life, a.noDamage, V(a.pos).c_str(), F(a.damage).c_str());
     lines.push_back(b);
   }
   for (const FortDigest& f : forts) {
@@ -175,7 +193,8 @@ std::vector<std::string> WorldDigest::Lines() const {
     lines.push_back(b);
   }
   for (const ObjectDigest& o : objects) {
-    std::snprintf(b, sizeof b, "object %d side %d state %d hp %s", o.row, o.side, o.state, F(o.hp).c_str());
+    std::snprintf(b, sizeof b, "object %d side %d state %d hp %s", o.row, o.side, o.state,
+                  F(o.hp).c_str());
     lines.push_back(b);
   }
   return lines;
@@ -365,8 +384,8 @@ void BattleHarness::WorldStep() {
   AfterFrame();
 }
 
-int BattleHarness::Run(int frames, const std::function<void(int)>& input, const std::function<bool()>& stop,
-                       bool worldOnly) {
+int BattleHarness::Run(int frames, const std::function<void(int)>& input,
+                       const std::function<bool()>& stop, bool worldOnly) {
   for (int f = 0; f < frames; f++) {
     if (input) input(f);
     if (worldOnly) {

@@ -77,10 +77,10 @@ struct HarnessTypeDesc {
   float hp = 1000;
   float attack = 100;
   float defence = 0;
-  float move = 10;     // walking speed (10 x 0.05 + 0.8) = 1.3 per step
-  float range = 10;    // search radius 10 x 30 + 800 = 1100
+  float move = 10;   // walking speed (10 x 0.05 + 0.8) = 1.3 per step
+  float range = 10;  // search radius 10 x 30 + 800 = 1100
   float sight = 10;
-  float walkSpeed = 1; // walk animation: one 60-step cycle per 60 steps
+  float walkSpeed = 1;  // walk animation: one 60-step cycle per 60 steps
   Vec3 size{50, 50, 50};
   int specials[3] = {-1, -1, -1};
 };
@@ -93,10 +93,11 @@ UnitStatusRecord HarnessUnitType(const HarnessTypeDesc& desc = {});
 Mv1ModelDesc HarnessUnitModel();
 
 struct UnitDigest {
-  int row, side, state, stateTimer, action, actionTimer, stepFlag, fireToggle, meleeCooldown, hitFlash;
-  int order;         // kind of order entry 0
-  int targetType;    // attackTarget
-  int targetRow;     // its unit, fort or object row (-1 for none or a point)
+  int row, side, state, stateTimer, action, actionTimer, stepFlag, fireToggle, meleeCooldown,
+      hitFlash;
+  int order;       // kind of order entry 0
+  int targetType;  // attackTarget
+  int targetRow;   // its unit, fort or object row (-1 for none or a point)
   Vec3 pos, vel;
   float facing, moveYaw, hp;
   std::vector<int> squads;  // state of each live squad slot
@@ -143,8 +144,8 @@ class BattleHarness {
  public:
   struct Options {
     uint32_t seed = 1;
-    int speed = 1;   // BattleState.speed
-    int mode = 0;    // BattleState.mode
+    int speed = 1;  // BattleState.speed
+    int mode = 0;   // BattleState.mode
     bool models = false;
   };
   BattleHarness();
@@ -176,8 +177,8 @@ class BattleHarness {
   // n frames (Frame, or WorldStep with worldOnly), input(frame) before each;
   // frame counts from 0 for this call. stop(): leave after a frame when it
   // says so. Returns the frames run.
-  int Run(int frames, const std::function<void(int)>& input = nullptr, const std::function<bool()>& stop = nullptr,
-          bool worldOnly = false);
+  int Run(int frames, const std::function<void(int)>& input = nullptr,
+          const std::function<bool()>& stop = nullptr, bool worldOnly = false);
 
   WorldDigest Digest() const;
 

@@ -114,7 +114,9 @@ std::vector<Quad> Cube(float h) {
 }
 
 uint32_t Argb(float a, float r, float g, float b) {
-  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
   return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
@@ -154,7 +156,8 @@ Mv1ModelDesc EffectFixtureModel(int number) {
     case 7: {
       Mv1ModelDesc m = Empty(1);
       AddMesh(&m, 0,
-              {Board(-50, 0, 50, 200), Quad{{{0, 200, -50}, {0, 200, 50}, {0, 0, 50}, {0, 0, -50}}, {-1, 0, 0}}});
+              {Board(-50, 0, 50, 200),
+               Quad{{{0, 200, -50}, {0, 200, 50}, {0, 0, 50}, {0, 0, -50}}, {-1, 0, 0}}});
       return m;
     }
     case 8:
@@ -177,7 +180,8 @@ std::vector<uint32_t> EffectFixtureImage(int number) {
   std::vector<uint32_t> px(static_cast<size_t>(n) * n);
   for (int y = 0; y < n; y++) {
     for (int x = 0; x < n; x++) {
-      const float u = (static_cast<float>(x) + 0.5f) / n * 2 - 1, v = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+      const float u = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                  v = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
       const float d = std::sqrt(u * u + v * v);
       const float soft = std::clamp(1 - d, 0.0f, 1.0f);
       const float grain = Grain(x, y);
@@ -185,20 +189,30 @@ std::vector<uint32_t> EffectFixtureImage(int number) {
       switch (number) {
         case 0: c = Argb(soft * soft * 2, 1, 1, 1); break;
         case 1: c = Argb(soft * (0.7f + 0.6f * grain), 1, 1, 1); break;
-        case 2: c = Argb(soft * (0.6f + 0.5f * grain), 0.85f + 0.15f * grain, 0.85f + 0.15f * grain, 0.9f); break;
+        case 2:
+          c = Argb(soft * (0.6f + 0.5f * grain), 0.85f + 0.15f * grain, 0.85f + 0.15f * grain,
+                   0.9f);
+          break;
         case 3:
         case 6: {
-          const float spike = std::max(std::clamp(1 - std::fabs(u) * 8, 0.0f, 1.0f), std::clamp(1 - std::fabs(v) * 8, 0.0f, 1.0f));
+          const float spike = std::max(std::clamp(1 - std::fabs(u) * 8, 0.0f, 1.0f),
+                                       std::clamp(1 - std::fabs(v) * 8, 0.0f, 1.0f));
           c = Argb(std::max(soft * soft, spike * soft * (number == 6 ? 1.5f : 1.0f)), 1, 1, 1);
           break;
         }
         case 4: c = Argb(soft * (0.5f + 0.6f * grain), 0.75f, 0.62f, 0.45f); break;
         case 5: c = Argb(soft, 1, 1, 1); break;
         case 7: c = Argb(std::clamp(1 - std::fabs(d - 0.8f) * 6, 0.0f, 1.0f), 1, 1, 1); break;
-        case 8: c = Argb(1, 0.55f + 0.35f * grain, 0.55f + 0.35f * grain, 0.6f + 0.3f * grain); break;
+        case 8:
+          c = Argb(1, 0.55f + 0.35f * grain, 0.55f + 0.35f * grain, 0.6f + 0.3f * grain);
+          break;
         case 10: c = Argb(1, 0.85f, 0.65f + 0.1f * grain, 0.25f); break;
         case 11: c = Argb(1, 0.35f + 0.1f * grain, 0.42f, 0.2f); break;
-        case 12: c = Argb(std::clamp(1 - std::fabs(u) * 2.5f, 0.0f, 1.0f) * std::clamp(1.2f - std::fabs(v), 0.0f, 1.0f), 1, 1, 1); break;
+        case 12:
+          c = Argb(std::clamp(1 - std::fabs(u) * 2.5f, 0.0f, 1.0f) *
+                       std::clamp(1.2f - std::fabs(v), 0.0f, 1.0f),
+                   1, 1, 1);
+          break;
         default: c = 0xFFFFFFFFu; break;
       }
       px[static_cast<size_t>(y) * n + x] = c;
@@ -212,16 +226,21 @@ bool EffectAssetsWrite(const std::string& hostRoot, const std::vector<std::strin
   std::error_code ignored;
   fs::create_directories(root / "battle" / "effect" / "graph", ignored);
   fs::create_directories(root / "battle" / "effect" / "model", ignored);
-  auto skipped = [&](const std::string& rel) { return std::find(skip.begin(), skip.end(), rel) != skip.end(); };
+  auto skipped = [&](const std::string& rel) {
+    return std::find(skip.begin(), skip.end(), rel) != skip.end();
+  };
   char name[64];
   bool ok = true;
   for (int i = 0; i < 13; i++) {
     std::snprintf(name, sizeof name, "battle/effect/graph/%04d.bmp", i);
     if (skipped(name)) continue;
     const std::vector<uint32_t> px = EffectFixtureImage(i);
-    ok = BmpWriteFile((root / name).c_str(), EFFECT_FIXTURE_IMAGE_SIZE, EFFECT_FIXTURE_IMAGE_SIZE, px.data(), 32) && ok;
+    ok = BmpWriteFile((root / name).c_str(), EFFECT_FIXTURE_IMAGE_SIZE, EFFECT_FIXTURE_IMAGE_SIZE,
+                      px.data(), 32) &&
+         ok;
   }
-  const std::vector<uint32_t> white(EFFECT_FIXTURE_IMAGE_SIZE * EFFECT_FIXTURE_IMAGE_SIZE, 0xFFFFFFFFu);
+  const std::vector<uint32_t> white(EFFECT_FIXTURE_IMAGE_SIZE * EFFECT_FIXTURE_IMAGE_SIZE,
+                                    0xFFFFFFFFu);
   ok = BmpWriteFile((root / "battle/effect/model/fx.bmp").c_str(), EFFECT_FIXTURE_IMAGE_SIZE,
                     EFFECT_FIXTURE_IMAGE_SIZE, white.data(), 32) &&
        ok;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle/attacks/attack.h"
-#include "battle/forts/battle_object.h"
 #include "battle/core/battle_state.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
 #include "battle/units/unit.h"
 #include "shell/battle_tables.h"
@@ -19,10 +19,10 @@
 
 class FortObjectTest : public BattleWorldTest {
  protected:
-  static constexpr int kUnitType = 7;     // production time 10 ticks, two squads
-  static constexpr int kTurretType = 11;  // machine gun, range 10 cells
-  static constexpr int kCannonType = 12;  // cannon, range 10 cells
-  static constexpr int kStationType = 13; // repair reach 2 cells
+  static constexpr int kUnitType = 7;      // production time 10 ticks, two squads
+  static constexpr int kTurretType = 11;   // machine gun, range 10 cells
+  static constexpr int kCannonType = 12;   // cannon, range 10 cells
+  static constexpr int kStationType = 13;  // repair reach 2 cells
   static constexpr int kBuildingType = 14;
 
   void SetUp() override {

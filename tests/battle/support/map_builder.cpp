@@ -87,11 +87,13 @@ MapBuilder& MapBuilder::CliffZ(int edge, int rows, int stnum) {
   return Fill(0, 0, edge, BlockMap.maxX, rows - 1, BlockMap.maxZ, SHAPE_CUBE, stnum);
 }
 
-MapBuilder& MapBuilder::Heights(const std::function<int(int, int)>& rowsAt, bool slopes, int stnum) {
+MapBuilder& MapBuilder::Heights(const std::function<int(int, int)>& rowsAt, bool slopes,
+                                int stnum) {
   const int nx = BlockMap.maxX + 1, nz = BlockMap.maxZ + 1, top = BlockMap.maxY + 1;
   std::vector<int> rows(static_cast<size_t>(nx) * nz);
   for (int i = 0; i < nx; i++)
-    for (int k = 0; k < nz; k++) rows[static_cast<size_t>(i) * nz + k] = Clamp(rowsAt(i, k), 0, top);
+    for (int k = 0; k < nz; k++)
+      rows[static_cast<size_t>(i) * nz + k] = Clamp(rowsAt(i, k), 0, top);
   if (slopes) BlockSlopesRaise(rows.data(), nx, nz, top);
   for (int i = 0; i < nx; i++)
     for (int k = 0; k < nz; k++) Column(i, k, rows[static_cast<size_t>(i) * nz + k], stnum);
@@ -123,14 +125,17 @@ void MapBuilder::FullSloped() {
   for (int i = 0; i < MAP_SIZE_X; i++)
     for (int j = 0; j < MAP_SIZE_Y; j++)
       for (int k = 0; k < MAP_SIZE_Z; k++)
-        if (BlockMap.shape[i][j][k] != SHAPE_EMPTY) BlockMap.stnum[i][j][k] = static_cast<uint16_t>(j % 5);
+        if (BlockMap.shape[i][j][k] != SHAPE_EMPTY)
+          BlockMap.stnum[i][j][k] = static_cast<uint16_t>(j % 5);
 }
 
 Vec3 CellCentre(int i, int j, int k) {
   return Vec3{MAP_CELL_X * (i + 0.5f), MAP_CELL_Y * (j + 0.5f), MAP_CELL_Z * (k + 0.5f)};
 }
 
-Vec3 ColumnPoint(int i, int k, float y) { return Vec3{MAP_CELL_X * (i + 0.5f), y, MAP_CELL_Z * (k + 0.5f)}; }
+Vec3 ColumnPoint(int i, int k, float y) {
+  return Vec3{MAP_CELL_X * (i + 0.5f), y, MAP_CELL_Z * (k + 0.5f)};
+}
 
 Vec3 OnGround(int i, int k, float lift) {
   Vec3 p = ColumnPoint(i, k, MAP_CELL_Y * (BlockMap.maxY + 1) + 50.0f);

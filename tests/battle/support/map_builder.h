@@ -6,7 +6,8 @@
 // method then writes BlockMap directly and returns the builder, so a world
 // reads as one chain:
 //
-//   MapBuilder(16, 4, 16).Floor().Column(5, 5, 3).Ramp(6, 1, 5, SLOPE_RISE_MINUS_X).KeepOutStrip(8, 0, 8, 16);
+//   MapBuilder(16, 4, 16).Floor().Column(5, 5, 3).Ramp(6, 1, 5, SLOPE_RISE_MINUS_X).KeepOutStrip(8,
+//   0, 8, 16);
 //
 // Indices are cells: i the column along x, j the row (level) along y, k the
 // depth along z; a cell spans x 200i..200i + 200, y 100j..100j + 100,
@@ -26,7 +27,6 @@
 #include "platform/draw3d.h"
 
 class TempGameDir;
-
 
 class MapBuilder {
  public:
@@ -61,7 +61,8 @@ class MapBuilder {
   // column no single slope can join to its neighbours (a dip between higher
   // sides, a saddle, a neighbour two rows up) is first raised a row, until
   // none is left, so the surface has no step anywhere.
-  MapBuilder& Heights(const std::function<int(int, int)>& rowsAt, bool slopes = true, int stnum = 0);
+  MapBuilder& Heights(const std::function<int(int, int)>& rowsAt, bool slopes = true,
+                      int stnum = 0);
   // Visibility of every column (the fog of war's grid).
   MapBuilder& AllVisible(int on);
 

@@ -78,7 +78,8 @@ FortRecord* MissionWorldTest::PutFort(int row, int side, int i, int k, const cha
   return f;
 }
 
-ObjectRecord* MissionWorldTest::PutObject(int row, int side, int i, int k, float hpMax, const char* id) {
+ObjectRecord* MissionWorldTest::PutObject(int row, int side, int i, int k, float hpMax,
+                                          const char* id) {
   ObjectRecord* o = &ObjectTable[row];
   ObjectClear(o);
   CopyId(o->id, sizeof o->id, id);

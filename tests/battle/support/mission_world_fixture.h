@@ -28,7 +28,8 @@ class MissionWorldTest : public BattleWorldTest {
   static UnitDataRecord* PutUnit(int row, int side, int i, int k, const char* id = nullptr);
   static FortRecord* PutFort(int row, int side, int i, int k, const char* id = nullptr);
   // A working object of kObjectType, durability 500 (0: scenery).
-  static ObjectRecord* PutObject(int row, int side, int i, int k, float hpMax = 500.0f, const char* id = nullptr);
+  static ObjectRecord* PutObject(int row, int side, int i, int k, float hpMax = 500.0f,
+                                 const char* id = nullptr);
 
   // The system sounds unloaded, so that every SSEPlay leaves a line.
   static void UnloadSystemSounds();

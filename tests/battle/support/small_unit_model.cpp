@@ -44,7 +44,8 @@ struct Node {
 // Materials by name (white, the later ones grey when asked), then the
 // frames with a triangle of their material.
 template <size_t N>
-Mv1ModelDesc Frames(std::initializer_list<const char*> materials, const Node (&nodes)[N], bool greyAfterFirst) {
+Mv1ModelDesc Frames(std::initializer_list<const char*> materials, const Node (&nodes)[N],
+                    bool greyAfterFirst) {
   Mv1ModelDesc model;
   for (const char* name : materials) {
     Mv1MaterialDesc m;
@@ -67,7 +68,8 @@ Mv1ModelDesc Frames(std::initializer_list<const char*> materials, const Node (&n
     Mv1MeshDesc m;
     m.frame = i;
     m.material = n.material;
-    for (int v = 0; v < 3; v++) m.vertices.push_back(Mv1MeshVertexDesc{v, 0, 0xFFFFFFFF, 0, false, {}});
+    for (int v = 0; v < 3; v++)
+      m.vertices.push_back(Mv1MeshVertexDesc{v, 0, 0xFFFFFFFF, 0, false, {}});
     m.lists.push_back(Mv1TriangleListDesc{0, {}, 0, {0, 1, 2}, {0, 2, 1}});
     model.meshes.push_back(m);
   }

@@ -28,15 +28,17 @@ Mv1ModelDesc SmallUnitModel();
 // A small soldier with the names a squad asks for. Frames: 0 "root" at
 // (0, 0, 0) with a mesh of material 0 ("uniform"); 1 "arm_Joint" at
 // (0, 10, 0) with a mesh of material 1 ("rifle", grey); 2 "weapon_3_Joint" at
-// (0, 0, -5) under the arm (models face -z; the draw turns them by pi). Animations, each 60 long and each moving only
-// frame 1's x: 0 "stand" x = 0, 1 "walk" x = 100, 2 "fire" x = the time,
-// 3 "down" x = 300, 4 "climb" x = 400.
+// (0, 0, -5) under the arm (models face -z; the draw turns them by pi). Animations, each 60 long
+// and each moving only frame 1's x: 0 "stand" x = 0, 1 "walk" x = 100, 2 "fire" x = the time, 3
+// "down" x = 300, 4 "climb" x = 400.
 Mv1ModelDesc SmallInfantryModel();
 
 // Writes the model as battle\vehicle\NNNN\NNNN.mv1 (or battle\infantry\...)
 // of the game folder; false when the writer refuses it.
-bool WriteVehicleModel(const TempGameDir& dir, int number, const Mv1ModelDesc& model = SmallUnitModel());
-bool WriteInfantryModel(const TempGameDir& dir, int number, const Mv1ModelDesc& model = SmallUnitModel());
+bool WriteVehicleModel(const TempGameDir& dir, int number,
+                       const Mv1ModelDesc& model = SmallUnitModel());
+bool WriteInfantryModel(const TempGameDir& dir, int number,
+                        const Mv1ModelDesc& model = SmallUnitModel());
 
 // The battle world's fixture with a started model module and a fresh game
 // folder as the working folder; every unit and base model is deleted after

@@ -30,8 +30,10 @@ uint32_t Shade(int r, int g, int b, int d) {
 
 std::vector<int> SampleBlocksMake() {
   // Top and side colours of each row; the sides carry a band of the top along their upper edge.
-  const int top[5][3] = {{70, 140, 60}, {120, 90, 55}, {125, 125, 130}, {200, 180, 120}, {235, 240, 245}};
-  const int side[5][3] = {{110, 85, 55}, {95, 70, 45}, {100, 100, 105}, {175, 150, 95}, {150, 150, 160}};
+  const int top[5][3] = {
+      {70, 140, 60}, {120, 90, 55}, {125, 125, 130}, {200, 180, 120}, {235, 240, 245}};
+  const int side[5][3] = {
+      {110, 85, 55}, {95, 70, 45}, {100, 100, 105}, {175, 150, 95}, {150, 150, 160}};
   std::vector<int> images;
   for (int row = 0; row < 5; row++) {
     for (int s = 0; s < 2; s++) {
@@ -41,7 +43,8 @@ std::vector<int> SampleBlocksMake() {
           const int d = Speckle(row * 2 + s, x, y) / 8 - 16;
           const int* c = s == 0 || y < 3 ? top[row] : side[row];
           // Courses of stone on the sides.
-          const int course = s == 1 && y >= 3 && (y % 5 == 0 || (x + (y / 5) * 8) % 16 == 0) ? -30 : 0;
+          const int course =
+              s == 1 && y >= 3 && (y % 5 == 0 || (x + (y / 5) * 8) % 16 == 0) ? -30 : 0;
           px[y * 16 + x] = Shade(c[0], c[1], c[2], d + course);
         }
       }
@@ -49,7 +52,11 @@ std::vector<int> SampleBlocksMake() {
       BlockMap.images[1 + row * 2 + s] = handle;
       images.push_back(handle);
     }
-    BlockStatusRowSet(row, row == 0 ? GROUND_EARTH : row == 3 ? GROUND_DESERT : row == 4 ? GROUND_SNOW : GROUND_ROAD,
+    BlockStatusRowSet(row,
+                      row == 0   ? GROUND_EARTH
+                      : row == 3 ? GROUND_DESERT
+                      : row == 4 ? GROUND_SNOW
+                                 : GROUND_ROAD,
                       1 + row * 2, 2 + row * 2);
     BlockStatus[row].topColour = ColorToVertex(60, 60, 60, 255);
     BlockStatus[row].sideColour = ColorToVertex(30, 30, 30, 255);
@@ -72,5 +79,6 @@ void SampleHillsBuild(int maxX, int maxZ) {
   for (int i = 0; i <= maxX && i < MAP_SIZE_X; i++)
     for (int j = 0; j < MAP_SIZE_Y; j++)
       for (int k = 0; k <= maxZ && k < MAP_SIZE_Z; k++)
-        if (BlockMap.shape[i][j][k] != SHAPE_EMPTY) BlockMap.stnum[i][j][k] = static_cast<uint16_t>(j % 5);
+        if (BlockMap.shape[i][j][k] != SHAPE_EMPTY)
+          BlockMap.stnum[i][j][k] = static_cast<uint16_t>(j % 5);
 }

@@ -6,8 +6,8 @@
 #include <limits>
 #include <random>
 
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "shell/math_util.h"
 #include "tests/battle/support/map_builder.h"
 
@@ -48,7 +48,8 @@ int PlainSight(float x1, float y1, float z1, float x2, float y2, float z2) {
     p.z += step.z;
     if (BlockIsSolid(p.x, p.y, p.z) > 0) return 0;
     for (const FortRecord& f : FortTable) {
-      if (f.inUse && AbsValue(p.x - f.pos.x) < 300 && AbsValue(p.y - f.pos.y) < 300 && AbsValue(p.z - f.pos.z) < 300)
+      if (f.inUse && AbsValue(p.x - f.pos.x) < 300 && AbsValue(p.y - f.pos.y) < 300 &&
+          AbsValue(p.z - f.pos.z) < 300)
         return 0;
     }
   }
@@ -97,7 +98,8 @@ TEST_F(BlockLinesTest, SightStepsOfTwoHundredFromTheStart) {
   // Over the cube and under a ramp's surface.
   EXPECT_EQ(BlockLineOfSight(300, 250, z, 1900, 250, z), 1);
   MapBuilder(16, 2, 8).Floor().Ramp(5, 1, 4, SLOPE_RISE_PLUS_X);
-  EXPECT_EQ(BlockLineOfSight(600, 140, z, 1400, 140, z), 1) << "test points at x 800, 1000 (surface 100), 1200";
+  EXPECT_EQ(BlockLineOfSight(600, 140, z, 1400, 140, z), 1)
+      << "test points at x 800, 1000 (surface 100), 1200";
   EXPECT_EQ(BlockLineOfSight(700, 180, z, 1500, 180, z), 1) << "x 1100: surface 150 under the line";
   EXPECT_EQ(BlockLineOfSight(700, 130, z, 1500, 130, z), 0) << "x 1100: surface 150 over the line";
 }
@@ -153,10 +155,12 @@ TEST_F(BlockLinesTest, WalksStopAtKeepOutAndTheMapEdge) {
     EXPECT_EQ(BlockLineWalkable(r.x1, y, r.z1, r.x2, y, r.z2), r.walkable) << r.what;
     EXPECT_EQ(PlainWalk(r.x1, y, r.z1, r.x2, y, r.z2), r.walkable) << r.what;
   }
-  EXPECT_EQ(BlockLineWalkable(100, 0, z, 100, 1e6f, z), 0) << "straight up: flat steps along +z run off the map";
+  EXPECT_EQ(BlockLineWalkable(100, 0, z, 100, 1e6f, z), 0)
+      << "straight up: flat steps along +z run off the map";
   EXPECT_EQ(BlockLineWalkable(100, 0, z, 100, 500, z), 1) << "500 up: two steps of 200 along +z";
   EXPECT_EQ(BlockLineWalkable(1500, 0, z, 1500, 500, z), 1);
-  EXPECT_EQ(BlockLineWalkable(1700, 0, 100, 1700, 300, 100), 0) << "steps along +z inside the strip";
+  EXPECT_EQ(BlockLineWalkable(1700, 0, 100, 1700, 300, 100), 0)
+      << "steps along +z inside the strip";
 }
 
 TEST_F(BlockLinesTest, FarAndBrokenPointsCostAFewStepsAndNeverAWrongCast) {
@@ -165,7 +169,8 @@ TEST_F(BlockLinesTest, FarAndBrokenPointsCostAFewStepsAndNeverAWrongCast) {
   // five million steps; beyond the map box nothing is tested.
   LiveFort(3, {1e9f, 150, 900});
   EXPECT_EQ(BlockLineOfSight(1500, 150, 900, 1e9f, 150, 900), 1);
-  EXPECT_EQ(BlockLineOfSight(100, 150, 900, 1e9f, 150, 900), 0) << "the cube on the way still blocks";
+  EXPECT_EQ(BlockLineOfSight(100, 150, 900, 1e9f, 150, 900), 0)
+      << "the cube on the way still blocks";
   // From far away the steps before the map are skipped, those in it are tested.
   EXPECT_EQ(BlockLineOfSight(-1e9f, 150, 900, 3000, 150, 900), 0);
   EXPECT_EQ(BlockLineOfSight(-1e9f, 150, 900, 700, 150, 900), 1) << "ends before the cube";
@@ -176,9 +181,12 @@ TEST_F(BlockLinesTest, FarAndBrokenPointsCostAFewStepsAndNeverAWrongCast) {
   EXPECT_EQ(BlockLineOfSight(1100, 150, 900, 1100, 3e38f, 900), 1) << "up from the cube's side";
   // Within 400 of the map box points are still tested against the edge cells.
   MapBuilder(16, 2, 16).Floor().Cell(16, 2, 8, SHAPE_CUBE);
-  EXPECT_EQ(BlockLineOfSight(3300, 500, 500, 3300, 500, 2900), 0) << "above the map, over a top-row cube";
-  EXPECT_EQ(BlockLineOfSight(3700, 250, 500, 3700, 250, 2900), 0) << "beside the map, 300 out, level with it";
-  EXPECT_EQ(BlockLineOfSight(4000, 250, 500, 4000, 250, 2900), 1) << "beyond the margin nothing is tested";
+  EXPECT_EQ(BlockLineOfSight(3300, 500, 500, 3300, 500, 2900), 0)
+      << "above the map, over a top-row cube";
+  EXPECT_EQ(BlockLineOfSight(3700, 250, 500, 3700, 250, 2900), 0)
+      << "beside the map, 300 out, level with it";
+  EXPECT_EQ(BlockLineOfSight(4000, 250, 500, 4000, 250, 2900), 1)
+      << "beyond the margin nothing is tested";
 
   EXPECT_EQ(BlockLineOfSight(100, 150, 900, 100, kNaN, 900), 0);
   EXPECT_EQ(BlockLineOfSight(100, 150, 900, 100, kInf, 900), 1) << "up into the sky";

@@ -29,14 +29,21 @@ struct Rgb {
   int r, g, b;
   bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
 };
-std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+  return o << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
-Rgb Of(uint32_t argb) { return Rgb{static_cast<int>(argb >> 16 & 255), static_cast<int>(argb >> 8 & 255), static_cast<int>(argb & 255)}; }
+Rgb Of(uint32_t argb) {
+  return Rgb{static_cast<int>(argb >> 16 & 255), static_cast<int>(argb >> 8 & 255),
+             static_cast<int>(argb & 255)};
+}
 Rgb Diffuse(const Vertex3D& v) { return Rgb{v.dif[2], v.dif[1], v.dif[0]}; }
 Rgb Specular(const Vertex3D& v) { return Rgb{v.spc[2], v.spc[1], v.spc[0]}; }
 
 Vec3 Sub(Vec3 a, Vec3 b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Cross(Vec3 a, Vec3 b) { return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Cross(Vec3 a, Vec3 b) {
+  return Vec3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Block 1: top image 1 and side image 2, top grey 180, side grey 90.
@@ -76,7 +83,9 @@ class BlockDrawTest : public BattleWorldTest {
       const Vec3 n = p.v[0].norm;
       std::string f = p.vertexCount == 3 ? "piece" : "face";
       if (n.x != 0 && n.y == 0 && n.z == 0) f += n.x > 0 ? " +x" : " -x";
-      else if (n.y != 0 && n.x == 0 && n.z == 0 && p.vertexCount == 4 && (p.v[0].pos.y == p.v[2].pos.y)) f += n.y > 0 ? " +y" : " -y";
+      else if (n.y != 0 && n.x == 0 && n.z == 0 && p.vertexCount == 4 &&
+               (p.v[0].pos.y == p.v[2].pos.y))
+        f += n.y > 0 ? " +y" : " -y";
       else if (n.z != 0 && n.x == 0 && n.y == 0) f += n.z > 0 ? " +z" : " -z";
       else f += " slope";
       out.push_back(f);
@@ -97,25 +106,33 @@ TEST_F(BlockDrawTest, CubesShowOnlyTheFacesTowardEmptyCellsInsideTheMap) {
     V facings;
   };
   const Case cases[] = {
-      {"a lone cube on the ground row", [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1); }, 4, 0, 4,
-       V{"face +y", "face +x", "face -x", "face +z", "face -z"}},
+      {"a lone cube on the ground row", [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1); }, 4,
+       0, 4, V{"face +y", "face +x", "face -x", "face +z", "face -z"}},
       {"a floating cube", [] { MapBuilder(8, 2, 8).Cell(4, 1, 4, SHAPE_CUBE, 1); }, 4, 1, 4,
        V{"face +y", "face -y", "face +x", "face -x", "face +z", "face -z"}},
       {"the left one of two side by side",
-       [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Cell(5, 0, 4, SHAPE_CUBE, 1); }, 4, 0, 4,
-       V{"face +y", "face -x", "face +z", "face -z"}},
+       [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Cell(5, 0, 4, SHAPE_CUBE, 1); }, 4, 0,
+       4, V{"face +y", "face -x", "face +z", "face -z"}},
       {"the right one of two side by side",
-       [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Cell(5, 0, 4, SHAPE_CUBE, 1); }, 5, 0, 4,
-       V{"face +y", "face +x", "face +z", "face -z"}},
+       [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Cell(5, 0, 4, SHAPE_CUBE, 1); }, 5, 0,
+       4, V{"face +y", "face +x", "face +z", "face -z"}},
       {"a cube in the top row", [] { MapBuilder(8, 2, 8).Cell(4, 2, 4, SHAPE_CUBE, 1); }, 4, 2, 4,
        V{"face -y", "face +x", "face -x", "face +z", "face -z"}},
-      {"a cube in the map's corner", [] { MapBuilder(8, 2, 8).Cell(0, 0, 8, SHAPE_CUBE, 1); }, 0, 0, 8,
-       V{"face +y", "face +x", "face -z"}},
+      {"a cube in the map's corner", [] { MapBuilder(8, 2, 8).Cell(0, 0, 8, SHAPE_CUBE, 1); }, 0, 0,
+       8, V{"face +y", "face +x", "face -z"}},
       {"a cube on the -x side of a ramp",
-       [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Ramp(5, 0, 4, SLOPE_RISE_MINUS_Z, 1); }, 4, 0, 4,
-       V{"face +y", "face -x", "face +z", "face -z"}},
+       [] {
+         MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Ramp(5, 0, 4, SLOPE_RISE_MINUS_Z, 1);
+       },
+       4, 0, 4, V{"face +y", "face -x", "face +z", "face -z"}},
       {"a cube beside invisible solids and a damaged code",
-       [] { MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Cell(5, 0, 4, SHAPE_HIDDEN_A).Cell(3, 0, 4, SHAPE_HIDDEN_B).Cell(4, 0, 5, 40); },
+       [] {
+         MapBuilder(8, 2, 8)
+             .Cell(4, 0, 4, SHAPE_CUBE, 1)
+             .Cell(5, 0, 4, SHAPE_HIDDEN_A)
+             .Cell(3, 0, 4, SHAPE_HIDDEN_B)
+             .Cell(4, 0, 5, 40);
+       },
        4, 0, 4, V{"face +y", "face +z", "face -z"}},
   };
   for (const Case& c : cases) {
@@ -136,13 +153,18 @@ TEST_F(BlockDrawTest, SlopesDrawTheirSideAgainstWhatLiesBeside) {
        V{"face slope", "piece -x", "piece +x"}},
       {"a cube at -x: the part of its face above the slope, facing +x", SHAPE_CUBE, SHAPE_EMPTY,
        V{"face slope", "piece +x", "piece +x"}},
-      {"the same ramp on both sides: nothing", SLOPE_RISE_MINUS_Z, SLOPE_RISE_MINUS_Z, V{"face slope"}},
-      {"corners that share the profile: nothing", SLOPE_OUTER_HIGH_PX_MZ, SLOPE_OUTER_HIGH_MX_MZ, V{"face slope"}},
+      {"the same ramp on both sides: nothing", SLOPE_RISE_MINUS_Z, SLOPE_RISE_MINUS_Z,
+       V{"face slope"}},
+      {"corners that share the profile: nothing", SLOPE_OUTER_HIGH_PX_MZ, SLOPE_OUTER_HIGH_MX_MZ,
+       V{"face slope"}},
       {"another slope or an invisible solid: the walls", SLOPE_RISE_PLUS_Z, SHAPE_HIDDEN_A,
        V{"face slope", "piece -x", "piece +x"}},
   };
   for (const Case& c : cases) {
-    MapBuilder(8, 2, 8).Ramp(4, 0, 4, SLOPE_RISE_MINUS_Z, 1).Cell(3, 0, 4, c.left, 1).Cell(5, 0, 4, c.right, 1);
+    MapBuilder(8, 2, 8)
+        .Ramp(4, 0, 4, SLOPE_RISE_MINUS_Z, 1)
+        .Cell(3, 0, 4, c.left, 1)
+        .Cell(5, 0, 4, c.right, 1);
     const std::vector<BlockPolygon> p = Polygons(4, 0, 4);
     ASSERT_EQ(Facings(p), c.facings) << c.what;
     for (const BlockPolygon& piece : p) {
@@ -177,7 +199,8 @@ TEST_F(BlockDrawTest, EveryTriangleIsWoundTowardItsNormal) {
           const Vertex3D& bb = p.v[p.tris[3 * t + 1]];
           const Vertex3D& c = p.v[p.tris[3 * t + 2]];
           const Vec3 n = Cross(Sub(bb.pos, a.pos), Sub(c.pos, a.pos));
-          EXPECT_GT(Dot(n, a.norm), 0.0f) << "shape " << shape << " beside " << beside << " triangle " << t;
+          EXPECT_GT(Dot(n, a.norm), 0.0f)
+              << "shape " << shape << " beside " << beside << " triangle " << t;
         }
       }
     }
@@ -195,8 +218,9 @@ TEST_F(BlockDrawTest, EverySlopeTriangleLiesOnTheSurfaceTheTerrainMeasures) {
       const Vec3 a = face.v[face.tris[3 * t]].pos, b = face.v[face.tris[3 * t + 1]].pos,
                  c = face.v[face.tris[3 * t + 2]].pos;
       // The corners, the middle and points near each corner of the triangle.
-      const float weights[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1.0f / 3, 1.0f / 3, 1.0f / 3},
-                                  {0.8f, 0.1f, 0.1f}, {0.1f, 0.8f, 0.1f}, {0.1f, 0.1f, 0.8f}};
+      const float weights[][3] = {
+          {1, 0, 0},          {0, 1, 0},          {0, 0, 1},         {1.0f / 3, 1.0f / 3, 1.0f / 3},
+          {0.8f, 0.1f, 0.1f}, {0.1f, 0.8f, 0.1f}, {0.1f, 0.1f, 0.8f}};
       for (const auto& w : weights) {
         const Vec3 q{w[0] * a.x + w[1] * b.x + w[2] * c.x, w[0] * a.y + w[1] * b.y + w[2] * c.y,
                      w[0] * a.z + w[1] * b.z + w[2] * c.z};
@@ -272,10 +296,8 @@ TEST_F(BlockDrawTest, TexturesTurnAQuarterAPerTurn) {
     float uv[4][2];  // c0..c3
   };
   const Case cases[] = {
-      {0, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
-      {1, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
-      {2, {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},
-      {3, {{1, 1}, {1, 0}, {0, 0}, {0, 1}}},
+      {0, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}}, {1, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+      {2, {{1, 0}, {0, 0}, {0, 1}, {1, 1}}}, {3, {{1, 1}, {1, 0}, {0, 0}, {0, 1}}},
       {5, {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
   };
   for (const Case& c : cases) {
@@ -306,9 +328,9 @@ TEST_F(BlockDrawTest, TexturesTurnAQuarterAPerTurn) {
 TEST_F(BlockDrawTest, AreaRimsColourTheCornersOnTheBorder) {
   struct Case {
     const char* what;
-    int area;                // of column (4, 4)
-    int dx, dz, neighbour;   // one other column of a different area
-    bool rim[4];             // c0..c3
+    int area;               // of column (4, 4)
+    int dx, dz, neighbour;  // one other column of a different area
+    bool rim[4];            // c0..c3
     Rgb colour;
   };
   const Case cases[] = {
@@ -316,7 +338,13 @@ TEST_F(BlockDrawTest, AreaRimsColourTheCornersOnTheBorder) {
       {"enemy area beside own at +x", 2, 1, 0, 1, {false, true, true, false}, {255, 0, 0}},
       {"neutral beside none at -z", 3, 0, -1, 0, {true, true, false, false}, {0, 255, 0}},
       {"an odd side beside none at +z", 9, 0, 1, 0, {false, false, true, true}, {255, 255, 255}},
-      {"only the diagonal at -x -z differs", 1, -1, -1, 0, {true, false, false, false}, {0, 0, 255}},
+      {"only the diagonal at -x -z differs",
+       1,
+       -1,
+       -1,
+       0,
+       {true, false, false, false},
+       {0, 0, 255}},
       {"only the diagonal at +x +z differs", 1, 1, 1, 2, {false, false, true, false}, {0, 0, 255}},
       {"no area: no rim", 0, -1, 0, 1, {false, false, false, false}, {0, 0, 0}},
   };
@@ -327,7 +355,8 @@ TEST_F(BlockDrawTest, AreaRimsColourTheCornersOnTheBorder) {
     BlockMap.area[4 + c.dx][4 + c.dz] = static_cast<uint8_t>(c.neighbour);
     const BlockPolygon top = Polygons(4, 0, 4)[0];
     for (int k = 0; k < 4; k++) {
-      EXPECT_EQ(Diffuse(top.v[k]), c.rim[k] ? c.colour : (Rgb{200, 200, 200})) << c.what << " corner " << k;
+      EXPECT_EQ(Diffuse(top.v[k]), c.rim[k] ? c.colour : (Rgb{200, 200, 200}))
+          << c.what << " corner " << k;
     }
   }
   // Columns beyond the map's edge are not compared; side faces never take a rim.
@@ -336,14 +365,18 @@ TEST_F(BlockDrawTest, AreaRimsColourTheCornersOnTheBorder) {
   for (const BlockPolygon& p : Polygons(0, 0, 0)) {
     for (int k = 0; k < p.vertexCount; k++) {
       const bool onTop = p.v[0].norm.y > 0;
-      EXPECT_EQ(Diffuse(p.v[k]), onTop && (k == 1 || k == 2 || k == 3) ? (Rgb{0, 0, 255}) : (Rgb{200, 200, 200}))
+      EXPECT_EQ(Diffuse(p.v[k]),
+                onTop && (k == 1 || k == 2 || k == 3) ? (Rgb{0, 0, 255}) : (Rgb{200, 200, 200}))
           << "corner " << k << (onTop ? " of the top" : " of a side");
     }
   }
 }
 
 TEST_F(BlockDrawTest, DamagedBlockNumbersAndImageNumbersDrawNothing) {
-  MapBuilder(8, 2, 8).Cell(4, 0, 4, SHAPE_CUBE, 1).Cell(6, 0, 6, SHAPE_CUBE, 2).Cell(2, 0, 2, SHAPE_CUBE, 3);
+  MapBuilder(8, 2, 8)
+      .Cell(4, 0, 4, SHAPE_CUBE, 1)
+      .Cell(6, 0, 6, SHAPE_CUBE, 2)
+      .Cell(2, 0, 2, SHAPE_CUBE, 3);
   Images();
   BlockMap.stnum[4][0][4] = 600;  // no such row
   BlockStatusRowSet(2, GROUND_EARTH, 9999, -3);
@@ -362,7 +395,8 @@ TEST_F(BlockDrawTest, DamagedBlockNumbersAndImageNumbersDrawNothing) {
     DrawRecordStop();
     int triangles = 0;
     for (const DrawCall& c : DrawRecordCalls()) {
-      EXPECT_TRUE(c.handle == BlockMap.images[1] || c.handle == BlockMap.images[2]) << c.name << " " << c.handle;
+      EXPECT_TRUE(c.handle == BlockMap.images[1] || c.handle == BlockMap.images[2])
+          << c.name << " " << c.handle;
       if (c.name == "IndexedTrianglesDraw3D") triangles += static_cast<int>(c.args[1]);
       if (c.name == "TrianglesDraw3D") triangles += static_cast<int>(c.args[0]);
       if (c.name == "TrianglesDraw3DBuffer") triangles += static_cast<int>(c.args[2]);
@@ -375,7 +409,8 @@ TEST_F(BlockDrawTest, DamagedBlockNumbersAndImageNumbersDrawNothing) {
 // The vertices a buffer holds, as the draw record names it.
 std::vector<Vertex3D> BufferVertices(const DrawCall& c) {
   int bytes = 0;
-  const Vertex3D* v = static_cast<const Vertex3D*>(DeviceBufferData(static_cast<int>(c.args[0]), &bytes));
+  const Vertex3D* v =
+      static_cast<const Vertex3D*>(DeviceBufferData(static_cast<int>(c.args[0]), &bytes));
   const int first = static_cast<int>(c.args[1]), count = 3 * static_cast<int>(c.args[2]);
   if (!v || (first + count) * static_cast<int>(sizeof(Vertex3D)) > bytes) return {};
   return std::vector<Vertex3D>(v + first, v + first + count);
@@ -399,14 +434,16 @@ std::vector<Vertex3D> CellByCell(int image, bool keepOut) {
         const int n = BlockCellPolygons(x, y, z, p);
         for (int i = 0; i < n; i++) {
           if (p[i].image != image) continue;
-          for (int k = 0; k < (p[i].vertexCount == 4 ? 6 : 3); k++) out.push_back(p[i].v[p[i].tris[k]]);
+          for (int k = 0; k < (p[i].vertexCount == 4 ? 6 : 3); k++)
+            out.push_back(p[i].v[p[i].tris[k]]);
         }
       }
   return out;
 }
 
 bool SameVertices(const std::vector<Vertex3D>& a, const std::vector<Vertex3D>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vertex3D)) == 0);
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vertex3D)) == 0);
 }
 
 // Each buffer drawn holds what the cell-by-cell road draws with its image
@@ -419,12 +456,15 @@ void ExpectBuffersHoldTheCells(const std::vector<DrawCall>& calls) {
   for (const DrawCall& c : calls) {
     if (c.name != "TrianglesDraw3DBuffer") continue;
     const bool inKeepOut = i++ >= buffers - keepOut;
-    EXPECT_TRUE(SameVertices(BufferVertices(c), CellByCell(c.handle, inKeepOut))) << c.handle << " " << inKeepOut;
+    EXPECT_TRUE(SameVertices(BufferVertices(c), CellByCell(c.handle, inKeepOut)))
+        << c.handle << " " << inKeepOut;
   }
 }
 
 TEST_F(BlockDrawTest, TheBuffersHoldTheCellByCellTrianglesOneDrawAnImage) {
-  MapBuilder(20, 4, 20).Heights([](int i, int k) { return 1 + (i + k) / 10; }, true, 1).KeepOutStrip(4, 0, 5, 20);
+  MapBuilder(20, 4, 20)
+      .Heights([](int i, int k) { return 1 + (i + k) / 10; }, true, 1)
+      .KeepOutStrip(4, 0, 5, 20);
   Images();
   BlockMap.area[10][10] = 1;
   BlockMap.visible[12][3] = 0;
@@ -442,7 +482,8 @@ TEST_F(BlockDrawTest, TheBuffersHoldTheCellByCellTrianglesOneDrawAnImage) {
     triangles += static_cast<int>(c.args[2]);
     const bool keepOut = &c - calls.data() >= 2;  // drawn after the rest
     EXPECT_EQ(c.args[1], 0) << "grey frames draw the first half";
-    EXPECT_TRUE(SameVertices(BufferVertices(c), CellByCell(c.handle, keepOut))) << c.handle << " " << keepOut;
+    EXPECT_TRUE(SameVertices(BufferVertices(c), CellByCell(c.handle, keepOut)))
+        << c.handle << " " << keepOut;
   }
   EXPECT_EQ(info.triangles, triangles);
   // In the red frames the keep-out buffers draw their second half, which
@@ -469,9 +510,15 @@ TEST_F(BlockDrawTest, BuffersAreRebuiltOnlyWhenWhatTheyShowChanges) {
   };
   const Case cases[] = {
       {"nothing", [] {}, 0, 0},
-      {"another frame and mode", [] { BattleState.frame += 7; BattleState.mode = MODE_TARGET; }, 0, 0},
+      {"another frame and mode",
+       [] {
+         BattleState.frame += 7;
+         BattleState.mode = MODE_TARGET;
+       },
+       0, 0},
       {"the fog over one column", [] { BlockMap.visible[3][4] = 0; }, 0, 1},
-      {"an area of one column: its rim reaches the columns around it", [] { BlockMap.area[5][5] = 2; }, 0, 9},
+      {"an area of one column: its rim reaches the columns around it",
+       [] { BlockMap.area[5][5] = 2; }, 0, 9},
       {"an area at the map's corner", [] { BlockMap.area[0][0] = 1; }, 0, 4},
       {"a block's turn", [] { BlockMap.turn[2][0][2] = 1; }, 1, 0},
       {"a cell", [] { BlockMap.shape[6][3][6] = SHAPE_CUBE; }, 1, 0},

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "platform/sjis.h"
 #include "shell/battle_tables.h"
 #include "tests/battle/support/map_builder.h"
@@ -38,7 +38,10 @@ const float kInf = std::numeric_limits<float>::infinity();
 
 TEST_F(BlockMapTest, ResetMapIsEmptyNineByThreeByNine) {
   // Scribble over cells beyond the reset maxima too: the reset clears the whole grid.
-  MapBuilder(128, 8, 128).Fill(0, 0, 0, 128, 8, 128, SHAPE_CUBE, 7).KeepOutStrip(0, 0, 128, 128).AllVisible(0);
+  MapBuilder(128, 8, 128)
+      .Fill(0, 0, 0, 128, 8, 128, SHAPE_CUBE, 7)
+      .KeepOutStrip(0, 0, 128, 128)
+      .AllVisible(0);
   BlockMap.turn[128][8][128] = 3;
   BlockMap.highlight[50][4][60] = 4;
   BlockMap.area[100][100] = 2;
@@ -131,7 +134,8 @@ TEST_F(BlockMapTest, CubesGroundCeilingAndGroundCell) {
       {"inside a hanging run", ColumnPoint(2, 2, 150), 300, 100, 0},
       {"on top of a hanging run, clamped into its top row", ColumnPoint(2, 2, 700), 300, 100, 0},
       {"inside a column solid to the top", ColumnPoint(3, 3, 150), 300, BLOCK_NO_CEILING, 0},
-      {"under a ramp: its surface, slopes are ground", ColumnPoint(4, 4, 50), 150, BLOCK_NO_CEILING, 0},
+      {"under a ramp: its surface, slopes are ground", ColumnPoint(4, 4, 50), 150, BLOCK_NO_CEILING,
+       0},
       {"inside the top of a two-row column", ColumnPoint(6, 6, 150), 200, BLOCK_NO_CEILING, 1},
       {"inside the bottom of a two-row column", ColumnPoint(6, 6, 50), 200, BLOCK_NO_CEILING, 1},
       {"above a two-row column", ColumnPoint(6, 6, 250), 200, BLOCK_NO_CEILING, 1},
@@ -155,7 +159,10 @@ TEST_F(BlockMapTest, CubesGroundCeilingAndGroundCell) {
   EXPECT_EQ(j, 0) << "an empty column below the point";
 
   // A point above the top row over a cube in row maxY is clamped into it: solid.
-  MapBuilder(8, 2, 8).Cell(6, 2, 6, SHAPE_CUBE).Cell(7, 2, 7, SHAPE_HIDDEN_A).Cell(7, 2, 6, SHAPE_HIDDEN_B);
+  MapBuilder(8, 2, 8)
+      .Cell(6, 2, 6, SHAPE_CUBE)
+      .Cell(7, 2, 7, SHAPE_HIDDEN_A)
+      .Cell(7, 2, 6, SHAPE_HIDDEN_B);
   EXPECT_EQ(BlockIsSolid(1300, 900, 1300), 1);
   EXPECT_EQ(BlockIsSolid(1500, 900, 1500), 1) << "invisible solids answer 1";
   EXPECT_EQ(BlockIsSolid(1500, 900, 1300), 1);
@@ -169,13 +176,16 @@ TEST_F(BlockMapTest, SlopeSurfacesAtCornersSamplesAndSplitLines) {
     int shape;
     float h00, h20, h02, h22;  // (u, v) = (0, 0), (200, 0), (0, 200), (200, 200)
   } corners[] = {
-      {2, 100, 100, 0, 0},   {3, 100, 0, 100, 0},   {4, 0, 0, 100, 100},   {5, 0, 100, 0, 100},
-      {6, 100, 0, 0, 0},     {7, 0, 0, 100, 0},     {8, 0, 0, 0, 100},     {9, 0, 100, 0, 0},
-      {10, 100, 100, 100, 0}, {11, 100, 0, 100, 100}, {12, 0, 100, 100, 100}, {13, 100, 100, 0, 100},
+      {2, 100, 100, 0, 0},    {3, 100, 0, 100, 0},    {4, 0, 0, 100, 100},
+      {5, 0, 100, 0, 100},    {6, 100, 0, 0, 0},      {7, 0, 0, 100, 0},
+      {8, 0, 0, 0, 100},      {9, 0, 100, 0, 0},      {10, 100, 100, 100, 0},
+      {11, 100, 0, 100, 100}, {12, 0, 100, 100, 100}, {13, 100, 100, 0, 100},
   };
   for (const Corners& c : corners) {
     BlockMap.shape[2][1][3] = static_cast<uint8_t>(c.shape);
-    auto at = [](float u, float v) { return BlockSlopeHeight(400 + u, 0, 600 + v, 2, 1, 3) - 100.0f; };
+    auto at = [](float u, float v) {
+      return BlockSlopeHeight(400 + u, 0, 600 + v, 2, 1, 3) - 100.0f;
+    };
     EXPECT_EQ(at(0, 0), c.h00) << "shape " << c.shape;
     EXPECT_EQ(at(200, 0), c.h20) << "shape " << c.shape;
     EXPECT_EQ(at(0, 200), c.h02) << "shape " << c.shape;
@@ -185,21 +195,39 @@ TEST_F(BlockMapTest, SlopeSurfacesAtCornersSamplesAndSplitLines) {
     int shape;
     float u, v, height;
   } samples[] = {
-      {6, 50, 150, 25},   {10, 50, 150, 75},  {2, 30, 0, 100},   {2, 30, 199.5f, 0.25f},
-      {3, 20, 77, 90},    {4, 20, 77, 38.5f}, {5, 20, 77, 10},   {7, 50, 50, 25},
-      {8, 50, 150, 25},   {9, 150, 150, 25},  {11, 150, 150, 75}, {12, 50, 150, 75},
+      {6, 50, 150, 25},
+      {10, 50, 150, 75},
+      {2, 30, 0, 100},
+      {2, 30, 199.5f, 0.25f},
+      {3, 20, 77, 90},
+      {4, 20, 77, 38.5f},
+      {5, 20, 77, 10},
+      {7, 50, 50, 25},
+      {8, 50, 150, 25},
+      {9, 150, 150, 25},
+      {11, 150, 150, 75},
+      {12, 50, 150, 75},
       {13, 50, 50, 75},
       // On the split lines both ramps agree.
-      {6, 80, 80, 60},    {8, 80, 80, 40},    {10, 80, 80, 60},  {12, 80, 80, 40},
-      {7, 60, 140, 70},   {9, 60, 140, 30},   {11, 60, 140, 70}, {13, 60, 140, 30},
+      {6, 80, 80, 60},
+      {8, 80, 80, 40},
+      {10, 80, 80, 60},
+      {12, 80, 80, 40},
+      {7, 60, 140, 70},
+      {9, 60, 140, 30},
+      {11, 60, 140, 70},
+      {13, 60, 140, 30},
   };
   for (const Sample& s : samples) {
     BlockMap.shape[2][1][3] = static_cast<uint8_t>(s.shape);
     float x = 400 + s.u, z = 600 + s.v;
     float want = 100 + s.height;
-    EXPECT_FLOAT_EQ(BlockSlopeHeight(x, 0, z, 2, 1, 3), want) << "shape " << s.shape << " at " << s.u << "," << s.v;
-    EXPECT_FLOAT_EQ(BlockGroundHeight(x, 110, z), want) << "from inside the slope cell, shape " << s.shape;
-    EXPECT_FLOAT_EQ(BlockGroundHeight(x, 280, z), want) << "from the free cell above, shape " << s.shape;
+    EXPECT_FLOAT_EQ(BlockSlopeHeight(x, 0, z, 2, 1, 3), want)
+        << "shape " << s.shape << " at " << s.u << "," << s.v;
+    EXPECT_FLOAT_EQ(BlockGroundHeight(x, 110, z), want)
+        << "from inside the slope cell, shape " << s.shape;
+    EXPECT_FLOAT_EQ(BlockGroundHeight(x, 280, z), want)
+        << "from the free cell above, shape " << s.shape;
     EXPECT_FLOAT_EQ(BlockGroundHeight(x, 5000, z), want) << "from above the map, shape " << s.shape;
   }
 }
@@ -273,7 +301,8 @@ void BuildWallCase(const WallCase& c, bool alongX) {
   MapBuilder map(16, 2, 16);
   map.Floor();
   for (int q : c.cubes) alongX ? map.Cell(q, 1, 8, SHAPE_CUBE) : map.Cell(8, 1, q, SHAPE_CUBE);
-  for (int q : c.ramps) alongX ? map.Ramp(q, 1, 8, SLOPE_RISE_PLUS_X) : map.Ramp(8, 1, q, SLOPE_RISE_PLUS_Z);
+  for (int q : c.ramps)
+    alongX ? map.Ramp(q, 1, 8, SLOPE_RISE_PLUS_X) : map.Ramp(8, 1, q, SLOPE_RISE_PLUS_Z);
   for (int q : c.keepouts) alongX ? map.KeepOut(q, 8) : map.KeepOut(8, q);
 }
 
@@ -304,7 +333,11 @@ TEST_F(BlockMapTest, WallSearchesOnBothAxes) {
 }
 
 TEST_F(BlockMapTest, DamagedCellsCountAsEmptyAndTheCheckMendsThemOnce) {
-  MapBuilder(8, 2, 8).Floor().Cell(2, 2, 2, 200).Cell(3, 0, 3, 16, 0, 7).Cell(4, 0, 4, SHAPE_CUBE, 0, 5);
+  MapBuilder(8, 2, 8)
+      .Floor()
+      .Cell(2, 2, 2, 200)
+      .Cell(3, 0, 3, 16, 0, 7)
+      .Cell(4, 0, 4, SHAPE_CUBE, 0, 5);
   BlockMap.stnum[5][0][5] = 777;
   // Before any check the queries already take the codes as empty.
   EXPECT_EQ(BlockIsSolid(500, 250, 500), 0);
@@ -359,7 +392,8 @@ TEST_F(BlockMapTest, BlockImagesLoadOnceAndGoWithTheMap) {
   EXPECT_EQ(BlockBaseGhLoad(3), 0);
   EXPECT_EQ(BlockMap.images[3], -1);
   ASSERT_EQ(LogLines().size(), 1u);
-  EXPECT_EQ(LogLines()[0], Utf8ToSjis(U8(u8"BlockBaseGhLoad ブロック画像ロード失敗 battle\\block\\0003.bmp")));
+  EXPECT_EQ(LogLines()[0],
+            Utf8ToSjis(U8(u8"BlockBaseGhLoad ブロック画像ロード失敗 battle\\block\\0003.bmp")));
 
   // Image numbers from the table reach the handles only through BlockImageGet.
   EXPECT_EQ(BlockImageGet(7), seven);
@@ -372,7 +406,8 @@ TEST_F(BlockMapTest, BlockImagesLoadOnceAndGoWithTheMap) {
   EXPECT_EQ(ImageGetSize(seven, &w, &h), 0);
   EXPECT_EQ(w, 4);
   MapBuilder(20, 5, 20).Floor();
-  EXPECT_NE(ImageGetSize(seven, &w, &h), 0) << "a new test map deletes the images as a map load does";
+  EXPECT_NE(ImageGetSize(seven, &w, &h), 0)
+      << "a new test map deletes the images as a map load does";
   ASSERT_EQ(BlockBaseGhLoad(7), 1);
   seven = BlockMap.images[7];
   ASSERT_EQ(BlockBaseGhLoad(500), 1);

@@ -12,8 +12,8 @@
 
 #include "battle/driver/battle_camera.h"
 #include "battle/forts/battle_object.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/terrain/map_file.h"
 #include "battle/units/unit.h"
 #include "tests/battle/support/battle_files_fixture.h"
@@ -44,7 +44,8 @@ class MapFileTest : public BattleFilesTest {
     for (int i = 0; i <= 2; i++)
       for (int j = 0; j <= 1; j++)
         for (int k = 0; k <= 3; k++)
-          n += BlockMap.shape[i][j][k] == shape && BlockMap.stnum[i][j][k] == stnum && BlockMap.turn[i][j][k] == turn;
+          n += BlockMap.shape[i][j][k] == shape && BlockMap.stnum[i][j][k] == stnum &&
+               BlockMap.turn[i][j][k] == turn;
     return n;
   }
 };
@@ -52,7 +53,12 @@ class MapFileTest : public BattleFilesTest {
 // --- round trips ----------------------------------------------------------------
 
 TEST_F(MapFileTest, AMapWithSlopesFortsAndObjectsComesBackEqual) {
-  MapBuilder(7, 3, 5).Floor(1).Column(2, 2, 2, 2).Ramp(3, 1, 2, SLOPE_RISE_MINUS_X, 3).Ramp(2, 2, 3, SLOPE_RISE_MINUS_Z).KeepOutStrip(6, 0, 6, 5);
+  MapBuilder(7, 3, 5)
+      .Floor(1)
+      .Column(2, 2, 2, 2)
+      .Ramp(3, 1, 2, SLOPE_RISE_MINUS_X, 3)
+      .Ramp(2, 2, 3, SLOPE_RISE_MINUS_Z)
+      .KeepOutStrip(6, 0, 6, 5);
   BlockMap.turn[2][1][2] = 3;
   BlockMap.turn[0][0][5] = 2;
   FortRecord* a = &FortTable[2];
@@ -222,8 +228,10 @@ TEST_F(MapFileTest, DamagedValuesInTheTablesAreWrittenAsTheReaderWouldTakeThem) 
   f->pos = Vec3{NAN, 100, INFINITY};
   ASSERT_EQ(BlockSave(kPath), 1);
   const std::string text = dir_.Read(kFile);
-  EXPECT_NE(text.find("block start\r\n0000\r\nstnum start\r\n000000\r\nturn start\r\n00\r\nkeepout start\r\n01\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(
+          "block start\r\n0000\r\nstnum start\r\n000000\r\nturn start\r\n00\r\nkeepout start\r\n01\r\n"),
+      std::string::npos);
   EXPECT_NE(text.find("fortset 0 0 0 100 0\r\n"), std::string::npos);
   EXPECT_EQ(text.find("fortnodemax 0 "), std::string::npos);
   EXPECT_NE(text.find("fortnodemax 1 0 0\r\n"), std::string::npos);
@@ -278,14 +286,15 @@ TEST_F(MapFileTest, ASmallMapReadsItsRowsByWidth) {
 }
 
 TEST_F(MapFileTest, ForTheFortsASecondFortsetStartsAfreshAndStrayLinesChangeNothing) {
-  WriteLines(kFile, SmallMap({"fortname 迷子", "fortalign 2", "objectid stray", "objectalign 2",
-                              "fortset 3 0 400 100 400", "fortname 最初", "fortrepair 3",
-                              "fortset 3 1 800 100 800", "fortid again",
-                              "fortset 12 0 0 0 0", "fortname 悪い", "fortalign 2",
-                              "objectset 0 100 100 100", "objectid good",
-                              "objectset 300 0 0 0", "objectid bad", "objectalign 3"}));
+  WriteLines(kFile,
+             SmallMap({"fortname 迷子", "fortalign 2", "objectid stray", "objectalign 2",
+                       "fortset 3 0 400 100 400", "fortname 最初", "fortrepair 3",
+                       "fortset 3 1 800 100 800", "fortid again", "fortset 12 0 0 0 0",
+                       "fortname 悪い", "fortalign 2", "objectset 0 100 100 100", "objectid good",
+                       "objectset 300 0 0 0", "objectid bad", "objectalign 3"}));
   ASSERT_EQ(BlockLoad(kPath), 1);
-  const std::vector<std::string> expected = {"BlockLoad 不正な拠点番号 12", "BlockLoad 不正なオブジェクト番号 300"};
+  const std::vector<std::string> expected = {"BlockLoad 不正な拠点番号 12",
+                                             "BlockLoad 不正なオブジェクト番号 300"};
   EXPECT_EQ(LogLines(), expected);
   EXPECT_STREQ(FortTable[0].name, "第00拠点");  // lines before the first fortset
   EXPECT_EQ(FortTable[0].side, 3);
@@ -305,10 +314,11 @@ TEST_F(MapFileTest, ForTheFortsASecondFortsetStartsAfreshAndStrayLinesChangeNoth
 }
 
 TEST_F(MapFileTest, OutOfRangeFortValuesAreIgnored) {
-  WriteLines(kFile, SmallMap({"fortset 1 0 0 0 0", "fortdock 2", "fortdock 4", "fortdock -1",
-                              "fortnodemax 10 1 0", "fortnodemax 0 10 0", "fortnodemax 0 1 11", "fortnodemax 1 -1 4",
-                              "fortnodepos 0 10 5 5 5", "fortnodepos 10 0 5 5 5", "fortnodepos 0 9 7 8 9",
-                              "fortdir nan", "forthpmax 0", "fortspeed 1e99"}));
+  WriteLines(kFile,
+             SmallMap({"fortset 1 0 0 0 0", "fortdock 2", "fortdock 4", "fortdock -1",
+                       "fortnodemax 10 1 0", "fortnodemax 0 10 0", "fortnodemax 0 1 11",
+                       "fortnodemax 1 -1 4", "fortnodepos 0 10 5 5 5", "fortnodepos 10 0 5 5 5",
+                       "fortnodepos 0 9 7 8 9", "fortdir nan", "forthpmax 0", "fortspeed 1e99"}));
   ASSERT_EQ(BlockLoad(kPath), 1);
   const FortRecord& f = FortTable[1];
   EXPECT_EQ(f.lastDock, 2);
@@ -364,14 +374,19 @@ TEST_P(MapDamageTest, ABadCellIsZeroWithOneReportAndTheOtherRowsStayInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cells, MapDamageTest,
     ::testing::Values(
-        DamageCase{"shape 99", 3, "019901", "BlockLoad 不正なセルの値 battle\\map\\test.blo 3行目", 23, 24, 24},
-        DamageCase{"block 777", 12, "002777002", "BlockLoad 不正なセルの値 battle\\map\\test.blo 12行目", 24, 23, 24},
-        DamageCase{"turn 7", 21, "171", "BlockLoad 不正なセルの値 battle\\map\\test.blo 21行目", 24, 24, 23},
-        DamageCase{"a minus sign", 4, "-10101", "BlockLoad 不正なセルの値 battle\\map\\test.blo 4行目", 23, 24, 24},
-        DamageCase{"a short row", 5, "0101", "BlockLoad 行の長さが足りない battle\\map\\test.blo 5行目", 23, 24, 24},
+        DamageCase{"shape 99", 3, "019901", "BlockLoad 不正なセルの値 battle\\map\\test.blo 3行目",
+                   23, 24, 24},
+        DamageCase{"block 777", 12, "002777002",
+                   "BlockLoad 不正なセルの値 battle\\map\\test.blo 12行目", 24, 23, 24},
+        DamageCase{"turn 7", 21, "171", "BlockLoad 不正なセルの値 battle\\map\\test.blo 21行目", 24,
+                   24, 23},
+        DamageCase{"a minus sign", 4, "-10101",
+                   "BlockLoad 不正なセルの値 battle\\map\\test.blo 4行目", 23, 24, 24},
+        DamageCase{"a short row", 5, "0101",
+                   "BlockLoad 行の長さが足りない battle\\map\\test.blo 5行目", 23, 24, 24},
         // A blank line is no row: the rows after it stay where they belong.
-        DamageCase{"a blank line", 14, "", "BlockLoad 空行を読み飛ばした battle\\map\\test.blo 14行目", 24, 24, 24,
-                   true},
+        DamageCase{"a blank line", 14, "",
+                   "BlockLoad 空行を読み飛ばした battle\\map\\test.blo 14行目", 24, 24, 24, true},
         DamageCase{"blanks before a section's last row", 28, "  ",
                    "BlockLoad 空行を読み飛ばした battle\\map\\test.blo 28行目", 24, 24, 24, true},
         DamageCase{"a section a row short", 28, nullptr,
@@ -383,7 +398,8 @@ TEST_F(MapFileTest, ALineWithoutItsCrIsReportedAndStillRead) {
   for (size_t i = 0; i < lines.size(); i++) text += lines[i] + (i == 4 ? "\n" : "\r\n");
   dir_.Write(kFile, text);
   ASSERT_EQ(BlockLoad(kPath), 1);
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"BlockLoad 改行がCRLFでない battle\\map\\test.blo 5行目"});
+  EXPECT_EQ(LogLines(),
+            std::vector<std::string>{"BlockLoad 改行がCRLFでない battle\\map\\test.blo 5行目"});
   EXPECT_EQ(CellsLike(1, 2, 1), 24);
 }
 
@@ -393,8 +409,9 @@ TEST_F(MapFileTest, ATruncatedFileIsReportedOnceAndLeavesTheRestEmpty) {
   text.resize(text.find("stnum start") + 13 + 11 + 4);  // cut inside the second stnum row
   dir_.Write(kFile, text);
   ASSERT_EQ(BlockLoad(kPath), 1);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"BlockLoad 行の長さが足りない battle\\map\\test.blo 13行目",
-                                                  "BlockLoad 行が足りない battle\\map\\test.blo 14行目"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"BlockLoad 行の長さが足りない battle\\map\\test.blo 13行目",
+                                      "BlockLoad 行が足りない battle\\map\\test.blo 14行目"}));
   int stnums = 0;
   for (int i = 0; i <= 2; i++)
     for (int j = 0; j <= 1; j++)
@@ -444,14 +461,19 @@ TEST_F(MapFileTest, AFailedSaveSaysSoAndLeavesTheOldFileAsItWas) {
     void (*make)(const std::string& folder);
   };
   const Failure failures[] = {
-      {"the temporary file cannot be made", [](const std::string& f) { ::mkdir((f + "/battle/map/test.blo.tmp").c_str(), 0777); }},
-      {"a write fails", [](const std::string& f) { ASSERT_EQ(::symlink("/dev/full", (f + "/battle/map/test.blo.tmp").c_str()), 0); }},
+      {"the temporary file cannot be made",
+       [](const std::string& f) { ::mkdir((f + "/battle/map/test.blo.tmp").c_str(), 0777); }},
+      {"a write fails",
+       [](const std::string& f) {
+         ASSERT_EQ(::symlink("/dev/full", (f + "/battle/map/test.blo.tmp").c_str()), 0);
+       }},
   };
   for (const Failure& fail : failures) {
     ErrorLogClear();
     fail.make(dir_.path());
     EXPECT_EQ(BlockSave(kPath), 0) << fail.what;
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"BlockSave セーブ失敗 battle\\map\\test.blo"}) << fail.what;
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"BlockSave セーブ失敗 battle\\map\\test.blo"})
+        << fail.what;
     EXPECT_EQ(dir_.Read(kFile), "old map\r\n") << fail.what;
     ::rmdir((dir_.path() + "/battle/map/test.blo.tmp").c_str());
   }

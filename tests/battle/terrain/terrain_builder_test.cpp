@@ -15,7 +15,11 @@ TEST(TerrainBuilder, WritesCellsColumnsStripsAndCliffsWithinTheGrid) {
   EXPECT_EQ(BlockMap.maxX, 12);
   EXPECT_EQ(BlockMap.maxY, 3);
   EXPECT_EQ(BlockMap.maxZ, 10);
-  map.Floor(4).Column(2, 3, 2, 7).Ramp(5, 1, 5, SLOPE_RISE_PLUS_Z, 9).KeepOutStrip(8, 9, 6, 2).Cell(1, 1, 1, 200, 3, 6);
+  map.Floor(4)
+      .Column(2, 3, 2, 7)
+      .Ramp(5, 1, 5, SLOPE_RISE_PLUS_Z, 9)
+      .KeepOutStrip(8, 9, 6, 2)
+      .Cell(1, 1, 1, 200, 3, 6);
   EXPECT_EQ(BlockMap.shape[12][0][10], SHAPE_CUBE);
   EXPECT_EQ(BlockMap.stnum[12][0][10], 4);
   EXPECT_EQ(BlockMap.shape[13][0][10], SHAPE_EMPTY) << "the floor stays in the map";
@@ -29,7 +33,9 @@ TEST(TerrainBuilder, WritesCellsColumnsStripsAndCliffsWithinTheGrid) {
   EXPECT_EQ(BlockMap.shape[1][1][1], 200) << "damaged codes are stored as given";
   EXPECT_EQ(BlockMap.turn[1][1][1], 6);
 
-  MapBuilder(500, -4, 200).Fill(-10, -10, -10, 300, 30, 300, SHAPE_CUBE).KeepOutStrip(-5, -5, 500, 500);
+  MapBuilder(500, -4, 200)
+      .Fill(-10, -10, -10, 300, 30, 300, SHAPE_CUBE)
+      .KeepOutStrip(-5, -5, 500, 500);
   EXPECT_EQ(BlockMap.maxX, 128);
   EXPECT_EQ(BlockMap.maxY, 0);
   EXPECT_EQ(BlockMap.maxZ, 128);
@@ -48,7 +54,8 @@ TEST(TerrainBuilder, WritesCellsColumnsStripsAndCliffsWithinTheGrid) {
 
 TEST(TerrainBuilder, HeightsShapeEveryRiseIntoTheSlopeThatClimbsIt) {
   // A one-row plateau in columns 3..5 x 3..5 on a flat map.
-  MapBuilder(8, 3, 8).Heights([](int i, int k) { return (i >= 3 && i <= 5 && k >= 3 && k <= 5) ? 2 : 1; });
+  MapBuilder(8, 3, 8).Heights(
+      [](int i, int k) { return (i >= 3 && i <= 5 && k >= 3 && k <= 5) ? 2 : 1; });
   EXPECT_EQ(BlockMap.shape[4][1][4], SHAPE_CUBE);
   EXPECT_EQ(BlockMap.shape[2][1][4], SLOPE_RISE_PLUS_X);
   EXPECT_EQ(BlockMap.shape[6][1][4], SLOPE_RISE_MINUS_X);

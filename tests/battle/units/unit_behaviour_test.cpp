@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/forts/battle_object.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_order.h"
 #include "tests/battle/support/battle_world_fixture.h"

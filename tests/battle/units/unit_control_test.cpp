@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "battle/attacks/attack.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/forts/battle_object.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
-#include "battle/specials/operation_btn.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/specials/operation_btn.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_control.h"
 #include "battle/units/unit_order.h"
@@ -47,7 +47,9 @@ class UnitControlTest : public BattleWorldTest {
     MapBuilder(16, 4, 16).Floor();
     h_->SetUnitType(kType, HarnessUnitType(type));
   }
-  UnitDataRecord* Spawn(int side, float x, float z, float facing = 0.0f) { return h_->Spawn(kType, side, x, z, facing); }
+  UnitDataRecord* Spawn(int side, float x, float z, float facing = 0.0f) {
+    return h_->Spawn(kType, side, x, z, facing);
+  }
 
   // Direct control of u in battle mode 6, the camera behind it looking +z
   // and a little down.
@@ -78,10 +80,17 @@ TEST_F(UnitControlTest, AnAttackKeepsItsDistanceInBandsOfTheSearchRadius) {
     float d;
     int want;
   } cases[] = {
-      {UNIT_STAND, 1000, UNIT_WALK},  {UNIT_STAND, 980, UNIT_STAND},     {UNIT_STAND, 320, UNIT_BACK},
-      {UNIT_STAND, 340, UNIT_STAND},  {UNIT_WALK, 940, UNIT_WALK},       {UNIT_WALK, 930, UNIT_STAND},
-      {UNIT_BACK, 380, UNIT_BACK},    {UNIT_BACK, 390, UNIT_STAND},      {UNIT_JUMP_THRUST, 500, UNIT_JUMP_AIR},
-      {UNIT_JUMP_THRUST, 940, UNIT_JUMP_THRUST}, {UNIT_JUMP_THRUST, 330, UNIT_JUMP_THRUST},
+      {UNIT_STAND, 1000, UNIT_WALK},
+      {UNIT_STAND, 980, UNIT_STAND},
+      {UNIT_STAND, 320, UNIT_BACK},
+      {UNIT_STAND, 340, UNIT_STAND},
+      {UNIT_WALK, 940, UNIT_WALK},
+      {UNIT_WALK, 930, UNIT_STAND},
+      {UNIT_BACK, 380, UNIT_BACK},
+      {UNIT_BACK, 390, UNIT_STAND},
+      {UNIT_JUMP_THRUST, 500, UNIT_JUMP_AIR},
+      {UNIT_JUMP_THRUST, 940, UNIT_JUMP_THRUST},
+      {UNIT_JUMP_THRUST, 330, UNIT_JUMP_THRUST},
   };
   for (const Case& c : cases) {
     Start();
@@ -127,9 +136,9 @@ TEST_F(UnitControlTest, AUnitWalksAThreePointRoute) {
 
 TEST_F(UnitControlTest, ADetourGoesRoundAWallThroughItsGap) {
   struct Case {
-    float x;       // of the unit and its destination
-    int gapFrom;   // the two columns left open in the wall at row 8
-    int detour;    // the side it goes round first
+    float x;      // of the unit and its destination
+    int gapFrom;  // the two columns left open in the wall at row 8
+    int detour;   // the side it goes round first
   } cases[] = {{1000, 12, UNIT_DETOUR_B}, {2400, 3, UNIT_DETOUR_A}};
   for (const Case& c : cases) {
     Start({}, 3);
@@ -240,7 +249,8 @@ TEST_F(UnitControlTest, TheHandAimTakesWhatIsNearestTheMouseWithinItsConeAndReac
     }
     if (c.type == TARGET_POINT) {
       // The point under the mouse, far along the view.
-      const Vec3 s = WorldToScreen(u->attackTarget.point.x, u->attackTarget.point.y, u->attackTarget.point.z);
+      const Vec3 s =
+          WorldToScreen(u->attackTarget.point.x, u->attackTarget.point.y, u->attackTarget.point.z);
       EXPECT_NEAR(s.x, MouseState.x, 1.0f);
       EXPECT_NEAR(s.y, MouseState.y, 1.0f);
     }
@@ -272,7 +282,8 @@ TEST_F(UnitControlTest, TheHandSteersRelativeToTheCamera) {
     UnitManualUpdate(u);  // walking: heads where the buttons point
     EXPECT_EQ(u->state, c.state) << c.buttons[0] << " " << c.buttons[1];
     if (c.state != UNIT_STAND) {
-      EXPECT_NEAR(AngleDiff(u->moveYaw, c.moveYaw), 0.0f, 1e-4f) << c.buttons[0] << " " << c.buttons[1];
+      EXPECT_NEAR(AngleDiff(u->moveYaw, c.moveYaw), 0.0f, 1e-4f)
+          << c.buttons[0] << " " << c.buttons[1];
       EXPECT_EQ(u->stateTimer, 10);
     }
   }
@@ -313,7 +324,8 @@ TEST_F(UnitControlTest, HeldFireKeepsBurstingAndAReleaseEndsInAReload) {
   actions.clear();
   h_->Run(200, nullptr, record, true);
   // The burst asked for runs, the one after it reloads.
-  EXPECT_EQ(actions, (std::vector<int>{ACTION_FIRE_AGAIN, ACTION_FIRE, ACTION_RELOAD, ACTION_IDLE}));
+  EXPECT_EQ(actions,
+            (std::vector<int>{ACTION_FIRE_AGAIN, ACTION_FIRE, ACTION_RELOAD, ACTION_IDLE}));
 }
 
 TEST_F(UnitControlTest, MeleeNeedsAMeleeSpecialOfTheTableAndStrikesAhead) {
@@ -427,8 +439,9 @@ TEST_F(UnitControlTest, ARepairerKeepsBetween700And1000OfItsFortFacingOut) {
 TEST_F(UnitControlTest, ThePassRunsByModeAndSpeedAndSteersTheDirectUnitByHand) {
   struct Case {
     int mode, inputWait, steps;
-  } cases[] = {{MODE_FREE, 0, 3}, {MODE_OPERATION, 0, 3}, {MODE_TARGET, 0, 3}, {MODE_TARGET, 1, 0},
-               {MODE_CUT_IN, 0, 0}, {MODE_MODAL, 0, 0}, {MODE_SCENE, 0, 0}};
+  } cases[] = {{MODE_FREE, 0, 3},   {MODE_OPERATION, 0, 3}, {MODE_TARGET, 0, 3},
+               {MODE_TARGET, 1, 0}, {MODE_CUT_IN, 0, 0},    {MODE_MODAL, 0, 0},
+               {MODE_SCENE, 0, 0}};
   for (const Case& c : cases) {
     Start({}, 3);
     UnitDataRecord* hand = Spawn(1, 1600, 1600);

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "battle/core/anim_slot.h"
+#include "battle/core/battle_state.h"
 #include "battle/driver/battle_camera.h"
 #include "battle/driver/battle_frame.h"
 #include "battle/driver/battle_main.h"
-#include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/infantry/infantry.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_draw.h"
 #include "model/model.h"
@@ -140,7 +140,8 @@ class UnitCrowdFrame : public ReportingTest {
   }
   static int Diff(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int s = 0; s < 24; s += 8) d = std::max(d, std::abs(static_cast<int>(a >> s & 255) - static_cast<int>(b >> s & 255)));
+    for (int s = 0; s < 24; s += 8)
+      d = std::max(d, std::abs(static_cast<int>(a >> s & 255) - static_cast<int>(b >> s & 255)));
     return d;
   }
 

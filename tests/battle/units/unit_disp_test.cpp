@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_markers.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
 #include "battle/core/target_ref.h"
+#include "battle/driver/battle_markers.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_draw.h"
 #include "battle/units/unit_order.h"
@@ -100,8 +100,10 @@ class UnitDispTest : public BattleWorldTest {
   // Real pictures for the number pieces and letters (the number rows measure them).
   void RealNumbers() {
     std::vector<uint32_t> px(32 * 32, 0xFFFFFFFFu);
-    for (int n = 0; n < SYSTEM_NUMBER_COUNT; n++) made_.push_back(SystemGraph.number[n] = ImageFromPixels(32, 32, px.data()));
-    for (int n = 0; n < SYSTEM_LETTER_COUNT; n++) made_.push_back(SystemGraph.letter[n] = ImageFromPixels(32, 32, px.data()));
+    for (int n = 0; n < SYSTEM_NUMBER_COUNT; n++)
+      made_.push_back(SystemGraph.number[n] = ImageFromPixels(32, 32, px.data()));
+    for (int n = 0; n < SYSTEM_LETTER_COUNT; n++)
+      made_.push_back(SystemGraph.letter[n] = ImageFromPixels(32, 32, px.data()));
   }
 
   SystemGraphRecord savedSystem_;
@@ -119,8 +121,9 @@ std::vector<Box> Boxes(const std::vector<DrawCall>& calls) {
   std::vector<Box> out;
   for (const DrawCall& c : calls) {
     if (c.name != "BoxDraw") continue;
-    out.push_back(Box{static_cast<int>(c.args[0]), static_cast<int>(c.args[1]), static_cast<int>(c.args[2]),
-                      static_cast<int>(c.args[3]), c.color & 0xFFFFFF, c.blendMode, c.blendParam});
+    out.push_back(Box{static_cast<int>(c.args[0]), static_cast<int>(c.args[1]),
+                      static_cast<int>(c.args[2]), static_cast<int>(c.args[3]), c.color & 0xFFFFFF,
+                      c.blendMode, c.blendParam});
   }
   return out;
 }
@@ -157,7 +160,8 @@ TEST_F(UnitDispTest, BarsShowHpAndMoraleWithinTheirLength) {
     want.push_back(Box{x - 20 + c.moraleFill, y + 3, x + 20, y + 6, black, BLEND_NONE, 255});
     // Full morale pulses.
     want.push_back(Box{x - 20, y + 3, x - 20 + c.moraleFill, y + 6,
-                       c.morale >= 100 ? static_cast<unsigned>(PulseColor(0)) & 0xFFFFFF : yellow, BLEND_NONE, 255});
+                       c.morale >= 100 ? static_cast<unsigned>(PulseColor(0)) & 0xFFFFFF : yellow,
+                       BLEND_NONE, 255});
     ASSERT_EQ(boxes.size(), want.size()) << c.what;
     for (size_t i = 0; i < want.size(); i++) {
       EXPECT_EQ(boxes[i].x1, want[i].x1) << c.what << " box " << i;
@@ -316,10 +320,8 @@ TEST_F(UnitDispTest, LegsAndAutomaticModeIcons) {
     std::vector<int> icons;  // drawn unscaled, opaque
   };
   const Case cases[] = {
-      {1, LEG_PRECISION, 0, {kDisp + 34}},
-      {2, LEG_BIPED, 1, {kDisp + 35}},
-      {3, LEG_MULTI, 0, {kDisp + 36}},
-      {1, 7, 1, {kDisp + 37, kDisp + 44}},
+      {1, LEG_PRECISION, 0, {kDisp + 34}}, {2, LEG_BIPED, 1, {kDisp + 35}},
+      {3, LEG_MULTI, 0, {kDisp + 36}},     {1, 7, 1, {kDisp + 37, kDisp + 44}},
       {1, LEG_INFANTRY, 0, {kDisp + 37}},
   };
   for (const Case& c : cases) {

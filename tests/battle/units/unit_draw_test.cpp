@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_markers.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/driver/battle_markers.h"
 #include "battle/mission/pointed_thing.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_draw.h"
 #include "model/model.h"
@@ -96,7 +96,10 @@ TEST_F(UnitDrawTest, WeaponPointsAreTheMuzzleJointsOfThePoseDrawn) {
     int fireMode;
     bool right, left;  // which side's points are read
   };
-  const Case cases[] = {{FIRE_SINGLE, true, false}, {FIRE_BOTH, true, true}, {FIRE_ALTERNATE, true, true}, {7, false, false}};
+  const Case cases[] = {{FIRE_SINGLE, true, false},
+                        {FIRE_BOTH, true, true},
+                        {FIRE_ALTERNATE, true, true},
+                        {7, false, false}};
   UnitDataRecord* u = Place(1, 15, 12);
   u->lowerYaw = 0.7f;
   u->upperYaw = -1.0f;  // the weapon is not in use: the upper body is not turned
@@ -181,8 +184,8 @@ TEST_F(UnitDrawTest, UnitsThePlayerCannotSeeAreNotDrawnAndFireFromTheirBody) {
 
 TEST_F(UnitDrawTest, AFrameNotDrawnGivesTheWeaponPointsADrawnOneWould) {
   // Units on screen, off screen, in the fog, turned and not, of every fire mode.
-  UnitDataRecord* units[6] = {Place(1, 15, 12), Place(2, 16, 13), Place(2, 13, 11), Place(1, 29, 0),
-                              Place(3, 14, 14), Place(1, 0, 29)};
+  UnitDataRecord* units[6] = {Place(1, 15, 12), Place(2, 16, 13), Place(2, 13, 11),
+                              Place(1, 29, 0),  Place(3, 14, 14), Place(1, 0, 29)};
   BlockMap.visible[13][11] = 0;
   units[1]->action = ACTION_FIRE;
   units[1]->upperYaw = 2.0f;

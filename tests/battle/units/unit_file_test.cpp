@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/driver/battle_camera.h"
 #include "battle/core/battle_state.h"
+#include "battle/driver/battle_camera.h"
 #include "battle/effects/effect.h"
 #include "battle/infantry/infantry.h"
 #include "battle/units/unit.h"
@@ -104,10 +104,14 @@ TEST_F(UnitFileTest, SaveEditLoadSaveGivesTheSameBytes) {
   slots_[4] = PlayerSlotRecord{3, Vec3{600.5f, 100, 400}, -1.5f};
   ASSERT_EQ(UnitSaveSave(kPath, slots_), 1);
   const std::string first = dir_.Read(kFile);
-  EXPECT_NE(first.find("number 0\r\nid 敵_隊長\r\nalign 2\r\npos 123.456001 150.250000 7890.100098\r\n"), std::string::npos);
-  EXPECT_NE(first.find("infantry 0\r\ninfantry 0\r\naitype 2\r\nface 1\r\nautomode 0\r\n"
-                       "order 0 1000.500000 100.000000 2000.250000\r\norder 1 -40.000000 100.000000 0.125000\r\nnumber 1\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      first.find("number 0\r\nid 敵_隊長\r\nalign 2\r\npos 123.456001 150.250000 7890.100098\r\n"),
+      std::string::npos);
+  EXPECT_NE(
+      first.find(
+          "infantry 0\r\ninfantry 0\r\naitype 2\r\nface 1\r\nautomode 0\r\n"
+          "order 0 1000.500000 100.000000 2000.250000\r\norder 1 -40.000000 100.000000 0.125000\r\nnumber 1\r\n"),
+      std::string::npos);
   EXPECT_NE(first.find("infantry 3\r\ninfantry 4\r\n"), std::string::npos);
   EXPECT_NE(first.find("player 1 0\r\nppos 400.000000 100.000000 400.000000\r\npdir 0.750000\r\n"
                        "player 4 3\r\n"),
@@ -146,7 +150,8 @@ TEST_F(UnitFileTest, MovesInEntriesThreeAndSevenComeBackAsTheFirstTwo) {
   a->orders[7].kind = ORDER_MOVE;
   TargetSetPos(&a->orders[7].target, 700, 100, 0);
   ASSERT_EQ(UnitSaveSave(kPath, nullptr), 1);
-  EXPECT_NE(dir_.Read(kFile).find("order 3 300.000000 100.000000 0.000000\r\norder 7 700.000000"), std::string::npos);
+  EXPECT_NE(dir_.Read(kFile).find("order 3 300.000000 100.000000 0.000000\r\norder 7 700.000000"),
+            std::string::npos);
   UnitDeleteAll();
   ASSERT_EQ(UnitLoad(kPath), 1);
   const UnitDataRecord& u = *Units()[0];
@@ -180,12 +185,9 @@ class UnitReaderTest : public UnitFileTest, public ::testing::WithParamInterface
  protected:
   int Read() {
     switch (GetParam().act) {
-      case 1:
-        return UnitLoadAct(kPath);
-      case 2:
-        return UnitLoadEdit(kPath, slots_);
-      default:
-        return UnitLoad(kPath);
+      case 1: return UnitLoadAct(kPath);
+      case 2: return UnitLoadEdit(kPath, slots_);
+      default: return UnitLoad(kPath);
     }
   }
   void SetUp() override {
@@ -195,12 +197,13 @@ class UnitReaderTest : public UnitFileTest, public ::testing::WithParamInterface
 };
 
 TEST_P(UnitReaderTest, BadSidesAiTypesAndInfantryRowsAreReportedAndNotUsed) {
-  WriteLines(kFile, {"number 0", "align 7", "aitype 9", "infantry 99", "infantry -1", "infantry 0", "align 0",
-                     "aitype -1"});
+  WriteLines(kFile, {"number 0", "align 7", "aitype 9", "infantry 99", "infantry -1", "infantry 0",
+                     "align 0", "aitype -1"});
   ASSERT_EQ(Read(), 1);
   const std::string n = GetParam().name;
-  const std::vector<std::string> expected = {n + " 不正な所属 7", n + " 不正なAIタイプ 9", n + " 不正な歩兵番号 99",
-                                             n + " 不正な歩兵番号 -1", n + " 不正な所属 0", n + " 不正なAIタイプ -1"};
+  const std::vector<std::string> expected = {n + " 不正な所属 7",      n + " 不正なAIタイプ 9",
+                                             n + " 不正な歩兵番号 99", n + " 不正な歩兵番号 -1",
+                                             n + " 不正な所属 0",      n + " 不正なAIタイプ -1"};
   std::vector<std::string> got;
   for (const std::string& l : LogLines())
     if (l.compare(0, n.size() + 1, n + " ") == 0) got.push_back(l);
@@ -214,17 +217,18 @@ TEST_P(UnitReaderTest, BadSidesAiTypesAndInfantryRowsAreReportedAndNotUsed) {
 }
 
 TEST_P(UnitReaderTest, AnUnopenableFileIsReportedAndChangesNothing) {
-  EXPECT_EQ(GetParam().act == 1 ? UnitLoadAct("battle\\map\\none.uni")
-                                : GetParam().act == 2 ? UnitLoadEdit("battle\\map\\none.uni", slots_)
-                                                      : UnitLoad("battle\\map\\none.uni"),
+  EXPECT_EQ(GetParam().act == 1   ? UnitLoadAct("battle\\map\\none.uni")
+            : GetParam().act == 2 ? UnitLoadEdit("battle\\map\\none.uni", slots_)
+                                  : UnitLoad("battle\\map\\none.uni"),
             0);
   EXPECT_EQ(LogLines(), std::vector<std::string>{"UnitLoad ロード失敗 battle\\map\\none.uni"});
   EXPECT_EQ(LiveUnits(), 0);
 }
 
 TEST_P(UnitReaderTest, ARefusedLineLeavesNoUnitForTheLinesAfterIt) {
-  WriteLines(kFile, {"id before", "number 0", "id keep", "number 999", "id stolen", "align 2", "player 1 20",
-                     "ppos 5000 100 5000", "pos 1 2 3", "player 11 0", "align 1", "number", "credit 5"});
+  WriteLines(kFile, {"id before", "number 0", "id keep", "number 999", "id stolen", "align 2",
+                     "player 1 20", "ppos 5000 100 5000", "pos 1 2 3", "player 11 0", "align 1",
+                     "number", "credit 5"});
   ASSERT_EQ(Read(), 1);
   const std::vector<UnitDataRecord*> units = Units();
   ASSERT_GE(units.size(), 1u);
@@ -241,11 +245,13 @@ TEST_P(UnitReaderTest, ARefusedLineLeavesNoUnitForTheLinesAfterIt) {
 // entry, as an append to a full list always does.
 TEST_P(UnitReaderTest, AFullOrderListTakesEachFurtherMoveIntoItsLastEntry) {
   std::vector<std::string> lines = {"number 0"};
-  for (int k = 0; k < 18; k++) lines.push_back("order " + std::to_string(k) + " " + std::to_string(100 * k) + " 100 0");
+  for (int k = 0; k < 18; k++)
+    lines.push_back("order " + std::to_string(k) + " " + std::to_string(100 * k) + " 100 0");
   WriteLines(kFile, lines);
   ASSERT_EQ(Read(), 1);
   const UnitDataRecord& u = *Units()[0];
-  for (int k = 0; k < UNIT_ORDERS - 1; k++) EXPECT_FLOAT_EQ(u.orders[k].target.point.x, 100.0f * k) << k;
+  for (int k = 0; k < UNIT_ORDERS - 1; k++)
+    EXPECT_FLOAT_EQ(u.orders[k].target.point.x, 100.0f * k) << k;
   EXPECT_EQ(u.orders[UNIT_ORDERS - 1].kind, ORDER_MOVE);
   EXPECT_FLOAT_EQ(u.orders[UNIT_ORDERS - 1].target.point.x, 1700.0f);
 }
@@ -268,8 +274,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, UnitReaderTest,
 // "ppos", the default id, the party unit's id, side, slot, pilot and morale.
 TEST_F(UnitFileTest, TheReadersDifferAsTheFormatSays) {
   StartKit(3000);
-  WriteLines(kFile, {"number 1", "id e01", "pos 500 777 600", "number 0", "player 2 3", "ppos 900 777 900",
-                     "pdir 0.5"});
+  WriteLines(kFile, {"number 1", "id e01", "pos 500 777 600", "number 0", "player 2 3",
+                     "ppos 900 777 900", "pdir 0.5"});
   struct Expect {
     const char* id;
     float y;
@@ -277,7 +283,8 @@ TEST_F(UnitFileTest, TheReadersDifferAsTheFormatSays) {
   };
   const std::vector<std::pair<std::function<int()>, std::vector<Expect>>> readers = {
       {[] { return UnitLoad(kPath); }, {{"e01", 777, 0}, {"un0002", 0, 0}, {"fp03", 150, 0}}},
-      {[] { return UnitLoadAct(kPath); }, {{"e01", 150, 1}, {"ID未設定", 150, 1}, {"fp03", 150, 0}}},
+      {[] { return UnitLoadAct(kPath); },
+       {{"e01", 150, 1}, {"ID未設定", 150, 1}, {"fp03", 150, 0}}},
   };
   for (const auto& [read, expected] : readers) {
     UnitDeleteAll();
@@ -314,8 +321,8 @@ TEST_F(UnitFileTest, TheReadersDifferAsTheFormatSays) {
 // The editor's current unit is made by "number" alone: unit lines after the
 // player lines still belong to it.
 TEST_F(UnitFileTest, TheEditorKeepsItsUnitAcrossPlayerLines) {
-  WriteLines(kFile, {"number 0", "id e00", "automode 1", "player 1 2", "ppos 400 100 400", "pdir 0.5",
-                     "automode 0", "id late", "infantry 0"});
+  WriteLines(kFile, {"number 0", "id e00", "automode 1", "player 1 2", "ppos 400 100 400",
+                     "pdir 0.5", "automode 0", "id late", "infantry 0"});
   ASSERT_EQ(UnitLoadEdit(kPath, slots_), 1);
   ASSERT_EQ(LiveUnits(), 1);
   const UnitDataRecord& u = *Units()[0];
@@ -346,9 +353,11 @@ TEST_F(UnitFileTest, AnEmptyIdIsSavedAsAToken) {
 
 TEST_F(UnitFileTest, EachUnitComesWithTheCameraFlightAWarpAndTwentyFrames) {
   StartKit(3000);
-  std::vector<std::string> lines = {"number 0", "id e1", "align 2", "pos 2100 100 2300", "dir 1.5", "credit 70",
-                                    "medal 1", "infantry 0", "infantry 0", "aitype 3", "face 1", "automode 0"};
-  for (int k = 0; k < 18; k++) lines.push_back("order " + std::to_string(k) + " " + std::to_string(100 * k) + " 100 0");
+  std::vector<std::string> lines = {"number 0",   "id e1",     "align 2", "pos 2100 100 2300",
+                                    "dir 1.5",    "credit 70", "medal 1", "infantry 0",
+                                    "infantry 0", "aitype 3",  "face 1",  "automode 0"};
+  for (int k = 0; k < 18; k++)
+    lines.push_back("order " + std::to_string(k) + " " + std::to_string(100 * k) + " 100 0");
   WriteLines(kFile, lines);
   const Vec3 p{2100, 100, 2300};
   const int glide = StepsTo(p);
@@ -362,7 +371,8 @@ TEST_F(UnitFileTest, EachUnitComesWithTheCameraFlightAWarpAndTwentyFrames) {
   EXPECT_EQ(CameraActive()->lookAt.x, p.x);
   EXPECT_EQ(CameraActive()->lookAt.z, p.z);
   EXPECT_GE(LiveEffects(), 4);  // the ring and three sparks
-  EXPECT_EQ(Reports("SEPlay サウンドがロードされていない"), 1);  // sound 111, not in the test's folder
+  EXPECT_EQ(Reports("SEPlay サウンドがロードされていない"),
+            1);  // sound 111, not in the test's folder
   ASSERT_EQ(LiveUnits(), 1);
   const UnitDataRecord& u = *Units()[0];
   EXPECT_STREQ(u.id, "e1");
@@ -414,7 +424,8 @@ TEST_F(UnitFileTest, AFullUnitTablePlacesNothingMoreAndPlaysNoScene) {
 
 TEST_F(UnitFileTest, AClosedWindowEndsTheScenesAtOnceAndTheUnitsStillCome) {
   StartKit(4);
-  WriteLines(kFile, {"number 0", "pos 5000 100 5000", "number 1", "pos 200 100 5000", "player 1 0", "ppos 5000 100 200"});
+  WriteLines(kFile, {"number 0", "pos 5000 100 5000", "number 1", "pos 200 100 5000", "player 1 0",
+                     "ppos 5000 100 200"});
   ASSERT_EQ(UnitLoadAct(kPath), 1);
   EXPECT_LE(KitFrameCount(), 4);
   EXPECT_EQ(LiveUnits(), 3);
@@ -443,12 +454,17 @@ TEST_F(UnitFileTest, TheStagingRecordAndItsCount) {
   const struct {
     int count, result;
     const char* report;
-  } cases[] = {{-1, 0, "UnitLoadAct uniファイルの情報順に異常"}, {0, 1, nullptr}, {19, 1, nullptr},
-               {20, 0, "UnitLoadAct 設置しようとするユニットが20以上ある"}, {-2147483647 - 1, 0, "UnitLoadAct uniファイルの情報順に異常"}};
+  } cases[] = {{-1, 0, "UnitLoadAct uniファイルの情報順に異常"},
+               {0, 1, nullptr},
+               {19, 1, nullptr},
+               {20, 0, "UnitLoadAct 設置しようとするユニットが20以上ある"},
+               {-2147483647 - 1, 0, "UnitLoadAct uniファイルの情報順に異常"}};
   for (const auto& c : cases) {
     ErrorLogClear();
     EXPECT_EQ(UnitLoadActCheck(c.count), c.result) << c.count;
-    EXPECT_EQ(LogLines(), c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{}) << c.count;
+    EXPECT_EQ(LogLines(),
+              c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{})
+        << c.count;
   }
 }
 

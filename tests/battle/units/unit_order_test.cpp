@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "battle/forts/battle_object.h"
-#include "battle/terrain/block_map.h"
 #include "battle/forts/fort.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "tests/battle/support/battle_world_fixture.h"
 
@@ -27,8 +27,8 @@ class UnitOrderTest : public BattleWorldTest {
 };
 
 bool SameTarget(const TargetRef& a, const TargetRef& b) {
-  return a.type == b.type && a.point.x == b.point.x && a.point.y == b.point.y && a.point.z == b.point.z &&
-         a.unit == b.unit && a.fort == b.fort && a.object == b.object;
+  return a.type == b.type && a.point.x == b.point.x && a.point.y == b.point.y &&
+         a.point.z == b.point.z && a.unit == b.unit && a.fort == b.fort && a.object == b.object;
 }
 
 TargetRef UnitTarget(int row) {
@@ -41,10 +41,8 @@ TargetRef UnitTarget(int row) {
 struct ModelQueue {
   std::vector<UnitOrder> orders;
   void Append(UnitOrder o) {
-    if (orders.size() == UNIT_ORDERS)
-      orders.back() = o;
-    else
-      orders.push_back(o);
+    if (orders.size() == UNIT_ORDERS) orders.back() = o;
+    else orders.push_back(o);
   }
   void Front(UnitOrder o) {
     orders.insert(orders.begin(), o);
@@ -127,8 +125,7 @@ TEST_F(UnitOrderTest, RandomOperationsMatchAListCappedAtSixteen) {
         UnitOrderSetAttack(u, UnitTarget(row));
         if (!model.orders.empty() && model.orders[0].kind == ORDER_ATTACK)
           model.orders[0].target = UnitTarget(row);
-        else
-          model.Front(UnitOrder{ORDER_ATTACK, UnitTarget(row)});
+        else model.Front(UnitOrder{ORDER_ATTACK, UnitTarget(row)});
         break;
       case 9: {
         // The special order needs a special target that is on.
@@ -136,12 +133,10 @@ TEST_F(UnitOrderTest, RandomOperationsMatchAListCappedAtSixteen) {
         TargetClear(&u->specialTarget);
         if (on) TargetSetPos(&u->specialTarget, 1, 1, 1);
         ASSERT_EQ(UnitOrderSetSpecial(u), on ? 1 : 0);
-        if (!on)
-          bad++;
+        if (!on) bad++;
         else if (!model.orders.empty() && model.orders[0].kind == ORDER_SPECIAL)
           model.orders[0] = UnitOrder{ORDER_SPECIAL, {}};
-        else
-          model.Front(UnitOrder{ORDER_SPECIAL, TargetRef{}});
+        else model.Front(UnitOrder{ORDER_SPECIAL, TargetRef{}});
         break;
       }
       default: {
@@ -149,8 +144,7 @@ TEST_F(UnitOrderTest, RandomOperationsMatchAListCappedAtSixteen) {
         const int slot = roll(20) - 2;
         const int ok = slot >= 0 && slot < UNIT_ORDERS;
         ASSERT_EQ(UnitOrderDelete(u, slot), ok);
-        if (!ok)
-          bad++;
+        if (!ok) bad++;
         else if (slot < static_cast<int>(model.orders.size()))
           model.orders.erase(model.orders.begin() + slot);
         break;
@@ -320,8 +314,10 @@ TEST_F(UnitOrderTest, CheckTableByKind) {
       {"attack own fort", ORDER_ATTACK, TARGET_FORT, 2, OwnFort, false},
       {"attack gone fort", ORDER_ATTACK, TARGET_FORT, 6, nullptr, false},
       {"attack enemy object", ORDER_ATTACK, TARGET_OBJECT, 3, nullptr, true},
-      {"attack wrecked object", ORDER_ATTACK, TARGET_OBJECT, 3, [] { ObjectTable[3].hp = 0; }, false},
-      {"attack object site", ORDER_ATTACK, TARGET_OBJECT, 3, [] { ObjectTable[3].active = 0; }, false},
+      {"attack wrecked object", ORDER_ATTACK, TARGET_OBJECT, 3, [] { ObjectTable[3].hp = 0; },
+       false},
+      {"attack object site", ORDER_ATTACK, TARGET_OBJECT, 3, [] { ObjectTable[3].active = 0; },
+       false},
       {"attack own object", ORDER_ATTACK, TARGET_OBJECT, 3, OwnObject, false},
       {"attack point", ORDER_ATTACK, TARGET_POINT, 0, nullptr, true},
       {"attack nothing", ORDER_ATTACK, TARGET_NONE, 0, nullptr, false},
@@ -392,8 +388,9 @@ TEST_F(UnitOrderTest, AttackOnFallenFortBecomesMoveShortOfIt) {
   const Vec3 p = u->orders[0].target.point;
   EXPECT_NEAR(p.x, 400.0f + across, 0.01f);
   EXPECT_NEAR(p.z, 400.0f, 0.01f);
-  EXPECT_EQ(p.y,
-            BlockGroundHeight(p.x, 300.0f + 600.0f * std::sin(std::atan2(500.0f, 1000.0f)), p.z) + 40.0f);
+  EXPECT_EQ(
+      p.y,
+      BlockGroundHeight(p.x, 300.0f + 600.0f * std::sin(std::atan2(500.0f, 1000.0f)), p.z) + 40.0f);
   UnitOrderCheck(u);  // a move is kept
   EXPECT_EQ(u->orders[0].kind, ORDER_MOVE);
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "battle/attacks/attack.h"
-#include "battle/driver/battle_frame.h"
 #include "battle/core/battle_state.h"
-#include "battle/terrain/block_map.h"
+#include "battle/driver/battle_frame.h"
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_control.h"
 #include "battle/units/unit_order.h"
@@ -40,7 +40,9 @@ class UnitStateTest : public BattleWorldTest {
     MapBuilder(16, 4, 16).Floor();
     h_->SetUnitType(kType, HarnessUnitType(type));
   }
-  UnitDataRecord* Spawn(int side, float x, float z, float facing = 0.0f) { return h_->Spawn(kType, side, x, z, facing); }
+  UnitDataRecord* Spawn(int side, float x, float z, float facing = 0.0f) {
+    return h_->Spawn(kType, side, x, z, facing);
+  }
   // One state step of every row, nothing else (no controller renews a walk
   // or starts a burst).
   static void StateStep(int n = 1) {
@@ -96,7 +98,9 @@ TEST_F(UnitStateTest, BurstsFireByWeaponAndLayoutThenReload) {
   } cases[] = {
       // Six machine-gun rounds 8 steps apart from the step after the aim;
       // only the first hurts.
-      {WEAPON_MACHINE_GUN, FIRE_SINGLE, ATK_MACHINE_GUN,
+      {WEAPON_MACHINE_GUN,
+       FIRE_SINGLE,
+       ATK_MACHINE_GUN,
        {{2, 0, 0}, {10, 0, 1}, {18, 0, 1}, {26, 0, 1}, {34, 0, 1}, {42, 0, 1}}},
       {WEAPON_CANNON, FIRE_SINGLE, ATK_CANNON, {{2, 0, 0}}},
       // Both muzzles at once, both hurt.
@@ -238,8 +242,8 @@ TEST_F(UnitStateTest, ThePassRunsByModeAndSpeedAndFlashesCountDownEveryFrame) {
     int inputWait;
     int steps;
   } cases[] = {
-      {MODE_FREE, 0, 3},      {MODE_OPERATION, 0, 3}, {MODE_MODAL, 0, 3}, {MODE_TARGET, 0, 3},
-      {MODE_TARGET, 1, 0},    {MODE_CUT_IN, 0, 1},    {MODE_EDITOR, 0, 0}, {MODE_SCENE, 0, 0},
+      {MODE_FREE, 0, 3},   {MODE_OPERATION, 0, 3}, {MODE_MODAL, 0, 3},  {MODE_TARGET, 0, 3},
+      {MODE_TARGET, 1, 0}, {MODE_CUT_IN, 0, 1},    {MODE_EDITOR, 0, 0}, {MODE_SCENE, 0, 0},
   };
   for (const Case& c : cases) {
     Start(BattleHarness::Options{});
@@ -279,8 +283,8 @@ TEST_F(UnitStateTest, AJumpUpTwoHundredTakesOffAtEighteenAndLandsOnTop) {
       states.push_back(u->state);
     }
   }
-  const std::vector<int> want = {UNIT_WALK, UNIT_JUMP_CROUCH, UNIT_JUMP_THRUST, UNIT_JUMP_LAND, UNIT_STAND, UNIT_WALK,
-                                 UNIT_STAND};
+  const std::vector<int> want = {UNIT_WALK,  UNIT_JUMP_CROUCH, UNIT_JUMP_THRUST, UNIT_JUMP_LAND,
+                                 UNIT_STAND, UNIT_WALK,        UNIT_STAND};
   EXPECT_EQ(states, want);
   // 200 x 0.015 + 15 = 18, less the first step's gravity.
   EXPECT_FLOAT_EQ(takeOffRise, 18.0f - 0.4f);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/terrain/block_map.h"
 #include "battle/core/target_ref.h"
+#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_values.h"
 #include "model/model.h"
@@ -207,8 +207,9 @@ TEST_F(UnitTableTest, ABadModelNumberGivesAUnitWithoutModel) {
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(u->model, -1);
     EXPECT_EQ(u->state, UNIT_STAND);
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"UnitBaseVehicleModelLoad 不正な機体モデルナンバー " +
-                                                   std::to_string(number)});
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{"UnitBaseVehicleModelLoad 不正な機体モデルナンバー " +
+                                       std::to_string(number)});
   }
 }
 
@@ -344,11 +345,13 @@ TEST_F(UnitTableTest, TheMuzzleThatFiresNext) {
     int statusRow;
     float x;
   } cases[] = {
-      {FIRE_SINGLE, 1, 8, 1}, {FIRE_BOTH, 1, 8, 1},  {FIRE_ALTERNATE, 0, 8, 1}, {FIRE_ALTERNATE, 1, 8, 2},
-      {7, 0, 8, 0},           {-1, 0, 8, 0},         {FIRE_ALTERNATE, 1, 300, 1},  // a damaged row: one gun
+      {FIRE_SINGLE, 1, 8, 1},      {FIRE_BOTH, 1, 8, 1}, {FIRE_ALTERNATE, 0, 8, 1},
+      {FIRE_ALTERNATE, 1, 8, 2},   {7, 0, 8, 0},         {-1, 0, 8, 0},
+      {FIRE_ALTERNATE, 1, 300, 1},  // a damaged row: one gun
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.fireMode << " toggle " << c.toggle << " row " << c.statusRow);
+    SCOPED_TRACE(testing::Message()
+                 << "mode " << c.fireMode << " toggle " << c.toggle << " row " << c.statusRow);
     UnitStatus[8].fireMode = c.fireMode;
     u.fireToggle = c.toggle;
     u.statusRow = c.statusRow;

@@ -72,7 +72,7 @@ TEST_F(UnitTimerTest, FortRepairWithinReachAndWithoutATarget) {
 TEST_F(UnitTimerTest, ObjectWorkWithinReachEvenWithATarget) {
   RecordRepairs();
   PutObject(4, 1, Vec3{1500, 150, 1200}, Vec3{50, 50, 50});  // 538.5 away
-  ObjectTable[4].active = 0;  // a site is worked on too
+  ObjectTable[4].active = 0;                                 // a site is worked on too
   OrderOn(ORDER_OBJECT, TARGET_OBJECT, 4);
   PutUnit(5, 2, Vec3{0, 150, 0});
   TargetSetUnit(&unit_->attackTarget, 5);
@@ -175,8 +175,9 @@ TEST_F(UnitTimerTest, EffectTimersRunDownAndThePassFollowsTheMode) {
     int mode, speed, inputWait, steps;
   };
   const Case cases[] = {
-      {MODE_FREE, 3, 0, 3},    {MODE_OPERATION, 2, 0, 2}, {MODE_CUT_IN, 3, 0, 0}, {MODE_MODAL, 3, 0, 0},
-      {MODE_STATUS, 2, 1, 0},  {MODE_STATUS, 2, 0, 2},    {MODE_FREE, 0, 0, 0},
+      {MODE_FREE, 3, 0, 3},  {MODE_OPERATION, 2, 0, 2}, {MODE_CUT_IN, 3, 0, 0},
+      {MODE_MODAL, 3, 0, 0}, {MODE_STATUS, 2, 1, 0},    {MODE_STATUS, 2, 0, 2},
+      {MODE_FREE, 0, 0, 0},
   };
   for (const Case& c : cases) {
     unit_->moraleTimer = 0;

@@ -52,7 +52,7 @@ struct Pointer {
   int buttons = 0;
 };
 
-std::map<int, Pointer> gPointer;                  // from turn -> pointer
+std::map<int, Pointer> gPointer;                         // from turn -> pointer
 std::map<int, std::vector<std::pair<bool, int>>> gKeys;  // turn -> key down/up
 std::function<void(int)> gAtTurn;
 int gTurn = 0;
@@ -203,14 +203,16 @@ TEST_F(CommandScreenTest, ActionFifteenUndoesTheVisitThenASecondClosesWithNothin
   EXPECT_GE(gTurn, 50);
   EXPECT_LT(gTurn, 60);
   ASSERT_EQ(UnitOrderGetLast(unit_), 0);
-  EXPECT_NEAR(unit_->orders[0].target.point.x, 3000, 0.01) << "the orders of the visit's start are back";
+  EXPECT_NEAR(unit_->orders[0].target.point.x, 3000, 0.01)
+      << "the orders of the visit's start are back";
   EXPECT_EQ(Sounds(3), 2);
 }
 
 TEST_F(CommandScreenTest, APointBehindKeepOutShowsCursorSixAndARefusal) {
   Start();
   for (int x = 13; x < 40; x++)
-    for (int z = 0; z < 40; z++) BlockMap.keepout[x][z] = 1;  // keep-out from x 2600 on (cells of 200)
+    for (int z = 0; z < 40; z++)
+      BlockMap.keepout[x][z] = 1;  // keep-out from x 2600 on (cells of 200)
   ClickAt(0, [] { return Ground(3200, 2000); });
   Key(25, kBackSpace);
   int cursor = -1;
@@ -232,7 +234,8 @@ TEST_F(CommandScreenTest, AScreenEndsWhenItsUnitDiesOrAnotherIsAskedFor) {
   } cases[] = {
       {"target: the unit destroyed", BattleTarget, [](UnitDataRecord* u) { u->hp = 0; }},
       {"target: the row freed", BattleTarget, [](UnitDataRecord* u) { UnitDelete(u); }},
-      {"target: another target asked for", BattleTarget, [](UnitDataRecord*) { BattleState.targetRequest = 1; }},
+      {"target: another target asked for", BattleTarget,
+       [](UnitDataRecord*) { BattleState.targetRequest = 1; }},
       {"special: the unit destroyed", BattleSpecial, [](UnitDataRecord* u) { u->hp = 0; }},
       {"build: the row freed", BattleTargetBuild, [](UnitDataRecord* u) { UnitDelete(u); }},
       {"range: the unit destroyed", BattleRange, [](UnitDataRecord* u) { u->hp = 0; }},
@@ -273,7 +276,8 @@ TEST_F(CommandScreenTest, ADeadOrBadUnitIsReportedAndNothingIsShown) {
     for (int bad : {-1, 101, dead->index, 99}) {
       ErrorLogClear();
       EXPECT_EQ(s.screen(bad), 0);
-      EXPECT_EQ(LogLines(), std::vector<std::string>{std::string(s.name) + " 不正なユニット番号 " + std::to_string(bad)})
+      EXPECT_EQ(LogLines(), std::vector<std::string>{std::string(s.name) + " 不正なユニット番号 " +
+                                                     std::to_string(bad)})
           << s.name << " " << bad;
     }
   }
@@ -282,11 +286,13 @@ TEST_F(CommandScreenTest, ADeadOrBadUnitIsReportedAndNothingIsShown) {
     ErrorLogClear();
     unit_->special = bad;
     EXPECT_EQ(BattleSpecial(unit_->index), 0);
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"BattleSpecial 不正な特殊攻撃番号 " + std::to_string(bad)});
+    EXPECT_EQ(LogLines(),
+              std::vector<std::string>{"BattleSpecial 不正な特殊攻撃番号 " + std::to_string(bad)});
     ErrorLogClear();
     unit_->buildType = bad;
     EXPECT_EQ(BattleTargetBuild(unit_->index), 0);
-    EXPECT_EQ(LogLines(), std::vector<std::string>{"BattleTargetBuild 不正なオブジェクト番号 " + std::to_string(bad)});
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"BattleTargetBuild 不正なオブジェクト番号 " +
+                                                   std::to_string(bad)});
   }
   EXPECT_EQ(KitFrameCount(), frames);
 }
@@ -298,9 +304,10 @@ TEST(SpecialTargetTable, WhatEachTargetKindAccepts) {
   struct Pointed {
     int kind, side, unit;
   };
-  const Pointed nothing{POINTED_NOTHING, 0, -1}, ground{POINTED_GROUND, 0, -1}, self{POINTED_UNIT, 1, 5},
-      friendUnit{POINTED_UNIT, 1, 6}, enemy{POINTED_UNIT, 2, 7}, ownFort{POINTED_FORT, 1, -1},
-      enemyFort{POINTED_FORT, 2, -1}, enemyObject{POINTED_OBJECT, 3, -1};
+  const Pointed nothing{POINTED_NOTHING, 0, -1}, ground{POINTED_GROUND, 0, -1},
+      self{POINTED_UNIT, 1, 5}, friendUnit{POINTED_UNIT, 1, 6}, enemy{POINTED_UNIT, 2, 7},
+      ownFort{POINTED_FORT, 1, -1}, enemyFort{POINTED_FORT, 2, -1},
+      enemyObject{POINTED_OBJECT, 3, -1};
   const Pointed all[] = {nothing, ground, self, friendUnit, enemy, ownFort, enemyFort, enemyObject};
   // Rows: target kinds 0..7; columns: the pointed things above.
   const int expected[8][8] = {
@@ -318,7 +325,8 @@ TEST(SpecialTargetTable, WhatEachTargetKindAccepts) {
       PointedThing.kind = all[i].kind;
       PointedThing.side = all[i].side;
       PointedThing.unit = all[i].unit;
-      EXPECT_EQ(SpecialTargetAllowed(kind, 5, 1), expected[kind][i]) << "kind " << kind << " pointed " << i;
+      EXPECT_EQ(SpecialTargetAllowed(kind, 5, 1), expected[kind][i])
+          << "kind " << kind << " pointed " << i;
     }
   }
   PointedThing = saved;
@@ -379,7 +387,8 @@ TEST_F(CommandScreenTest, ABuildSiteOnKeepOutIsRefusedAndAGoodOneOrdersTheBuild)
   h_->SetObjectType(40, tower);
   unit_->buildType = 40;
   for (int x = 13; x < 40; x++)
-    for (int z = 0; z < 40; z++) BlockMap.keepout[x][z] = 1;  // keep-out from x 2600 on (cells of 200)
+    for (int z = 0; z < 40; z++)
+      BlockMap.keepout[x][z] = 1;  // keep-out from x 2600 on (cells of 200)
   ClickAt(0, [] { return Ground(3200, 2000); });
   ClickAt(20, [] { return Ground(1700, 1800); });
   EXPECT_EQ(BattleTargetBuild(unit_->index), 1);

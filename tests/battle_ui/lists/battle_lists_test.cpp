@@ -110,7 +110,8 @@ TEST_F(BattleListsTest, APlayerSlotOutsideOneToTenCountsAsNone) {
   // Slot 10 has a card at the right end, with number piece 10.
   UnitDataRecord* u = Own(10);
   bool piece = false;
-  for (const DrawCall& d : DrawnBy([] { UnitListDraw(); })) piece = piece || d.handle == kPieceBase + 10;
+  for (const DrawCall& d : DrawnBy([] { UnitListDraw(); }))
+    piece = piece || d.handle == kPieceBase + 10;
   EXPECT_EQ(UnitListPanel.row[u->index].x, 360);
   EXPECT_TRUE(piece);
 }
@@ -150,12 +151,14 @@ TEST_F(BattleListsTest, TheNumberKeysRaiseTheRequestOfTheOpenScreen) {
     int mode, press;
     Want want;
   } cases[] = {
-      {MODE_FREE, 1, TARGET},           {MODE_FREE, 2, COMMAND},          {MODE_COMMAND, 1, COMMAND},
-      {MODE_COMMAND, 2, COMMAND},       {MODE_TARGET, 1, TARGET},         {MODE_TARGET, 2, TARGET},
-      {MODE_SPECIAL_TARGET, 1, CAMERA}, {MODE_BUILD_SITE, 2, CAMERA},     {MODE_OPERATION, 1, OPERATION},
-      {MODE_OPERATION, 2, OPERATION},   {MODE_STATUS, 1, STATUS},         {MODE_STATUS, 2, STATUS},
-      {MODE_CAMERA_DRAG, 1, NOTHING},   {MODE_ORGANIZE, 2, NOTHING},      {MODE_MAP, 1, NOTHING},
-      {MODE_CUT_IN, 1, NOTHING},
+      {MODE_FREE, 1, TARGET},           {MODE_FREE, 2, COMMAND},
+      {MODE_COMMAND, 1, COMMAND},       {MODE_COMMAND, 2, COMMAND},
+      {MODE_TARGET, 1, TARGET},         {MODE_TARGET, 2, TARGET},
+      {MODE_SPECIAL_TARGET, 1, CAMERA}, {MODE_BUILD_SITE, 2, CAMERA},
+      {MODE_OPERATION, 1, OPERATION},   {MODE_OPERATION, 2, OPERATION},
+      {MODE_STATUS, 1, STATUS},         {MODE_STATUS, 2, STATUS},
+      {MODE_CAMERA_DRAG, 1, NOTHING},   {MODE_ORGANIZE, 2, NOTHING},
+      {MODE_MAP, 1, NOTHING},           {MODE_CUT_IN, 1, NOTHING},
   };
   for (const Case& c : cases) {
     ClearRequests();
@@ -165,12 +168,19 @@ TEST_F(BattleListsTest, TheNumberKeysRaiseTheRequestOfTheOpenScreen) {
     UnitHotKey();
     const std::string what = "mode " + std::to_string(c.mode) + " press " + std::to_string(c.press);
     EXPECT_EQ(TapHoldState[3].result, 0) << what;
-    EXPECT_EQ(BattleState.targetRequest == 1 && BattleState.targetUnit == u->index, c.want == TARGET) << what;
-    EXPECT_EQ(BattleState.commandRequest == 1 && BattleState.commandUnit == u->index, c.want == COMMAND) << what;
-    EXPECT_EQ(CameraControl.lookAt.x == u->body.pos.x, c.want == CAMERA) << what;
-    EXPECT_EQ(PendingCommand.operation.on == 1 && PendingCommand.operation.index == u->index, c.want == OPERATION)
+    EXPECT_EQ(BattleState.targetRequest == 1 && BattleState.targetUnit == u->index,
+              c.want == TARGET)
         << what;
-    EXPECT_EQ(PendingCommand.status.on == 1 && PendingCommand.status.index == u->index, c.want == STATUS) << what;
+    EXPECT_EQ(BattleState.commandRequest == 1 && BattleState.commandUnit == u->index,
+              c.want == COMMAND)
+        << what;
+    EXPECT_EQ(CameraControl.lookAt.x == u->body.pos.x, c.want == CAMERA) << what;
+    EXPECT_EQ(PendingCommand.operation.on == 1 && PendingCommand.operation.index == u->index,
+              c.want == OPERATION)
+        << what;
+    EXPECT_EQ(PendingCommand.status.on == 1 && PendingCommand.status.index == u->index,
+              c.want == STATUS)
+        << what;
   }
   // A number no unit has: the press is used up and nothing is asked for.
   ClearRequests();
@@ -254,8 +264,9 @@ TEST_F(BattleListsTest, ListRowsBlockPickingOnlyInThePickingModes) {
   UnitListPanel.hovered = 3;
   struct Case {
     int mode, hover;
-  } cases[] = {{MODE_FREE, 1},        {MODE_TARGET, 1},      {MODE_SPECIAL_TARGET, 1}, {MODE_BUILD_SITE, 1},
-               {MODE_EDITOR, 1},      {MODE_CAMERA_DRAG, 0}, {MODE_COMMAND, 0},        {MODE_MAP, 0}};
+  } cases[] = {{MODE_FREE, 1},       {MODE_TARGET, 1}, {MODE_SPECIAL_TARGET, 1},
+               {MODE_BUILD_SITE, 1}, {MODE_EDITOR, 1}, {MODE_CAMERA_DRAG, 0},
+               {MODE_COMMAND, 0},    {MODE_MAP, 0}};
   for (const Case& c : cases) {
     BattleState.mode = c.mode;
     EXPECT_EQ(PanelHover(), c.hover) << c.mode;

@@ -22,8 +22,8 @@
 #include "shell/input_action.h"
 #include "tests/battle/support/battle_harness.h"
 #include "tests/battle/support/battle_world_fixture.h"
-#include "tests/battle_ui/support/panel_test_support.h"
 #include "tests/battle/support/map_builder.h"
+#include "tests/battle_ui/support/panel_test_support.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(MiniMapTest, ANineByNineMapGivesAnEightByEightPictureInAWhiteFrame) {
   BlockStatus[1].mapColour = ColorToScreen(10, 200, 30);
   BlockStatus[2].mapColour = ColorToScreen(90, 90, 90);
   MapBuilder(8, 2, 8).Floor(1).Column(3, 5, 2, 2);  // a rock column on grass
-  BlockMap.stnum[6][0][2] = 999;                   // a damaged block number: black
+  BlockMap.stnum[6][0][2] = 999;                    // a damaged block number: black
   MiniMapMake();
   ASSERT_NE(MiniMapState.image, -1);
   int w = 0, h = 0;
@@ -97,7 +97,8 @@ TEST_F(MiniMapTest, ANineByNineMapGivesAnEightByEightPictureInAWhiteFrame) {
 
 TEST_F(MiniMapTest, WorldPointsGoThereAndBackAtEveryTurnAndTilt) {
   MapBuilder(40, 2, 30).Floor();
-  const Vec3 points[] = {{0, 0, 0}, {8200, 0, 6200}, {1234, 0, 5000}, {7000, 0, 300}, {4100, 0, 3100}};
+  const Vec3 points[] = {
+      {0, 0, 0}, {8200, 0, 6200}, {1234, 0, 5000}, {7000, 0, 300}, {4100, 0, 3100}};
   for (float yaw : {0.0f, 0.7f, 1.570796f, -2.5f, 3.1f}) {
     for (float pitch : {-0.3f, -0.9f, -1.570796f}) {
       Look(yaw, pitch);
@@ -131,7 +132,7 @@ TEST_F(MiniMapTest, FogHidesEnemyDotsButNeverFortsAndMarkersBlinkDown) {
   UnitDataRecord* own = h_->Spawn(kType, 1, 1100, 1100);
   UnitDataRecord* seen = h_->Spawn(kType, 2, 3100, 3100);
   UnitDataRecord* hidden = h_->Spawn(kType, 2, 2100, 2100);
-  BlockMap.visible[10][10] = 0;  // hidden's column
+  BlockMap.visible[10][10] = 0;              // hidden's column
   h_->PutFort(0, 2, Vec3{2100, 100, 2100});  // on the hidden column too
   seen->mapMarker = 300;
   const std::vector<DrawCall> calls = DrawnBy([] { MiniMapDraw(); });
@@ -196,8 +197,10 @@ TEST_F(MiniMapTest, TheButtonsAnswerOnlyInFreeCommand) {
     int mode, x, y;
     bool map, menu;
   } cases[] = {
-      {MODE_FREE, 740, 555, true, false},   {MODE_FREE, 740, 580, false, true},
-      {MODE_TARGET, 740, 555, false, false}, {MODE_SPECIAL_TARGET, 740, 580, false, false},
+      {MODE_FREE, 740, 555, true, false},
+      {MODE_FREE, 740, 580, false, true},
+      {MODE_TARGET, 740, 555, false, false},
+      {MODE_SPECIAL_TARGET, 740, 580, false, false},
   };
   for (const Case& c : cases) {
     PendingCommand = PendingCommandRecord{};
@@ -225,7 +228,7 @@ TEST_F(MiniMapTest, TheMinimapSlidesByModeAndStaysStillWhenHidden) {
     int mode, from, to;
     bool drawn;
   } cases[] = {
-      {MODE_FREE, 960, 950, true},  {MODE_MODAL, 780, 960, false}, {MODE_MAP, 960, 950, false},
+      {MODE_FREE, 960, 950, true},   {MODE_MODAL, 780, 960, false},  {MODE_MAP, 960, 950, false},
       {MODE_STATUS, 950, 960, true}, {MODE_STATUS, 970, 970, false},
   };
   for (const Case& c : cases) {

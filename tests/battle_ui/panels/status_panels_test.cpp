@@ -167,7 +167,8 @@ TEST_F(StatusPanelsTest, TheMoraleLineNeedsASpecialInTheFirstSlot) {
     EXPECT_EQ(HasText(type, "士気 0/100"), c.morale) << c.special;
     EXPECT_TRUE(HasText(unit, "耐久 1000/1000")) << c.special;
     // The tags show the one special only.
-    EXPECT_EQ(HasText(DrawnBy([] { SpecialTagDisp(0, 0, kType); }), "shield"), c.morale) << c.special;
+    EXPECT_EQ(HasText(DrawnBy([] { SpecialTagDisp(0, 0, kType); }), "shield"), c.morale)
+        << c.special;
     UnitDelete(u);
   }
 }
@@ -215,18 +216,21 @@ TEST_F(StatusPanelsTest, TheModifiersThatAreSetFillTwoColumns) {
   it.hp = 30;
   std::vector<DrawCall> calls = DrawnBy([] { InfantryPanelDisp(100, 50, kInfantry); });
   EXPECT_EQ(Texts(calls), (std::vector<std::string>{"engineers", "耐久 30/30"}));
-  it.bonus[0] = 0.1f;          // attack
-  it.bonus[4] = -0.25f;        // sight
-  it.kindBonus[3] = 0.5f;      // against infantry
-  it.groundBonus[4] = 0.2f;    // snow
+  it.bonus[0] = 0.1f;        // attack
+  it.bonus[4] = -0.25f;      // sight
+  it.kindBonus[3] = 0.5f;    // against infantry
+  it.groundBonus[4] = 0.2f;  // snow
   it.heal = 3;
   calls = CallsNamed(DrawnBy([] { InfantryPanelDisp(100, 50, kInfantry); }), "TextDrawFont");
   ASSERT_EQ(calls.size(), 7u);
   const struct {
     const char* text;
     double x, y;
-  } lines[] = {{"攻撃 +10%", 100, 120}, {"索敵 -25%", 280, 120}, {"対歩兵 +50%", 100, 140},
-               {"雪原 +20%", 280, 140}, {"歩兵回復 3", 100, 160}};
+  } lines[] = {{"攻撃 +10%", 100, 120},
+               {"索敵 -25%", 280, 120},
+               {"対歩兵 +50%", 100, 140},
+               {"雪原 +20%", 280, 140},
+               {"歩兵回復 3", 100, 160}};
   for (int n = 0; n < 5; n++) {
     EXPECT_EQ(calls[2 + n].text, lines[n].text) << n;
     EXPECT_EQ(calls[2 + n].args[0], lines[n].x) << n;
@@ -240,7 +244,8 @@ TEST_F(StatusPanelsTest, ProductionTimesNeverGoNegativeAndTheFinishWrapsAtMidnig
   t.buildTime = 36000 + 9000;  // 2:30
   t.price = 1200;
   h_->SetUnitType(kType, t);
-  EXPECT_TRUE(HasText(DrawnBy([] { ProductionPanelDisp(0, 0, kType); }), "生産価格 1200  生産時間 02:30"));
+  EXPECT_TRUE(
+      HasText(DrawnBy([] { ProductionPanelDisp(0, 0, kType); }), "生産価格 1200  生産時間 02:30"));
   struct Case {
     int now, progress;
     const char* line;
@@ -252,7 +257,8 @@ TEST_F(StatusPanelsTest, ProductionTimesNeverGoNegativeAndTheFinishWrapsAtMidnig
   };
   for (const Case& c : cases) {
     BattleClock.now = c.now;
-    EXPECT_TRUE(HasText(DrawnBy([&c] { ProductionTimeDisp(0, 0, kType, 1, c.progress); }), c.line)) << c.line;
+    EXPECT_TRUE(HasText(DrawnBy([&c] { ProductionTimeDisp(0, 0, kType, 1, c.progress); }), c.line))
+        << c.line;
   }
 }
 
@@ -289,9 +295,11 @@ TEST_F(StatusPanelsTest, TheTypePanelsDrawWithNoBattleLoadingTheirIconsOnce) {
   for (int32_t& image : BattleDispImages) image = -1;
   Type(10, 10, 10, 10, 10, kSpecial);
   std::vector<int> first, second;
-  for (const DrawCall& c : CallsNamed(DrawnBy([] { UnitTypePanelDisp(400, 50, kType); }), "ImageDrawF"))
+  for (const DrawCall& c :
+       CallsNamed(DrawnBy([] { UnitTypePanelDisp(400, 50, kType); }), "ImageDrawF"))
     first.push_back(c.handle);
-  for (const DrawCall& c : CallsNamed(DrawnBy([] { UnitTypePanelDisp(400, 50, kType); }), "ImageDrawF"))
+  for (const DrawCall& c :
+       CallsNamed(DrawnBy([] { UnitTypePanelDisp(400, 50, kType); }), "ImageDrawF"))
     second.push_back(c.handle);
   fs::current_path(before);
   // Two header icons (if the status icons are loaded) and the four kind icons.

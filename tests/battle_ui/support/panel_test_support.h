@@ -16,7 +16,8 @@ std::vector<DrawCall> DrawnBy(F draw) {
   return DrawRecordCalls();
 }
 
-inline std::vector<DrawCall> CallsNamed(const std::vector<DrawCall>& calls, const std::string& name) {
+inline std::vector<DrawCall> CallsNamed(const std::vector<DrawCall>& calls,
+                                        const std::string& name) {
   std::vector<DrawCall> out;
   for (const DrawCall& c : calls)
     if (c.name == name) out.push_back(c);
@@ -29,4 +30,6 @@ inline void ActionPress(int action) {
   InputAction[action].consumed = 0;
 }
 
-inline void ActionRelease(int action) { InputAction[action].pressed = InputAction[action].consumed = 0; }
+inline void ActionRelease(int action) {
+  InputAction[action].pressed = InputAction[action].consumed = 0;
+}

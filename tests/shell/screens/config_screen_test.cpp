@@ -68,12 +68,18 @@ TEST_F(ConfigScreens, VolumesStopAtZeroAndFiftySpeedsAtZeroAndTen) {
     int expected;
   };
   const std::vector<Row> cases = {
-      {"BGM up to its top", 0, 47, keys(KEY_RIGHT, 6), 50}, {"BGM down to 0", 0, 3, keys(KEY_LEFT, 6), 0},
-      {"SE up", 1, 48, keys(KEY_RIGHT, 4), 50},             {"SE down", 1, 1, keys(KEY_LEFT, 3), 0},
-      {"voice up", 2, 49, keys(KEY_RIGHT, 3), 50},          {"voice down", 2, 2, keys(KEY_LEFT, 4), 0},
-      {"message speed up", 3, 8, keys(KEY_RIGHT, 4), 10},   {"message speed down", 3, 1, keys(KEY_LEFT, 3), 0},
-      {"auto wait up", 4, 9, keys(KEY_RIGHT, 3), 10},       {"auto wait down", 4, 0, keys(KEY_LEFT, 2), 0},
-      {"decide steps up", 3, 7, keys(KEY_RETURN, 5), 10},   {"a step inside the range", 1, 20, keys(KEY_LEFT, 3), 17},
+      {"BGM up to its top", 0, 47, keys(KEY_RIGHT, 6), 50},
+      {"BGM down to 0", 0, 3, keys(KEY_LEFT, 6), 0},
+      {"SE up", 1, 48, keys(KEY_RIGHT, 4), 50},
+      {"SE down", 1, 1, keys(KEY_LEFT, 3), 0},
+      {"voice up", 2, 49, keys(KEY_RIGHT, 3), 50},
+      {"voice down", 2, 2, keys(KEY_LEFT, 4), 0},
+      {"message speed up", 3, 8, keys(KEY_RIGHT, 4), 10},
+      {"message speed down", 3, 1, keys(KEY_LEFT, 3), 0},
+      {"auto wait up", 4, 9, keys(KEY_RIGHT, 3), 10},
+      {"auto wait down", 4, 0, keys(KEY_LEFT, 2), 0},
+      {"decide steps up", 3, 7, keys(KEY_RETURN, 5), 10},
+      {"a step inside the range", 1, 20, keys(KEY_LEFT, 3), 17},
   };
   for (const Row& c : cases) {
     SCOPED_TRACE(c.what);
@@ -99,8 +105,9 @@ TEST_F(ConfigScreens, VolumesStopAtZeroAndFiftySpeedsAtZeroAndTen) {
 TEST_F(ConfigScreens, AHeldDecideOnAnArrowRepeats) {
   const int down = kLoop + 10, held = 42;
   const std::string at = " mouse 580 270 ";  // row 3's right arrow
-  const std::string script = std::to_string(down - 5) + at + "0\n" + std::to_string(down) + at + "1\n" +
-                             std::to_string(down + held) + at + "0\n" + Press(down + held + 10, KEY_BACK);
+  const std::string script = std::to_string(down - 5) + at + "0\n" + std::to_string(down) + at +
+                             "1\n" + std::to_string(down + held) + at + "0\n" +
+                             Press(down + held + 10, KEY_BACK);
   Start(script, kLimit);
   GameConfig.messageSpeed = 0;
   MessageConfigScreen();
@@ -112,7 +119,8 @@ TEST_F(ConfigScreens, AHeldDecideOnAnArrowRepeats) {
 TEST_F(ConfigScreens, TheBgmVolumeIsAppliedToThePlayingTrack) {
   constexpr int kRate = 22050;
   std::vector<int16_t> tone;
-  for (int i = 0; i < kRate / 2; i++) tone.push_back(static_cast<int16_t>((i / 25) % 2 ? 8000 : -8000));
+  for (int i = 0; i < kRate / 2; i++)
+    tone.push_back(static_cast<int16_t>((i / 25) % 2 ? 8000 : -8000));
   std::string ogg;
   ASSERT_TRUE(OggVorbisEncode(tone.data(), static_cast<int>(tone.size()), 1, kRate, 0.4f, &ogg));
   dir_.Write("bgm/a.ogg", ogg);
@@ -125,7 +133,9 @@ TEST_F(ConfigScreens, TheBgmVolumeIsAppliedToThePlayingTrack) {
   const std::vector<Case> cases = {
       {"ten steps down", lower + Press(kLoop + 50, KEY_BACK), 20},
       {"ten steps down, then the defaults",
-       lower + Presses(kLoop + 50, 6, 4, KEY_DOWN) + Press(kLoop + 80, KEY_RETURN) + Press(kLoop + 90, KEY_BACK), 30},
+       lower + Presses(kLoop + 50, 6, 4, KEY_DOWN) + Press(kLoop + 80, KEY_RETURN) +
+           Press(kLoop + 90, KEY_BACK),
+       30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,7 +160,9 @@ TEST_F(ConfigScreens, TheBgmVolumeIsAppliedToThePlayingTrack) {
 }
 
 TEST_F(ConfigScreens, DefaultsResetTheMessageSettingsAndKeepTheFont) {
-  Start(Presses(kLoop, 6, 4, KEY_DOWN) + Press(kLoop + 30, KEY_RETURN) + Press(kLoop + 40, KEY_BACK), kLimit);
+  Start(
+      Presses(kLoop, 6, 4, KEY_DOWN) + Press(kLoop + 30, KEY_RETURN) + Press(kLoop + 40, KEY_BACK),
+      kLimit);
   char names[FONT_LIST_MAX][64];
   const int faces = FontEnumNames(names, FONT_LIST_MAX, 1);
   const std::string face = faces > 0 ? names[faces - 1] : "ＭＳ 明朝";
@@ -187,7 +199,8 @@ TEST_F(ConfigScreens, TheFontRowStepsThroughTheInstalledFaces) {
   Start(row + Press(next + 4, KEY_LEFT) + Press(next + 12, KEY_BACK), kLimit);
   std::strcpy(GameConfig.fontName, names[0]);
   MessageConfigScreen();
-  EXPECT_STREQ(GameConfig.fontName, names[faces - 1]) << "left from the first face wraps to the last";
+  EXPECT_STREQ(GameConfig.fontName, names[faces - 1])
+      << "left from the first face wraps to the last";
   EXPECT_EQ(ConfigLines().at(7), std::string(names[faces - 1]));
 }
 
@@ -262,8 +275,8 @@ TEST_F(ConfigScreens, SwitchingTheScreenModeReloadsWhatAModeChangeLoses) {
   for (int toggles : {1, 2}) {
     SCOPED_TRACE(toggles);
     // Row 0: down to the second button and up again.
-    Start(Press(kLoop, KEY_DOWN) + Press(kLoop + 4, KEY_UP) + Presses(kLoop + 10, toggles, 10, KEY_RETURN) +
-              Press(kLoop + 40, KEY_BACK),
+    Start(Press(kLoop, KEY_DOWN) + Press(kLoop + 4, KEY_UP) +
+              Presses(kLoop + 10, toggles, 10, KEY_RETURN) + Press(kLoop + 40, KEY_BACK),
           kLimit);
     const int oldLetter = SystemGraph.letter[0], oldPilot = StatusGraph.pilot[1];
     GameConfig.windowMode = 1;

@@ -53,11 +53,15 @@ TEST_F(SaveFile, AFreshGameWritesTheFieldsByteForByte) {
   ASSERT_EQ(SaveWrite(0, 0), 1);
   const std::string bytes = dir_.Read("save/savedata00.sav");
 
-  const std::string zero("0\0@", 3), none("-\0" "1\0@", 5);
+  const std::string zero("0\0@", 3), none(
+                                         "-\0"
+                                         "1\0@",
+                                         5);
   for (int f = 0; f < 5; f++) EXPECT_EQ(bytes.substr(3 * f, 3), zero) << "field " << f + 1;
   ASSERT_GE(bytes.size(), 11 * none.size());
   for (int c = 0; c < GAME_CHOICE_COUNT; c++) {
-    EXPECT_EQ(bytes.substr(bytes.size() - (11 - c) * none.size(), none.size()), none) << "choice " << c;
+    EXPECT_EQ(bytes.substr(bytes.size() - (11 - c) * none.size(), none.size()), none)
+        << "choice " << c;
   }
   std::vector<int> fields = {0, 0, 0, 0, 0};
   for (int i = 0; i < ROSTER_MEMBER_COUNT; i++) fields.insert(fields.end(), {3 * i, 0, 0, 0});
@@ -90,7 +94,8 @@ TEST_F(SaveFile, EveryFieldComesBackAndTheReferenceFlagsStay) {
   EXPECT_TRUE(Shown("ロードが完了しました"));
   EXPECT_EQ(SaveFieldsOf(GameState), SaveFieldsOf(saved));
   GameStateRecord expected = saved;
-  std::copy(std::begin(before.referenceAvail), std::end(before.referenceAvail), expected.referenceAvail);
+  std::copy(std::begin(before.referenceAvail), std::end(before.referenceAvail),
+            expected.referenceAvail);
   std::copy(std::begin(before.referenceNew), std::end(before.referenceNew), expected.referenceNew);
   EXPECT_TRUE(SameState(GameState, expected)) << "the reference flags are not in the file";
   EXPECT_EQ(GameConfig.lastSaveSlot, 7);
@@ -132,7 +137,8 @@ TEST_F(SaveFile, ADamagedFileIsRefusedAndTheStateStaysAsItWas) {
       {"no '@' at all", false, noMark, nullptr},
       {"a field longer than the buffer", false, WithField(v, 2, std::string(250, '1')), nullptr},
       {"a field of 450 digits without zero bytes", false,
-       SaveBytes({v[0], v[1]}) + std::string(450, '1') + "@", "ProtectLoad セーブファイルの１行が長すぎる"},
+       SaveBytes({v[0], v[1]}) + std::string(450, '1') + "@",
+       "ProtectLoad セーブファイルの１行が長すぎる"},
       {"an empty field", false, WithField(v, 3, ""), nullptr},
       {"letters in a number", false, WithField(v, 3, "1x"), nullptr},
       {"a plus sign", false, WithField(v, 3, "+5"), nullptr},
@@ -185,8 +191,8 @@ TEST_F(SaveFile, FlagsReadAsSetFromAnyNonZeroNumber) {
   StateFillDistinct(&good, 5);
   std::vector<int> v = SaveFieldsOf(good);
   const std::vector<std::pair<size_t, int>> written = {
-      {81, 2},    {82, -1},  {83, 255}, {84, INT_MAX}, {85, INT_MIN}, {86, 0},
-      {337, 2},   {338, -7}, {339, 0},  {401, 255},    {402, -1},     {702 - 1, 0},
+      {81, 2},  {82, -1},  {83, 255}, {84, INT_MAX}, {85, INT_MIN}, {86, 0},
+      {337, 2}, {338, -7}, {339, 0},  {401, 255},    {402, -1},     {702 - 1, 0},
   };
   for (auto [index, x] : written) v[index] = x;
   dir_.Write(SlotPath(1), SaveBytes(v));
@@ -212,13 +218,26 @@ TEST_F(SaveFile, ProtectLoadReadsOneFieldIntoItsBuffer) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"a field", std::string("1\0" "2\0@9", 6), 400, 1, "12"},
-      {"zero bytes are skipped anywhere", std::string("\0\0-\0\0" "7@", 7), 400, 1, "-7"},
+      {"a field",
+       std::string("1\0"
+                   "2\0@9",
+                   6),
+       400, 1, "12"},
+      {"zero bytes are skipped anywhere",
+       std::string("\0\0-\0\0"
+                   "7@",
+                   7),
+       400, 1, "-7"},
       {"an empty field", "@", 400, 1, ""},
       {"the end of the file before '@'", std::string("3\0", 2), 400, 0, "3"},
       {"0xFF", "4\xFF@", 400, 0, "4"},
       {"no room left", "123456@", 4, 0, "123"},
-      {"count bytes without '@'", std::string("5\0" "5\0" "5\0", 6), 4, 0, "55"},
+      {"count bytes without '@'",
+       std::string("5\0"
+                   "5\0"
+                   "5\0",
+                   6),
+       4, 0, "55"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,7 +260,8 @@ TEST_F(SaveFile, AFailedSaveLeavesTheOldSlotIntact) {
   const std::string oldBytes = SaveBytes(SaveFieldsOf(old));
   enum How { TEMP_BLOCKED, WRITES_FAIL };
   for (How how : {TEMP_BLOCKED, WRITES_FAIL}) {
-    SCOPED_TRACE(how == TEMP_BLOCKED ? "the temporary file cannot be made" : "the disk refuses the writes");
+    SCOPED_TRACE(how == TEMP_BLOCKED ? "the temporary file cannot be made"
+                                     : "the disk refuses the writes");
     dir_.Write(SlotPath(2), oldBytes);
     std::filesystem::remove_all(dir_.path() + "/save/savedata02.tmp");
     if (how == TEMP_BLOCKED) dir_.Write("save/savedata02.tmp/keep", "x");
@@ -322,7 +342,8 @@ TEST_F(SaveFile, SlotInfoChecksWhatItIndexesWith) {
   };
   std::vector<int> unknownMission = fields;
   unknownMission[1] = 150;
-  const std::vector<int> cut(fields.begin(), fields.begin() + 10);  // member 2's unit type never read
+  const std::vector<int> cut(fields.begin(),
+                             fields.begin() + 10);  // member 2's unit type never read
   const std::vector<Case> cases = {
       {"a missing file", {}, true, 0, -1, std::vector<int>(10, -1)},
       {"a valid header", fields, false, 1, 3, {4, -1, -1, -1, -1, 28, 4, -1, -1, -1}},
@@ -370,12 +391,15 @@ TEST_F(SaveFile, SlotPictureShowsTheSavedMissionAndItsPilots) {
   EXPECT_EQ(title[0].args, (std::vector<double>{120, 100}));
   std::vector<std::string> icons;
   for (const DrawCall& c : DrawRecordCalls()) {
-    if (c.name == "ImageDraw" && c.handle == StatusGraph.pilot[4]) icons.push_back("4@" + CallText(c));
-    if (c.name == "ImageDraw" && c.handle == StatusGraph.pilot[28]) icons.push_back("28@" + CallText(c));
+    if (c.name == "ImageDraw" && c.handle == StatusGraph.pilot[4])
+      icons.push_back("4@" + CallText(c));
+    if (c.name == "ImageDraw" && c.handle == StatusGraph.pilot[28])
+      icons.push_back("28@" + CallText(c));
     if (c.name == "BoxDraw") icons.push_back(CallText(c));
   }
-  EXPECT_EQ(icons, (std::vector<std::string>{"4@ImageDraw(20, 120, 1)", "BoxDraw(20, 120, 84, 184, 0)",
-                                             "28@ImageDraw(230, 120, 1)", "BoxDraw(230, 120, 294, 184, 0)"}));
+  EXPECT_EQ(icons, (std::vector<std::string>{
+                       "4@ImageDraw(20, 120, 1)", "BoxDraw(20, 120, 84, 184, 0)",
+                       "28@ImageDraw(230, 120, 1)", "BoxDraw(230, 120, 294, 184, 0)"}));
 
   // A damaged header: no title, no icons, and nothing read out of bounds.
   DrawRecordClear();

@@ -43,25 +43,29 @@ struct SaveCase {
   const char* what;
   std::string script;
   int result;
-  bool asked;     // the overwrite question was shown
-  int written;    // the slot that now holds the game, -1 none
+  bool asked;   // the overwrite question was shown
+  int written;  // the slot that now holds the game, -1 none
 };
 
 TEST_F(SaveLoadScreenTest, SavingAsksBeforeOverwritingAndStartsOnNo) {
   const int down = kLoop, decide = kLoop + 10, answer = decide + 40, leave = answer + 40;
   const std::vector<SaveCase> cases = {
-      {"decide on the initial answer keeps the slot", Press(down, KEY_DOWN) + Press(decide, KEY_RETURN) +
-                                                          Press(answer, KEY_RETURN) + Press(leave, KEY_BACK),
+      {"decide on the initial answer keeps the slot",
+       Press(down, KEY_DOWN) + Press(decide, KEY_RETURN) + Press(answer, KEY_RETURN) +
+           Press(leave, KEY_BACK),
        0, true, -1},
-      {"cancelling the question answers no", Press(down, KEY_DOWN) + Press(decide, KEY_RETURN) +
-                                                 Press(answer, KEY_BACK) + Press(leave, KEY_BACK),
+      {"cancelling the question answers no",
+       Press(down, KEY_DOWN) + Press(decide, KEY_RETURN) + Press(answer, KEY_BACK) +
+           Press(leave, KEY_BACK),
        0, true, -1},
-      {"yes writes the slot", Press(down, KEY_DOWN) + Press(decide, KEY_RETURN) + Press(answer, KEY_LEFT) +
-                                  Press(answer + 6, KEY_RETURN) + Confirming(leave),
+      {"yes writes the slot",
+       Press(down, KEY_DOWN) + Press(decide, KEY_RETURN) + Press(answer, KEY_LEFT) +
+           Press(answer + 6, KEY_RETURN) + Confirming(leave),
        1, true, 1},
       {"an empty slot is written without a question",
        Presses(down, 2, 4, KEY_DOWN) + Press(decide, KEY_RETURN) + Confirming(answer), 1, false, 2},
-      {"decide with nothing chosen does nothing", Press(decide, KEY_RETURN) + Press(leave, KEY_BACK), 0, false, -1},
+      {"decide with nothing chosen does nothing",
+       Press(decide, KEY_RETURN) + Press(leave, KEY_BACK), 0, false, -1},
       {"the menu action leaves", Press(decide, KEY_RSHIFT), 0, false, -1},
   };
   for (const SaveCase& c : cases) {
@@ -96,7 +100,8 @@ TEST_F(SaveLoadScreenTest, LoadingAnEmptyOrDamagedSlotKeepsTheScreenOpen) {
   std::vector<int> damaged = SaveFieldsOf(older_);
   damaged[7] = 101;  // a morale past 100
   const int decide = kLoop + 10, close = decide + 40, up = close + 30, again = up + 10;
-  const std::string choose = Presses(kLoop, 2, 4, KEY_DOWN) + Press(decide, KEY_RETURN) + Press(close, KEY_RETURN);
+  const std::string choose =
+      Presses(kLoop, 2, 4, KEY_DOWN) + Press(decide, KEY_RETURN) + Press(close, KEY_RETURN);
   const std::vector<LoadCase> cases = {
       {"no file", "", "データがありません", 1},
       {"a damaged file", SaveBytes(damaged), "セーブデータのロードに失敗しました", 1},

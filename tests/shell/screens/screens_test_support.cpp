@@ -7,8 +7,8 @@
 #include "shell/campaign_tables.h"
 #include "shell/config.h"
 #include "shell/error_log.h"
-#include "shell/progress_table.h"
 #include "shell/math_util.h"
+#include "shell/progress_table.h"
 #include "shell/ui/system_graph.h"
 
 std::string SaveFieldBytes(const std::string& text) {
@@ -65,7 +65,7 @@ void StateFillDistinct(GameStateRecord* g, int seed) {
 }
 
 bool SameState(const GameStateRecord& a, const GameStateRecord& b) {
-  auto flags = [](const unsigned char (&f)[GAME_REFERENCE_FLAGS]) {
+  auto flags = [](const unsigned char(&f)[GAME_REFERENCE_FLAGS]) {
     return std::vector<int>(std::begin(f), std::end(f));
   };
   return SaveFieldsOf(a) == SaveFieldsOf(b) && flags(a.referenceAvail) == flags(b.referenceAvail) &&
@@ -73,8 +73,8 @@ bool SameState(const GameStateRecord& a, const GameStateRecord& b) {
 }
 
 std::string Press(int frame, int key) {
-  return std::to_string(frame) + " key down " + std::to_string(key) + "\n" + std::to_string(frame + 1) +
-         " key up " + std::to_string(key) + "\n";
+  return std::to_string(frame) + " key down " + std::to_string(key) + "\n" +
+         std::to_string(frame + 1) + " key up " + std::to_string(key) + "\n";
 }
 
 std::string Presses(int frame, int count, int gap, int key) {
@@ -93,7 +93,8 @@ void ScreenTest::SetUp() {
     for (int& member : m.members) member = -1;
   }
   for (SpeekStatusRecord& c : SpeekStatus) c.mission = -1;
-  for (ReferenceStatusRecord& r : ReferenceStatus) r.open[0] = r.open[1] = r.close[0] = r.close[1] = -1;
+  for (ReferenceStatusRecord& r : ReferenceStatus)
+    r.open[0] = r.open[1] = r.close[0] = r.close[1] = -1;
   for (ProgressStep& row : ProgressTable) row = ProgressStep{};
   for (UnitStatusRecord& u : UnitStatus) u.pilotIcon = 0;
 }

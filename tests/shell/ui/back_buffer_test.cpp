@@ -109,7 +109,8 @@ TEST_F(BackBuffer, LoadAndCaptureReplaceThePicture) {
   EXPECT_NE(ImageGetSize(second, &w, &h), 0);
   BufferDisp();
   EXPECT_TRUE(DrawRecordCalls().empty());
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"BufferLoad 画像ファイルロードエラー", "back\\missing.bmp"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"BufferLoad 画像ファイルロードエラー", "back\\missing.bmp"}));
 }
 
 }  // namespace

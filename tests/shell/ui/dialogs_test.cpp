@@ -72,7 +72,8 @@ class Dialogs : public UiTest {
         out.emplace_back();
       }
       if (out.empty()) continue;
-      if (c.name == "BoxDraw" && c.args == std::vector<double>{0, 0, 800, 600, 1}) out.back().veil = c.blendParam;
+      if (c.name == "BoxDraw" && c.args == std::vector<double>{0, 0, 800, 600, 1})
+        out.back().veil = c.blendParam;
       out.back().calls.push_back(c);
     }
     if (snapshot) *snapshot = frozen;
@@ -86,14 +87,14 @@ class Dialogs : public UiTest {
 };
 
 std::string Press(int frame, int key) {
-  return std::to_string(frame) + " key down " + std::to_string(key) + "\n" + std::to_string(frame + 1) +
-         " key up " + std::to_string(key) + "\n";
+  return std::to_string(frame) + " key down " + std::to_string(key) + "\n" +
+         std::to_string(frame + 1) + " key up " + std::to_string(key) + "\n";
 }
 
 std::string Click(int frame, int x, int y) {
   const std::string at = " mouse " + std::to_string(x) + " " + std::to_string(y);
-  return std::to_string(frame) + at + " 0\n" + std::to_string(frame + 2) + at + " 1\n" + std::to_string(frame + 4) +
-         at + " 0\n";
+  return std::to_string(frame) + at + " 0\n" + std::to_string(frame + 2) + at + " 1\n" +
+         std::to_string(frame + 4) + at + " 0\n";
 }
 
 constexpr int kEnter = 28, kBack = 14, kRightShift = 54, kLeft = 203, kRight = 205;
@@ -125,7 +126,8 @@ TEST_F(Dialogs, ConfirmDialogAnswersByInitialAnswerAndInput) {
       {"a click on no", 1, Click(30, kNoX, kAnswerY), 0, true, 1, 1},
       {"a click on yes", 0, Click(30, kYesX, kAnswerY), 1, true, 1, 1},
       {"a click beside the buttons does nothing", 1, Click(30, 300, kAnswerY), 1, false, 0, 1},
-      {"the window closing while it waits on another button", 0, Press(30, kLeft) + "40 close\n", 0, true, 0, 1},
+      {"the window closing while it waits on another button", 0, Press(30, kLeft) + "40 close\n", 0,
+       true, 0, 1},
       {"the window closing while it opens", 1, "3 close\n", 1, true, 0, 1},
   };
   for (const Answer& c : cases) {
@@ -159,11 +161,13 @@ TEST_F(Dialogs, ConfirmDialogLaysOutTheQuestionAndItsButtons) {
   // its foot: yes at (382, 289), no at (482, 289), each label centred.
   std::vector<std::string> labels;
   for (const DrawCall& c : first.calls) {
-    if (c.name == "TextDrawFont") labels.push_back(c.text + "@" + std::to_string(int(c.args[0])) + "," +
-                                                   std::to_string(int(c.args[1])));
+    if (c.name == "TextDrawFont")
+      labels.push_back(c.text + "@" + std::to_string(int(c.args[0])) + "," +
+                       std::to_string(int(c.args[1])));
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"は@374,261", "い@392,261", "？@410,261", "決@413,294", "定@431,294",
-                                              "取@513,294", "消@531,294"}));
+  EXPECT_EQ(labels,
+            (std::vector<std::string>{"は@374,261", "い@392,261", "？@410,261", "決@413,294",
+                                      "定@431,294", "取@513,294", "消@531,294"}));
   // The cursor starts on yes and glides to no, the initial answer.
   EXPECT_EQ(first.CursorFill(), (std::vector<double>{402, 289, 502, 317, 1}));
   EXPECT_EQ(frames[waiting + 20].CursorFill(), (std::vector<double>{482, 289, 582, 317, 1}));
@@ -192,9 +196,11 @@ TEST_F(Dialogs, VeilsOfEachPhase) {
     for (int i = 0; i < 15; i++) EXPECT_EQ(veils[i], 8 * (i + 1)) << i;
     // Closing: down by its step to 0, until the frame is back in its box.
     std::vector<int> closing;
-    for (int k = 1; k <= c.closingFrames; k++) closing.push_back(std::max(0, 120 - k * c.closingStep));
+    for (int k = 1; k <= c.closingFrames; k++)
+      closing.push_back(std::max(0, 120 - k * c.closingStep));
     ASSERT_GT(veils.size(), closing.size());
-    EXPECT_EQ(std::vector<int>(veils.end() - static_cast<long>(closing.size()), veils.end()), closing);
+    EXPECT_EQ(std::vector<int>(veils.end() - static_cast<long>(closing.size()), veils.end()),
+              closing);
     EXPECT_EQ(veils[veils.size() - closing.size() - 1], 120);
   }
 }
@@ -213,8 +219,9 @@ TEST_F(Dialogs, MessageWindowClosesOnlyOnDecideCancelOrMenu) {
       {"a right click", "30 mouse 100 100 0\n32 mouse 100 100 2\n", true},
       {"a middle click", "30 mouse 100 100 0\n32 mouse 100 100 4\n", true},
       {"the other keys",
-       Press(30, 200) + Press(32, 208) + Press(34, kLeft) + Press(36, kRight) + Press(38, 57) + Press(40, 42) +
-           Press(42, 1) + Press(44, 2) + Press(46, 16) + Press(48, 44) + "50 wheel 1\n52 pad 1\n53 pad 0\n",
+       Press(30, 200) + Press(32, 208) + Press(34, kLeft) + Press(36, kRight) + Press(38, 57) +
+           Press(40, 42) + Press(42, 1) + Press(44, 2) + Press(46, 16) + Press(48, 44) +
+           "50 wheel 1\n52 pad 1\n53 pad 0\n",
        false},
       {"decide held from before the window", "0 key down 28\n", false},
       {"the window closing", "30 close\n", true},
@@ -246,7 +253,8 @@ TEST_F(Dialogs, MessageWindowShowsItsTextOnlyOnceOpen) {
     if (!text) continue;
     shown++;
     EXPECT_EQ(frames[i].veil, 120);
-    EXPECT_EQ(frames[i].TopEdge(), (std::vector<double>{374, 276, 426, 276, 1})) << "fully open in frame " << i;
+    EXPECT_EQ(frames[i].TopEdge(), (std::vector<double>{374, 276, 426, 276, 1}))
+        << "fully open in frame " << i;
     for (const DrawCall& d : frames[i].calls) {
       if (d.name == "TextDrawFont" && d.text == "A") {
         EXPECT_EQ(d.args, (std::vector<double>{391, 291}));

@@ -35,7 +35,8 @@ class Frames : public UiTest {
     for (const DrawCall& c : DrawRecordCalls()) {
       if (c.handle != SystemGraph.frame[n]) continue;
       if (c.name == "ImageDraw") out.push_back({c.args[0], c.args[1]});
-      if (c.name == "ImageDrawPart") out.push_back({c.args[0], c.args[1], c.args[2], c.args[3], c.args[4], c.args[5]});
+      if (c.name == "ImageDrawPart")
+        out.push_back({c.args[0], c.args[1], c.args[2], c.args[3], c.args[4], c.args[5]});
     }
     return out;
   }
@@ -93,8 +94,8 @@ TEST_F(Frames, PanelOutlineAndTiles) {
   DispFrameDraw(frame_);
   EXPECT_EQ(Tiles(FRAME_TILE_BACK)[0], (std::vector<double>{95, 95, 15, 2, 5, 18}));
 
-  for (const std::vector<double>& off : std::vector<std::vector<double>>{{-300, 100}, {900, 100}, {100, -200},
-                                                                          {100, 700}}) {
+  for (const std::vector<double>& off :
+       std::vector<std::vector<double>>{{-300, 100}, {900, 100}, {100, -200}, {100, 700}}) {
     DrawRecordClear();
     DispFrameSet(frame_, static_cast<float>(off[0]), static_cast<float>(off[1]), 200, 100);
     DispFrameJump(frame_);
@@ -185,7 +186,8 @@ TEST_F(Frames, ScrollBarForContentOfFiveHundred) {
   // The track: 210 long from 95 at column 405, its end cut to meet 305.
   EXPECT_EQ(Tiles(FRAME_VTRACK_TOP), (std::vector<std::vector<double>>{{405, 95}}));
   EXPECT_EQ(Tiles(FRAME_VTRACK_MIDDLE).size(), 9u);
-  EXPECT_EQ(Tiles(FRAME_VTRACK_BOTTOM), (std::vector<std::vector<double>>{{405, 295, 0, 10, 20, 10}}));
+  EXPECT_EQ(Tiles(FRAME_VTRACK_BOTTOM),
+            (std::vector<std::vector<double>>{{405, 295, 0, 10, 20, 10}}));
   // The knob: scale 210 / 500 = 0.42, 84 long.
   EXPECT_EQ(Tiles(FRAME_VKNOB_TOP), (std::vector<std::vector<double>>{{405, 95}}));
   EXPECT_EQ(Tiles(FRAME_VKNOB_MIDDLE),
@@ -204,7 +206,8 @@ TEST_F(Frames, ScrollBarForContentOfFiveHundred) {
   frame_.scrollPos = 100;
   DispFrameDraw(frame_);
   EXPECT_EQ(Tiles(FRAME_HTRACK_LEFT), (std::vector<std::vector<double>>{{95, 305}}));
-  EXPECT_EQ(Tiles(FRAME_HTRACK_RIGHT), (std::vector<std::vector<double>>{{395, 305, 10, 0, 10, 20}}));
+  EXPECT_EQ(Tiles(FRAME_HTRACK_RIGHT),
+            (std::vector<std::vector<double>>{{395, 305, 10, 0, 10, 20}}));
   EXPECT_EQ(Tiles(FRAME_HKNOB_LEFT), (std::vector<std::vector<double>>{{145, 305}}));
   EXPECT_EQ(Tiles(FRAME_HKNOB_RIGHT), (std::vector<std::vector<double>>{{275, 305}}));
 
@@ -242,7 +245,8 @@ TEST_F(Frames, WheelAndBarScrollUnderTheMouse) {
   }
   // 40 a notch toward the end, back by 40, nothing outside the frame, then
   // the knob centred on the pointer: (200 - 100) x 500 / 200 - 100.
-  EXPECT_EQ(targets, (std::vector<float>{0, 40, 40, 80, 80, 40, 40, 40, 40, 40, 150, 150, 150, 150}));
+  EXPECT_EQ(targets,
+            (std::vector<float>{0, 40, 40, 80, 80, 40, 40, 40, 40, 40, 150, 150, 150, 150}));
   EXPECT_EQ(positions[1], 4);  // a tenth of the way
   EXPECT_FLOAT_EQ(positions[2], 7.6f);
   EXPECT_EQ(InputState(ACTION_DECIDE), 0);
@@ -322,7 +326,8 @@ TEST_F(Frames, MissingTilesLeaveTheOutlineAlone) {
   DispFrameSetContent(frame_, 5000);
   DispFrameDraw(frame_);
   // No panel tiles: the only cut pieces are the bar's (column 405) and the plate's end (row 77).
-  for (const DrawCall& c : Calls("ImageDrawPart")) EXPECT_TRUE(c.args[0] == 405 || c.args[1] == 77) << CallText(c);
+  for (const DrawCall& c : Calls("ImageDrawPart"))
+    EXPECT_TRUE(c.args[0] == 405 || c.args[1] == 77) << CallText(c);
   EXPECT_EQ(Calls("LineDraw").size(), 8u);
   EXPECT_LT(DrawRecordCalls().size(), 100u);
 }

@@ -53,7 +53,8 @@ class Buttons : public UiTest {
   static std::vector<std::string> Letters() {
     std::vector<std::string> out;
     for (const DrawCall& c : Calls("TextDrawFont")) {
-      out.push_back(c.text + "@" + std::to_string(int(c.args[0])) + "," + std::to_string(int(c.args[1])));
+      out.push_back(c.text + "@" + std::to_string(int(c.args[0])) + "," +
+                    std::to_string(int(c.args[1])));
     }
     return out;
   }
@@ -146,7 +147,8 @@ TEST_F(Buttons, OwnedImagesGoWithTheButton) {
   EXPECT_EQ(ImageGetSize(replaced, &w, &h), -1);
   EXPECT_EQ(b->w, 70);
   EXPECT_EQ(GameBtnSetOnGraph(b, nullptr), 0);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"GameBtnSetOffGraph 画像ファイルが見つからない", "btn\\none.bmp",
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"GameBtnSetOffGraph 画像ファイルが見つからない",
+                                                  "btn\\none.bmp",
                                                   "GameBtnSetOnGraph 画像ファイルが見つからない"}));
   EXPECT_EQ(ImageGetSize(on, &w, &h), -1);
 
@@ -174,8 +176,8 @@ TEST_F(Buttons, TextsAreCutOnACharacterBoundary) {
   const std::vector<Case> cases = {
       {"決定", 4, 4},
       {repeat("a", 50), 39, 50},
-      {repeat(wide, 20), 38, 40},                 // the 20th letter would take bytes 39 and 40
-      {"a" + repeat(wide, 20), 39, 41},           // 'a' and 19 letters fill 39 exactly
+      {repeat(wide, 20), 38, 40},        // the 20th letter would take bytes 39 and 40
+      {"a" + repeat(wide, 20), 39, 41},  // 'a' and 19 letters fill 39 exactly
       {repeat(wide, 150), 38, 298},
       {repeat("a", 299) + wide, 39, 299},
   };
@@ -239,7 +241,8 @@ TEST_F(Buttons, ScreenRectangleThroughTheFrame) {
     GameBtnGetXYWH(b, &x, &y, &w, &h);
     EXPECT_EQ(std::vector<int>({x, y, w, h}), c.xywh);
     GameBtnGetXYXY(b, &x, &y, &x2, &y2);
-    EXPECT_EQ(std::vector<int>({x, y, x2, y2}), (std::vector<int>{c.xywh[0], c.xywh[1], c.xywh[0] + 40, c.xywh[1] + 30}));
+    EXPECT_EQ(std::vector<int>({x, y, x2, y2}),
+              (std::vector<int>{c.xywh[0], c.xywh[1], c.xywh[0] + 40, c.xywh[1] + 30}));
     GameBtnGetXY(b, &x2, &y2);
     EXPECT_EQ(x2, c.xywh[0]);
     EXPECT_EQ(y2, c.xywh[1]);
@@ -259,12 +262,23 @@ TEST_F(Buttons, VisibleInTheFramesWindow) {
     int in;
   };
   const std::vector<Case> cases = {
-      {SCROLL_NONE, 0, 0, 0, 1},        {SCROLL_NONE, 0, -50, 0, 0},     {SCROLL_NONE, 0, -49, 0, 1},
-      {SCROLL_NONE, 0, 199, 0, 1},      {SCROLL_NONE, 0, 200, 0, 0},     {SCROLL_NONE, 0, 0, 100, 0},
-      {SCROLL_NONE, 0, 0, -30, 0},      {SCROLL_NONE, 50, 0, 99, 1},     // the scroll position only counts along its axis
-      {SCROLL_VERTICAL, 50, 0, 20, 0},  {SCROLL_VERTICAL, 50, 0, 21, 1}, {SCROLL_VERTICAL, 50, 0, 149, 1},
-      {SCROLL_VERTICAL, 50, 0, 150, 0}, {SCROLL_VERTICAL, 50, 199, 0, 0}, {SCROLL_HORIZONTAL, 50, 0, 0, 0},
-      {SCROLL_HORIZONTAL, 50, 1, 0, 1}, {SCROLL_HORIZONTAL, 50, 249, 99, 1}, {SCROLL_HORIZONTAL, 50, 250, 0, 0},
+      {SCROLL_NONE, 0, 0, 0, 1},
+      {SCROLL_NONE, 0, -50, 0, 0},
+      {SCROLL_NONE, 0, -49, 0, 1},
+      {SCROLL_NONE, 0, 199, 0, 1},
+      {SCROLL_NONE, 0, 200, 0, 0},
+      {SCROLL_NONE, 0, 0, 100, 0},
+      {SCROLL_NONE, 0, 0, -30, 0},
+      {SCROLL_NONE, 50, 0, 99, 1},  // the scroll position only counts along its axis
+      {SCROLL_VERTICAL, 50, 0, 20, 0},
+      {SCROLL_VERTICAL, 50, 0, 21, 1},
+      {SCROLL_VERTICAL, 50, 0, 149, 1},
+      {SCROLL_VERTICAL, 50, 0, 150, 0},
+      {SCROLL_VERTICAL, 50, 199, 0, 0},
+      {SCROLL_HORIZONTAL, 50, 0, 0, 0},
+      {SCROLL_HORIZONTAL, 50, 1, 0, 1},
+      {SCROLL_HORIZONTAL, 50, 249, 99, 1},
+      {SCROLL_HORIZONTAL, 50, 250, 0, 0},
   };
   DispFrameSet(frame_, 300, 300, 200, 100);  // the target size counts, not the opening box
   GameBtn* b = Add(0, 0, 50, 30, &frame_);
@@ -273,12 +287,18 @@ TEST_F(Buttons, VisibleInTheFramesWindow) {
     frame_.scrollPos = c.scroll;
     b->x = c.x;
     b->y = c.y;
-    EXPECT_EQ(GameBtnIsFrameIn(b), c.in) << c.mode << " scroll " << c.scroll << " at " << c.x << ", " << c.y;
+    EXPECT_EQ(GameBtnIsFrameIn(b), c.in)
+        << c.mode << " scroll " << c.scroll << " at " << c.x << ", " << c.y;
   }
   // Without a frame: the screen.
   b->frame = nullptr;
-  for (const std::vector<int>& at : std::vector<std::vector<int>>{{-50, 0, 0}, {-49, 0, 1}, {799, 0, 1}, {800, 0, 0},
-                                                                   {0, -30, 0}, {0, 599, 1}, {0, 600, 0}}) {
+  for (const std::vector<int>& at : std::vector<std::vector<int>>{{-50, 0, 0},
+                                                                  {-49, 0, 1},
+                                                                  {799, 0, 1},
+                                                                  {800, 0, 0},
+                                                                  {0, -30, 0},
+                                                                  {0, 599, 1},
+                                                                  {0, 600, 0}}) {
     b->x = at[0];
     b->y = at[1];
     EXPECT_EQ(GameBtnIsFrameIn(b), at[2]) << at[0] << ", " << at[1];
@@ -384,7 +404,8 @@ TEST_F(Buttons, DrawnByImageAlignmentAndCurrentLook) {
     std::vector<DrawCall> d = Calls("ImageDraw");
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].handle, c.handle);
-    EXPECT_EQ(d[0].args, (std::vector<double>{double(c.x), double(c.y), 1})) << c.alignX << c.alignY << c.current;
+    EXPECT_EQ(d[0].args, (std::vector<double>{double(c.x), double(c.y), 1}))
+        << c.alignX << c.alignY << c.current;
     EXPECT_EQ(std::vector<int>(d[0].tint, d[0].tint + 3), (std::vector<int>{10, 20, 30}));
     EXPECT_EQ(d[0].blendMode, BLEND_NONE);
   }
@@ -414,12 +435,14 @@ TEST_F(Buttons, LabelsAndArrowsFollowTheAlignment) {
   GameBtnSetStr(a, "決定");  // 38 x 18
   a->w = 100;
   a->h = 40;
-  for (const std::vector<int>& c : std::vector<std::vector<int>>{{0, 100, 100}, {1, 131, 111}, {2, 162, 122}}) {
+  for (const std::vector<int>& c :
+       std::vector<std::vector<int>>{{0, 100, 100}, {1, 131, 111}, {2, 162, 122}}) {
     DrawRecordClear();
     a->alignX = a->alignY = static_cast<unsigned char>(c[0]);
     GameBtnDrawOne(a, nullptr);
-    EXPECT_EQ(Letters(), (std::vector<std::string>{"決@" + std::to_string(c[1]) + "," + std::to_string(c[2]),
-                                                   "定@" + std::to_string(c[1] + 18) + "," + std::to_string(c[2])}));
+    EXPECT_EQ(Letters(), (std::vector<std::string>{
+                             "決@" + std::to_string(c[1]) + "," + std::to_string(c[2]),
+                             "定@" + std::to_string(c[1] + 18) + "," + std::to_string(c[2])}));
   }
 
   // The arrow's centre: half its size in from the edge; hovered while current.
@@ -427,7 +450,8 @@ TEST_F(Buttons, LabelsAndArrowsFollowTheAlignment) {
   DirectionSet(arrow, 0, 0, 0, -1, 20);
   GameBtn* b = Add(300, 100, 60, 40);
   b->direction = &arrow;
-  for (const std::vector<int>& c : std::vector<std::vector<int>>{{0, 310, 110}, {1, 330, 120}, {2, 350, 130}}) {
+  for (const std::vector<int>& c :
+       std::vector<std::vector<int>>{{0, 310, 110}, {1, 330, 120}, {2, 350, 130}}) {
     b->alignX = b->alignY = static_cast<unsigned char>(c[0]);
     GameBtnDrawOne(b, nullptr);
     EXPECT_EQ(std::vector<int>({arrow.x, arrow.y, arrow.hover}), (std::vector<int>{c[1], c[2], 0}));
@@ -505,15 +529,24 @@ TEST_F(Buttons, MissingButtonsAreReportedByTheirOperation) {
   EXPECT_EQ(GameBtnDetSet(nullptr), 0);
   EXPECT_TRUE(DrawRecordCalls().empty());
   EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                            "GameBtnDelete 存在しないボタン", "GameBtnDeleteAll 存在しないボタン",
-                            "GameBtnAdd 存在しないボタン", "GameBtnSetOffGraph 存在しないボタン",
-                            "GameBtnSetOnGraph 存在しないボタン", "GameBtnSetDirection 存在しないボタン",
-                            "GameBtnSetStr 存在しないボタン", "GameBtnSetDet 存在しないボタン",
-                            "GameBtnGetXY 存在しないボタン", "GameBtnGetXY 存在しないボタン",
-                            "GameBtnGetXYWH 存在しないボタン", "GameBtnIsFrameIn 存在しないボタン",
-                            "GameBtnSelect 存在しないボタン", "GameBtnSelect 存在しないボタン",
-                            "GameBtnSelect 存在しないボタン", "GameBtnDraw 存在しないボタン",
-                            "GameBtnDraw 存在しないボタン", "GameBtnDetSet 存在しないボタン",
+                            "GameBtnDelete 存在しないボタン",
+                            "GameBtnDeleteAll 存在しないボタン",
+                            "GameBtnAdd 存在しないボタン",
+                            "GameBtnSetOffGraph 存在しないボタン",
+                            "GameBtnSetOnGraph 存在しないボタン",
+                            "GameBtnSetDirection 存在しないボタン",
+                            "GameBtnSetStr 存在しないボタン",
+                            "GameBtnSetDet 存在しないボタン",
+                            "GameBtnGetXY 存在しないボタン",
+                            "GameBtnGetXY 存在しないボタン",
+                            "GameBtnGetXYWH 存在しないボタン",
+                            "GameBtnIsFrameIn 存在しないボタン",
+                            "GameBtnSelect 存在しないボタン",
+                            "GameBtnSelect 存在しないボタン",
+                            "GameBtnSelect 存在しないボタン",
+                            "GameBtnDraw 存在しないボタン",
+                            "GameBtnDraw 存在しないボタン",
+                            "GameBtnDetSet 存在しないボタン",
                         }));
 }
 

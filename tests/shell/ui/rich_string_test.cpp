@@ -100,13 +100,16 @@ TEST_F(RichText, TextCodes) {
                  magenta = 0xFFFF64FF, yellow = 0xFFFFFF64;
   const std::vector<CodeCase> cases = {
       {"@crA@czB@cwC", {"A", "B", "C"}, {1, 1, 1}, {kRed, kRed, kWhite}, {8, 8, 8}},
-      {"@cbA@ccB@cgC@ckD@cmE@cyF", {"A", "B", "C", "D", "E", "F"}, {1, 1, 1, 1, 1, 1},
-       {blue, cyan, green, grey, magenta, yellow}, {8, 8, 8, 8, 8, 8}},
+      {"@cbA@ccB@cgC@ckD@cmE@cyF",
+       {"A", "B", "C", "D", "E", "F"},
+       {1, 1, 1, 1, 1, 1},
+       {blue, cyan, green, grey, magenta, yellow},
+       {8, 8, 8, 8, 8, 8}},
       {"@bA@b/B", {"A", "B"}, {2, 1}, {kWhite, kWhite}, {16, 8}},
       {"@lA@l/B", {"A", "B"}, {0, 1}, {kWhite, kWhite}, {5, 8}},
       {"@bA@l/B", {"A", "B"}, {2, 1}, {kWhite, kWhite}, {16, 8}},  // no nesting
       {"@lあ@bい", {"あ", "い"}, {0, 2}, {kWhite, kWhite}, {10, 32}},
-      {"@xA", {"x", "A"}, {1, 1}, {kWhite, kWhite}, {8, 8}},  // the '@' of no code goes
+      {"@xA", {"x", "A"}, {1, 1}, {kWhite, kWhite}, {8, 8}},          // the '@' of no code goes
       {"@cr@s011A", {"@011", "A"}, {1, 1}, {kWhite, kRed}, {16, 8}},  // icons are white
       {"@b@s005", {"@005"}, {2}, {kWhite}, {32}},
       {"@l@s1ab", {"@1ab"}, {0}, {kWhite}, {10}},
@@ -125,13 +128,9 @@ TEST_F(RichText, TextCodes) {
 
 TEST_F(RichText, CodesCutOffByTheEndAreDropped) {
   const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-      {"AB@c", {"A", "B"}},
-      {"A@s01", {"A"}},
-      {"A@s", {"A"}},
+      {"AB@c", {"A", "B"}}, {"A@s01", {"A"}}, {"A@s", {"A"}},
       {"A\x82", {"A"}},  // a lead byte without its second byte
-      {"A@", {"A"}},
-      {"A@b", {"A"}},
-      {"A@cr", {"A"}},  // complete: nothing follows it
+      {"A@", {"A"}},        {"A@b", {"A"}},   {"A@cr", {"A"}},  // complete: nothing follows it
   };
   for (const auto& [text, letters] : cases) {
     SCOPED_TRACE(text);
@@ -220,11 +219,10 @@ TEST_F(RichText, RevealsLetterByLetterAtTheMessageSpeed) {
     std::vector<int> drawn;
   };
   const std::vector<Case> cases = {
-      {5, 16, {6, 11, 16}},  // a letter every 5 frames, drawn the frame after
-      {10, 4, {2, 3, 4}},    // one a frame
-      {0, 31, {11, 21, 31}},
-      {15, 4, {2, 3, 4}},   // held at 10
-      {-3, 31, {11, 21, 31}},  // held at 0
+      {5, 16, {6, 11, 16}},                        // a letter every 5 frames, drawn the frame after
+      {10, 4, {2, 3, 4}},                          // one a frame
+      {0, 31, {11, 21, 31}},  {15, 4, {2, 3, 4}},  // held at 10
+      {-3, 31, {11, 21, 31}},                      // held at 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
@@ -248,7 +246,8 @@ TEST_F(RichText, ARevealedLetterFadesIn) {
     StringDisp(rs_);
     for (const DrawCall& c : Calls("TextDrawFont")) alphas.push_back(c.blendParam);
   }
-  EXPECT_EQ(alphas, (std::vector<int>{0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 255, 255}));
+  EXPECT_EQ(alphas, (std::vector<int>{0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240,
+                                      255, 255}));
 }
 
 TEST_F(RichText, DrawsLettersInTheirFontsAndIconsCentred) {

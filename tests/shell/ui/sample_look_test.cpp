@@ -67,7 +67,8 @@ TEST_F(SampleLook, SampleDataLoadsWithoutAReport) {
   EXPECT_EQ(ErrorLog[0], std::string());
   for (int i = 0; i < SYSTEM_LETTER_COUNT; i++) ExpectSize(SystemGraph.letter[i], 32, 32, "letter");
   for (int i = 0; i < SYSTEM_FRAME_COUNT; i++) ExpectSize(SystemGraph.frame[i], 20, 20, "frame");
-  for (int i = 0; i < SYSTEM_BALLOON_COUNT; i++) ExpectSize(SystemGraph.balloon[i], 20, 20, "balloon");
+  for (int i = 0; i < SYSTEM_BALLOON_COUNT; i++)
+    ExpectSize(SystemGraph.balloon[i], 20, 20, "balloon");
   for (int i = 0; i < SYSTEM_NUMBER_COUNT; i++) ExpectSize(SystemGraph.number[i], 32, 32, "number");
   for (int i = 0; i < SYSTEM_TITLE_COUNT; i++) EXPECT_NE(SystemGraph.title[i], -1);
   ExpectSize(SystemGraph.background, 800, 600, "background");

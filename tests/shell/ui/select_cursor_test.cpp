@@ -37,11 +37,8 @@ TEST_F(Cursor, GlidesAFifthOfTheWayAndAtLeastAPixel) {
   };
   const std::vector<Case> cases = {
       {0, 100, {20, 36, 48.8f}, 19},  // 14 fifths leave 4.4, then a pixel a frame
-      {0, 3, {1, 2, 3}, 3},
-      {10, 7, {9, 8, 7}, 3},
-      {0, 0.5f, {0.5f}, 1},
-      {300, 200, {280, 264}, 19},
-      {5, 5, {5}, 0},
+      {0, 3, {1, 2, 3}, 3},          {10, 7, {9, 8, 7}, 3}, {0, 0.5f, {0.5f}, 1},
+      {300, 200, {280, 264}, 19},    {5, 5, {5}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
@@ -120,7 +117,8 @@ TEST_F(Cursor, MarkAtEachCorner) {
     SelectCursorDisp(cursor_);
     std::vector<DrawCall> set = CallsOf("ImageDraw", CursorGraph[CURSOR_SET_SELECT].cell[0]);
     ASSERT_EQ(set.size(), 1u);
-    EXPECT_EQ(set[0].args, (std::vector<double>{double(corners[corner][0] - 8), double(corners[corner][1] - 8), 1}));
+    EXPECT_EQ(set[0].args, (std::vector<double>{double(corners[corner][0] - 8),
+                                                double(corners[corner][1] - 8), 1}));
 
     cursor_.image = own;
     DrawRecordClear();
@@ -154,18 +152,21 @@ TEST_F(Cursor, FollowsPlacedButtonsOnly) {
   placed->h = 30;
 
   SelectCursorSetRect(cursor_, 1, 2, 3, 4);
-  SelectCursorSetBtn(cursor_, head);     // nothing selected
-  SelectCursorSetBtn(cursor_, fresh);    // (0, 0, 20, 20): not placed yet
+  SelectCursorSetBtn(cursor_, head);   // nothing selected
+  SelectCursorSetBtn(cursor_, fresh);  // (0, 0, 20, 20): not placed yet
   SelectCursorSetBtn(cursor_, nullptr);
-  EXPECT_EQ(std::vector<float>({cursor_.targetX, cursor_.targetY, cursor_.targetW, cursor_.targetH}),
-            (std::vector<float>{1, 2, 3, 4}));
+  EXPECT_EQ(
+      std::vector<float>({cursor_.targetX, cursor_.targetY, cursor_.targetW, cursor_.targetH}),
+      (std::vector<float>{1, 2, 3, 4}));
   SelectCursorSetBtn(cursor_, placed);
-  EXPECT_EQ(std::vector<float>({cursor_.targetX, cursor_.targetY, cursor_.targetW, cursor_.targetH}),
-            (std::vector<float>{210, 120, 120, 30}));
+  EXPECT_EQ(
+      std::vector<float>({cursor_.targetX, cursor_.targetY, cursor_.targetW, cursor_.targetH}),
+      (std::vector<float>{210, 120, 120, 30}));
   fresh->x = 1;
   SelectCursorSetBtn(cursor_, fresh);
-  EXPECT_EQ(std::vector<float>({cursor_.targetX, cursor_.targetY, cursor_.targetW, cursor_.targetH}),
-            (std::vector<float>{1, 0, 20, 20}));
+  EXPECT_EQ(
+      std::vector<float>({cursor_.targetX, cursor_.targetY, cursor_.targetW, cursor_.targetH}),
+      (std::vector<float>{1, 0, 20, 20}));
   GameBtnDeleteAll(head);
   EXPECT_TRUE(LogLines().empty());
 }

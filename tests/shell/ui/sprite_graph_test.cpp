@@ -126,7 +126,8 @@ TEST_F(Sprite, AMissingPictureIsReported) {
   SpGraphSet(s, "nothing\\here.bmp", SPGRAPH_FLASH, 10, 20);
   EXPECT_EQ(s.image, -1);
   EXPECT_EQ(s.timer, 0);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"SpGraphSet 画像ファイルロード失敗　nothing\\here.bmp"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"SpGraphSet 画像ファイルロード失敗　nothing\\here.bmp"}));
   SpGraphDelete(s);
 }
 

@@ -46,8 +46,10 @@ TEST_F(SystemImages, AMissingIconIsReportedAndTheOthersLoad) {
   EXPECT_NE(StatusGraph.pilot[28], -1);
   EXPECT_NE(StatusGraph.vehicle[86], -1);
   EXPECT_EQ(StatusGraph.infantry[7], -1);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"StatusGraphLoad パイロットアイコンstatus\\pilot\\0005.bmpのロードに失敗",
-                                                  "StatusGraphLoad 歩兵アイコンstatus\\infantry\\0007.bmpのロードに失敗"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{
+                "StatusGraphLoad パイロットアイコンstatus\\pilot\\0005.bmpのロードに失敗",
+                "StatusGraphLoad 歩兵アイコンstatus\\infantry\\0007.bmpのロードに失敗"}));
 }
 
 TEST_F(SystemImages, SystemGraphLoadsWhatExistsWithoutReports) {
@@ -107,7 +109,8 @@ std::vector<int> Shown(int frames) {
 TEST_F(SystemImages, CursorPatternsShowForTheirFramesPlusOne) {
   WriteBmp(dir_, "system/mousecursor/cursor00.bmp", 64, 16);
   dir_.Write("system/mousecursor/cursorconfig00.dat",
-             Config("セル数 4 幅 16 高さ 16", {"パターン 0 2", "メモ 1 1", "パターン 1 0", "パターン 3 1"}));
+             Config("セル数 4 幅 16 高さ 16",
+                    {"パターン 0 2", "メモ 1 1", "パターン 1 0", "パターン 3 1"}));
   LoadDispGraph();
   const CursorGraphRecord& set = CursorGraph[0];
   EXPECT_EQ(set.cellCount, 4);
@@ -135,18 +138,52 @@ TEST_F(SystemImages, DamagedCursorConfigurationsAreCutToWhatExists) {
     std::vector<int> shown;
   };
   const std::vector<Case> cases = {
-      {"more cells than the picture holds", 64, 16, Config("n 8 w 16 h 16", {"パターン 5 0", "パターン 3 0"}), 4, 0,
+      {"more cells than the picture holds",
+       64,
+       16,
+       Config("n 8 w 16 h 16", {"パターン 5 0", "パターン 3 0"}),
+       4,
+       0,
        {3, 3}},
-      {"more than 31 cells", 40 * 8, 8, Config("n 40 w 8 h 8", {"パターン 30 0", "パターン 31 0"}), 31, 0, {30, 30}},
-      {"patterns naming no cell", 64, 16, Config("n 4 w 16 h 16", {"パターン -1 0", "パターン 4 0", "パターン 2 0"}), 4,
-       0, {2, 2}},
+      {"more than 31 cells",
+       40 * 8,
+       8,
+       Config("n 40 w 8 h 8", {"パターン 30 0", "パターン 31 0"}),
+       31,
+       0,
+       {30, 30}},
+      {"patterns naming no cell",
+       64,
+       16,
+       Config("n 4 w 16 h 16", {"パターン -1 0", "パターン 4 0", "パターン 2 0"}),
+       4,
+       0,
+       {2, 2}},
       {"more than 31 patterns", 32, 16, Config("n 2 w 16 h 16", manyPatterns), 2, 30, {0, 1, 0}},
       {"no patterns", 64, 16, Config("n 4 w 16 h 16", {}), 4, -1, {0, 0, 0}},
-      {"cells taller than the picture", 64, 16, Config("n 4 w 16 h 17", {"パターン 0 0"}), 0, -1, {-1, -1}},
-      {"a cell line without numbers", 64, 16, Config("n four w 16 h 16", {"パターン 0 0"}), 0, -1, {-1, -1}},
+      {"cells taller than the picture",
+       64,
+       16,
+       Config("n 4 w 16 h 17", {"パターン 0 0"}),
+       0,
+       -1,
+       {-1, -1}},
+      {"a cell line without numbers",
+       64,
+       16,
+       Config("n four w 16 h 16", {"パターン 0 0"}),
+       0,
+       -1,
+       {-1, -1}},
       {"a cell width of 0", 64, 16, Config("n 4 w 0 h 16", {}), 0, -1, {-1}},
       {"no cell line", 64, 16, "カーソル\r\n", 0, -1, {-1}},
-      {"a negative duration", 64, 16, Config("n 4 w 16 h 16", {"パターン 1 -9", "パターン 2 0"}), 4, 1, {1, 2, 1}},
+      {"a negative duration",
+       64,
+       16,
+       Config("n 4 w 16 h 16", {"パターン 1 -9", "パターン 2 0"}),
+       4,
+       1,
+       {1, 2, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

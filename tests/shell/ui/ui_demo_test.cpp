@@ -44,8 +44,8 @@ void Headless() {
 }
 
 std::string Press(int frame, int key) {
-  return std::to_string(frame) + " key down " + std::to_string(key) + "\n" + std::to_string(frame + 1) +
-         " key up " + std::to_string(key) + "\n";
+  return std::to_string(frame) + " key down " + std::to_string(key) + "\n" +
+         std::to_string(frame + 1) + " key up " + std::to_string(key) + "\n";
 }
 
 TEST(UiDemo, ShowsTheToolkitAndEndsOnEscape) {
@@ -53,13 +53,13 @@ TEST(UiDemo, ShowsTheToolkitAndEndsOnEscape) {
   ASSERT_TRUE(folder.ok) << GAME_DATA_DIR;
   Headless();
   // The frames have opened by frame 80; the right arrow is at (120, 470).
-  ASSERT_TRUE(ScriptDriverStartText(
-      "80 mouse 120 470 0\n"
-      "82 mouse 120 470 1\n"
-      "84 mouse 120 470 0\n"
-      "300 key down 1\n"
-      "302 key up 1\n",
-      3000));
+  ASSERT_TRUE(
+      ScriptDriverStartText("80 mouse 120 470 0\n"
+                            "82 mouse 120 470 1\n"
+                            "84 mouse 120 470 0\n"
+                            "300 key down 1\n"
+                            "302 key up 1\n",
+                            3000));
   DrawRecordStart();
   EXPECT_EQ(UiDemoScreen(), 0);
   DrawRecordStop();
@@ -77,11 +77,13 @@ TEST(UiDemo, ShowsTheToolkitAndEndsOnEscape) {
   std::vector<int> veils;
   int arrows = 0, cursor = 0, widest = 0;
   for (const DrawCall& c : calls) {
-    if (c.name == "BoxDraw" && c.args == std::vector<double>{0, 0, 800, 600, 1}) veils.push_back(c.blendParam);
+    if (c.name == "BoxDraw" && c.args == std::vector<double>{0, 0, 800, 600, 1})
+      veils.push_back(c.blendParam);
     if (c.name == "TriangleDraw") arrows++;
     if (c.name == "ImageDraw" && c.handle == CursorGraph[0].cell[0]) cursor++;
     // The HP gauge's bar: 70 at first, 80 after the click on the right arrow.
-    if (c.name == "BoxDraw" && c.color == 0xFF00FFFF && c.args[0] == 110) widest = std::max(widest, int(c.args[2]) - 110);
+    if (c.name == "BoxDraw" && c.color == 0xFF00FFFF && c.args[0] == 110)
+      widest = std::max(widest, int(c.args[2]) - 110);
   }
   EXPECT_GT(arrows, 100);
   EXPECT_GT(cursor, 0);
@@ -104,9 +106,10 @@ TEST(UiDemo, ButtonsOpenTheDialogs) {
   Headless();
   const int kEnter = 28, kLeft = 203, kRight = 205, kDown = 208;
   std::string script = Press(80, kLeft) + Press(84, kEnter) + Press(160, kEnter) +  // the message
-                       Press(220, kRight) + Press(224, kRight) + Press(228, kEnter) +  // the question
-                       Press(290, kLeft) + Press(294, kEnter);                         // answered "決定"
-  for (int i = 0; i < 11; i++) script += Press(360 + 4 * i, kDown);                    // to row 11
+                       Press(220, kRight) + Press(224, kRight) +
+                       Press(228, kEnter) +                          // the question
+                       Press(290, kLeft) + Press(294, kEnter);       // answered "決定"
+  for (int i = 0; i < 11; i++) script += Press(360 + 4 * i, kDown);  // to row 11
   script += Press(420, kEnter) + Press(500, kEnter) + Press(560, 1);
   ASSERT_TRUE(ScriptDriverStartText(script, 3000));
   DrawRecordStart();
@@ -130,7 +133,9 @@ TEST(UiDemo, ButtonsOpenTheDialogs) {
   // Three dialogs, each veiled at 120 while it waits.
   int veiled = 0, knobLowest = 0, lastCursorX = -1, lastCursorY = -1;
   for (const DrawCall& c : calls) {
-    if (c.name == "BoxDraw" && c.args == std::vector<double>{0, 0, 800, 600, 1} && c.blendParam == 120) veiled++;
+    if (c.name == "BoxDraw" && c.args == std::vector<double>{0, 0, 800, 600, 1} &&
+        c.blendParam == 120)
+      veiled++;
     if (c.name == "ImageDraw" && c.handle == SystemGraph.frame[FRAME_VKNOB_TOP]) {
       knobLowest = std::max(knobLowest, static_cast<int>(c.args[1]));
     }

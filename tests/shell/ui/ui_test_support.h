@@ -42,7 +42,8 @@ class UiTest : public ReportingTest {
 
 class TempGameDir;
 // A w x h BMP of one colour at a path inside the folder (folders made).
-void WriteBmp(const TempGameDir& dir, const std::string& relPath, int w, int h, unsigned int argb = 0xFF808080);
+void WriteBmp(const TempGameDir& dir, const std::string& relPath, int w, int h,
+              unsigned int argb = 0xFF808080);
 
 // "name(a, b, ...)" of a call, for readable comparisons of whole lists.
 std::string CallText(const DrawCall& call);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -73,17 +73,27 @@ TEST_F(Widgets, NumberDispAnchors) {
   };
   const float halfTurn = static_cast<float>(M_PI / 2);
   const std::vector<Case> cases = {
-      {-1, 0, 1, 0, 1, {{n[1], 30, 50}, {n[2], 58, 50}, {n[3], 86, 50}}, 16, 50},  // ends at x
-      {0, 0, 1, 0, 1, {{n[1], 72, 50}, {n[2], 100, 50}, {n[3], 128, 50}}, 142, 50},  // centred
-      {1, -1, 1, 0, 1, {{n[1], 114, 34}, {n[2], 142, 34}, {n[3], 170, 34}}, 184, 50},  // bottom on y
+      {-1, 0, 1, 0, 1, {{n[1], 30, 50}, {n[2], 58, 50}, {n[3], 86, 50}}, 16, 50},      // ends at x
+      {0, 0, 1, 0, 1, {{n[1], 72, 50}, {n[2], 100, 50}, {n[3], 128, 50}}, 142, 50},    // centred
+      {1, -1, 1, 0, 1, {{n[1], 114, 34}, {n[2], 142, 34}, {n[3], 170, 34}}, 184, 50},  // bottom on
+                                                                                       // y
       {1, 1, 0.5f, 0, 0.8f, {{n[1], 105.6f, 58}, {n[2], 116.8f, 58}, {n[3], 128, 58}}, 133.6f, 50},
-      {1, 0, 1, halfTurn, 1, {{n[1], 100, 64}, {n[2], 100, 92}, {n[3], 100, 120}}, 100, 134},  // downward
+      {1,
+       0,
+       1,
+       halfTurn,
+       1,
+       {{n[1], 100, 64}, {n[2], 100, 92}, {n[3], 100, 120}},
+       100,
+       134},  // downward
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.alignX << " " << c.alignY << " " << c.angle);
     DrawRecordClear();
     float x = 100, y = 50;
-    EXPECT_EQ(NumberDisp(NUMBER_KIND_DIGITS, 123, x, y, c.scale, c.angle, c.scaleX, 1, c.alignX, c.alignY), 1);
+    EXPECT_EQ(NumberDisp(NUMBER_KIND_DIGITS, 123, x, y, c.scale, c.angle, c.scaleX, 1, c.alignX,
+                         c.alignY),
+              1);
     EXPECT_EQ(Pieces(), c.pieces);
     EXPECT_NEAR(x, c.endX, 0.01);
     EXPECT_NEAR(y, c.endY, 0.01);
@@ -113,8 +123,9 @@ TEST_F(Widgets, NumberDispSymbolsAndBadValues) {
   EXPECT_EQ(NumberDisp(NUMBER_KIND_LETTER, -1, x, y, 1, 0, 1, 1, 1, 0), 0);
   EXPECT_TRUE(DrawRecordCalls().empty());
   EXPECT_EQ(x, 100);
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"NumberDisp 不正なspecialnum", "NumberDisp 不正なspecialnum",
-                                                  "NumberDisp 不正なletternum", "NumberDisp 不正なletternum"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"NumberDisp 不正なspecialnum", "NumberDisp 不正なspecialnum",
+                                      "NumberDisp 不正なletternum", "NumberDisp 不正なletternum"}));
 
   EXPECT_EQ(NumberDisp(NUMBER_KIND_DIGITS, INT_MIN, x, y, 1, 0, 1, 1, 1, 0), 1);
   EXPECT_EQ(Pieces().size(), 11u);  // the minus sign and ten digits
@@ -145,8 +156,9 @@ TEST_F(Widgets, GaugeBarAtAndPastItsMaximum) {
   DispGaugeBar(nan, 100, 10, 20, 100, 8, cyan);
   DispGaugeBar(10, nan, 10, 20, 100, 8, cyan);
   EXPECT_TRUE(DrawRecordCalls().empty());
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"DispGaugeBar max<val", "DispGaugeBar max<=0", "DispGaugeBar val<0",
-                                                  "DispGaugeBar val<0", "DispGaugeBar max<=0"}));
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"DispGaugeBar max<val", "DispGaugeBar max<=0",
+                                                  "DispGaugeBar val<0", "DispGaugeBar val<0",
+                                                  "DispGaugeBar max<=0"}));
 }
 
 TEST_F(Widgets, MultiGaugeCountsSegmentsOfItsMaximum) {
@@ -184,8 +196,9 @@ TEST_F(Widgets, MultiGaugeCountsSegmentsOfItsMaximum) {
   GaugeDispBarMulti(std::numeric_limits<float>::quiet_NaN(), 100, 10, 20, 300, 8, 0);
   GaugeDispBarMulti(5, 0, 10, 20, 300, 8, 0);
   EXPECT_TRUE(DrawRecordCalls().empty());
-  EXPECT_EQ(LogLines(), (std::vector<std::string>{"GaugeDispBarMulti val<0", "GaugeDispBarMulti val<0",
-                                                  "GaugeDispBarMulti max<=0"}));
+  EXPECT_EQ(LogLines(),
+            (std::vector<std::string>{"GaugeDispBarMulti val<0", "GaugeDispBarMulti val<0",
+                                      "GaugeDispBarMulti max<=0"}));
 }
 
 TEST_F(Widgets, ArrowInEveryDirection) {
@@ -258,8 +271,8 @@ TEST_F(Widgets, HoveredArrowPulsesAndPlaysOnce) {
     sizes.push_back(arrow.size);
   }
   // Twice the size on the second frame, then one smaller every other frame.
-  EXPECT_EQ(sizes, (std::vector<int>{10, 20, 20, 19, 19, 18, 18, 17, 17, 16, 16, 15, 15, 14, 14, 13, 13, 12, 12,
-                                     11, 11, 10, 10, 20, 20, 19}));
+  EXPECT_EQ(sizes, (std::vector<int>{10, 20, 20, 19, 19, 18, 18, 17, 17, 16, 16, 15, 15,
+                                     14, 14, 13, 13, 12, 12, 11, 11, 10, 10, 20, 20, 19}));
   MouseState.x = 300;
   DirectionUpdate(arrow);
   DirectionDisp(arrow);
@@ -275,8 +288,8 @@ TEST_F(Widgets, ShimmerRunsAlongTheArrow) {
     glow.push_back(arrow.glowPos);
   }
   // One step every fourth frame, back to 0 after half (5).
-  EXPECT_EQ(glow, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 0, 0, 0,
-                                    1}));
+  EXPECT_EQ(glow, (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3,
+                                    3, 4, 4, 4, 4, 5, 5, 5, 5, 0, 0, 0, 0, 1}));
 }
 
 // Top-left corners of the whole and cut balloon pieces drawn with one image.
@@ -298,7 +311,8 @@ TEST_F(Widgets, BalloonTailTowardAPointAboveItsTop) {
   EXPECT_EQ(inside[0].args, (std::vector<double>{100, 100, 200, 140, 1}));
   EXPECT_EQ(inside[0].color, ColorToScreen(17, 17, 17));
   EXPECT_EQ(PiecesOf(b[10]), (std::vector<std::vector<double>>{{140, 80}}));
-  EXPECT_EQ(PiecesOf(b[2]), (std::vector<std::vector<double>>{{100, 80}, {120, 80}, {160, 80}, {180, 80}}));
+  EXPECT_EQ(PiecesOf(b[2]),
+            (std::vector<std::vector<double>>{{100, 80}, {120, 80}, {160, 80}, {180, 80}}));
   EXPECT_EQ(PiecesOf(b[7]).size(), 5u);  // the bottom edge has no tail
   EXPECT_EQ(PiecesOf(b[4]), (std::vector<std::vector<double>>{{80, 100}, {80, 120}}));
   EXPECT_EQ(PiecesOf(b[1]), (std::vector<std::vector<double>>{{80, 80}}));
@@ -307,7 +321,8 @@ TEST_F(Widgets, BalloonTailTowardAPointAboveItsTop) {
   BalloonDisp(100, 100, 100, 40, 155, 50);  // the tail cuts the edge around it
   EXPECT_EQ(PiecesOf(b[10]), (std::vector<std::vector<double>>{{145, 80}}));
   EXPECT_EQ(PiecesOf(b[2]),
-            (std::vector<std::vector<double>>{{100, 80}, {120, 80}, {140, 80, 5, 20}, {165, 80, 15, 20}, {180, 80}}));
+            (std::vector<std::vector<double>>{
+                {100, 80}, {120, 80}, {140, 80, 5, 20}, {165, 80, 15, 20}, {180, 80}}));
 }
 
 TEST_F(Widgets, BalloonCornerTailsAndCutEdges) {
@@ -321,7 +336,8 @@ TEST_F(Widgets, BalloonCornerTailsAndCutEdges) {
       {300, 50, {1, 11, 6, 8}},
       {50, 300, {1, 3, 14, 8}},
       {300, 300, {1, 3, 6, 16}},
-      {125, 115, {1, 3, 6, 8}},  // inside, away from the corners: no tail at all
+      {125, 115, {1, 3, 6, 8}},   // inside, away from the corners: no
+                                  // tail at all
       {145, 125, {1, 3, 6, 16}},  // within 10 of a corner counts as beyond it
   };
   for (const Case& c : cases) {
@@ -329,10 +345,12 @@ TEST_F(Widgets, BalloonCornerTailsAndCutEdges) {
     DrawRecordClear();
     BalloonDisp(100, 100, 50, 30, c.px, c.py);
     const std::vector<std::vector<double>> at = {{80, 80}, {150, 80}, {80, 130}, {150, 130}};
-    for (int k = 0; k < 4; k++) EXPECT_EQ(PiecesOf(b[c.corners[k]]), (std::vector<std::vector<double>>{at[k]}));
+    for (int k = 0; k < 4; k++)
+      EXPECT_EQ(PiecesOf(b[c.corners[k]]), (std::vector<std::vector<double>>{at[k]}));
   }
   // 50 wide: two whole pieces and one cut to 10 on each horizontal edge.
-  EXPECT_EQ(PiecesOf(b[2]), (std::vector<std::vector<double>>{{100, 80}, {120, 80}, {140, 80, 10, 20}}));
+  EXPECT_EQ(PiecesOf(b[2]),
+            (std::vector<std::vector<double>>{{100, 80}, {120, 80}, {140, 80, 10, 20}}));
   EXPECT_EQ(PiecesOf(b[5]), (std::vector<std::vector<double>>{{150, 100}, {150, 120, 20, 10}}));
 
   DrawRecordClear();
