@@ -43,7 +43,7 @@
 namespace {
 
 constexpr int kType = 34;
-constexpr int kLeftShift = 42, kRightShift = 54, kBackSpace = 14, kDigit2 = 3;
+constexpr int kLeftShift = 42, kRightShift = 54, kBackSpace = 14;
 
 // What the pointer does from a turn on: aims at a world point (re-aimed
 // every turn as the camera moves) with these mouse buttons held.
@@ -413,7 +413,6 @@ TEST_F(CommandScreenTest, TheRangeViewTakesTheClosingPressBeforeTheWorld) {
   EXPECT_EQ(BattleState.targetRequest, 0);
   EXPECT_EQ(BattleState.commandRequest, 0);
   EXPECT_EQ(Sounds(3), 1);
-  (void)kDigit2;
 }
 
 }  // namespace
