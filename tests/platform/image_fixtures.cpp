@@ -31,7 +31,7 @@ std::vector<uint32_t> FixturePixels(int w, int h) {
 std::string BuildBmp(const BmpLayout& s) {
   std::string body;
   const int rowBits = s.w * s.bits;
-  const size_t stride = static_cast<size_t>((rowBits + 31) / 32 * 4);
+  const size_t stride = static_cast<size_t>(rowBits + 31) / 32 * 4;
   for (int i = 0; i < s.h; i++) {
     int y = s.topDown ? i : s.h - 1 - i;  // file order
     if (s.rle8) {

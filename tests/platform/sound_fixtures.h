@@ -16,7 +16,7 @@
 namespace sound_test {
 
 // Interleaved samples of a sine tone (each channel its own frequency; 0 Hz is silence).
-inline std::vector<int16_t> Tone(int frames, int rate, std::vector<double> hz,
+inline std::vector<int16_t> Tone(int frames, int rate, const std::vector<double>& hz,
                                  double amplitude = 12000) {
   std::vector<int16_t> s;
   for (int i = 0; i < frames; i++) {

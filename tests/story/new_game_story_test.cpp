@@ -100,6 +100,7 @@ TEST(NewGameStory, TheFirstSceneIsPlayedAndTheLoopGoesOn) {
   DrawRecordStart();
   const int result = GameMain();
   DrawRecordStop();
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): DrawRecordClear empties it.
   const std::vector<DrawCall> calls = DrawRecordCalls();
   DrawRecordClear();
   GameHooksReset();

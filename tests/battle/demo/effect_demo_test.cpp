@@ -101,7 +101,8 @@ TEST(EffectDemo, ACapturedFrameShowsTheEffectsOverTheFloor) {
   // Fire and flashes: many warm, bright pixels; the floor: many green ones.
   int bright = 0, floor = 0;
   for (uint32_t c : px) {
-    const int r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+    const int r = static_cast<int>(c >> 16 & 255), g = static_cast<int>(c >> 8 & 255),
+              b = static_cast<int>(c & 255);
     bright += r > 200 && g > 120 ? 1 : 0;
     floor += g > r + 15 && g > b + 15 ? 1 : 0;
   }

@@ -25,7 +25,8 @@ int RedPixels(const std::vector<uint32_t>& px) {
   int n = 0;
   // At night the river is a dim red: red well above green and blue.
   for (uint32_t c : px) {
-    const int r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+    const int r = static_cast<int>(c >> 16 & 255), g = static_cast<int>(c >> 8 & 255),
+              b = static_cast<int>(c & 255);
     n += r > 2 * g + 20 && r > 2 * b + 20;
   }
   return n;

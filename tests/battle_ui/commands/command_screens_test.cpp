@@ -131,7 +131,7 @@ class CommandScreenTest : public BattleWorldTest {
   static Vec3 Ground(float x, float z) { return Vec3{x, BlockGroundHeight(x, 1000, z), z}; }
   // Points at p from turn `from`, presses the left button at `from + 8`
   // and lets go two turns later; then points at p without a button.
-  static void ClickAt(int from, std::function<Vec3()> p) {
+  static void ClickAt(int from, const std::function<Vec3()>& p) {
     gPointer[from] = Pointer{p, 0};
     gPointer[from + 8] = Pointer{p, 1};
     gPointer[from + 10] = Pointer{p, 0};
