@@ -339,7 +339,8 @@ int FortCommand(int fort) {
         GameBtn* next = GameBtnSelect(s.docks, s.current);
         s.current = next ? next : s.docks;
         if (Fresh(ACTION_DECIDE)) {
-          if (s.current != s.docks) FortDockDecide(s, s.current->value[0], dialogs, FortProductionList);
+          if (s.current != s.docks)
+            FortDockDecide(s, s.current->value[0], dialogs, FortProductionList);
         } else if (Fresh(ACTION_CANCEL) || Fresh(ACTION_MENU)) {
           SSEPlay(3);
           done = true;

@@ -30,10 +30,10 @@
 
 namespace {
 
-constexpr int kCell = 90;           // a catalogue cell
-constexpr int kCatalogueRow = 80;   // the content length the catalogue counts per row
-constexpr int kSoldierPiece = 17;   // the soldier mark among the number pieces
-constexpr int kRowsTop = 270;       // the squad rows of the unit panel
+constexpr int kCell = 90;          // a catalogue cell
+constexpr int kCatalogueRow = 80;  // the content length the catalogue counts per row
+constexpr int kSoldierPiece = 17;  // the soldier mark among the number pieces
+constexpr int kRowsTop = 270;      // the squad rows of the unit panel
 constexpr const char* kSortDetail = "@s005歩兵を並べ替える　@s006歩兵を除隊する";
 constexpr const char* kBuyDetail = "選択した歩兵をユニットに随伴させる";
 
@@ -240,10 +240,10 @@ int Visit(int unit, int target) {
 
 int OrganizeInSupply(const UnitDataRecord* u) {
   if (!u) return 0;
-  const int x = static_cast<int>(
-      ClampValue(0, u->body.pos.x * 0.005f, static_cast<float>(BlockMap.maxX)));
-  const int z = static_cast<int>(
-      ClampValue(0, u->body.pos.z * 0.005f, static_cast<float>(BlockMap.maxZ)));
+  const int x =
+      static_cast<int>(ClampValue(0, u->body.pos.x * 0.005f, static_cast<float>(BlockMap.maxX)));
+  const int z =
+      static_cast<int>(ClampValue(0, u->body.pos.z * 0.005f, static_cast<float>(BlockMap.maxZ)));
   if (x < 0 || x >= MAP_SIZE_X || z < 0 || z >= MAP_SIZE_Z) return 0;
   return BlockMap.area[x][z] == 1 ? 1 : 0;
 }
