@@ -32,7 +32,7 @@ constexpr int kCheap = 40, kDear = 41;  // unit types: prices 300 and 900
 std::vector<std::string> gMessages;
 std::vector<std::string> gQuestions;
 int gAnswer = 0;
-int gListed = 0;     // production lists opened
+int gListed = 0;       // production lists opened
 int gListAnswer = -1;  // what the list "bought"
 
 void Message(const char* text) { gMessages.emplace_back(text); }
@@ -98,12 +98,12 @@ TEST_F(FortCommandTest, TheDockTable) {
   struct Case {
     const char* what;
     int side;
-    int producing;    // the dock's type before, -1 idle
-    int answer;       // to the discard question
-    int listAnswer;   // what the list buys
-    bool tableFull;   // every unit row in use
+    int producing;   // the dock's type before, -1 idle
+    int answer;      // to the discard question
+    int listAnswer;  // what the list buys
+    bool tableFull;  // every unit row in use
     const char* message;
-    int lists;        // production lists opened
+    int lists;  // production lists opened
     int typeAfter;
     int fundsAfter;
   };
@@ -114,8 +114,7 @@ TEST_F(FortCommandTest, TheDockTable) {
       {"the list left", 1, -1, 0, -1, false, nullptr, 1, -1, 1000},
       {"discarded: the price stays spent", 1, kDear, 1, kCheap, false, nullptr, 0, -1, 1000},
       {"kept", 1, kDear, 0, kCheap, false, nullptr, 0, kDear, 1000},
-      {"no unit row free", 1, -1, 0, kCheap, true, "これ以上ユニットを生産できません", 0, -1,
-       1000},
+      {"no unit row free", 1, -1, 0, kCheap, true, "これ以上ユニットを生産できません", 0, -1, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,8 +133,8 @@ TEST_F(FortCommandTest, TheDockTable) {
       ASSERT_EQ(UnitFreeCheck(), 0);
     }
     Decide(1);
-    EXPECT_EQ(gMessages, c.message ? std::vector<std::string>{c.message}
-                                   : std::vector<std::string>{});
+    EXPECT_EQ(gMessages,
+              c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     EXPECT_EQ(gQuestions.size(), c.side == 1 && c.producing >= 0 ? 1u : 0u);
     EXPECT_EQ(gListed, c.lists);
     EXPECT_EQ(fort_->dockUnitType[1], c.typeAfter);
@@ -146,6 +145,19 @@ TEST_F(FortCommandTest, TheDockTable) {
     EXPECT_EQ(fort_->dockUnitType[0], -1) << "the other dock untouched";
     for (UnitDataRecord* u : filled) u->state = UNIT_FREE;
   }
+}
+
+// The world runs while the list closes: a fort lost meanwhile gets no unit
+// for the enemy, and the price comes back.
+TEST_F(FortCommandTest, AFortLostWhileTheListClosesGivesThePriceBack) {
+  FortDockDecide(*screen_, 0, kDialogs, [](FortCommandScreen&) {
+    GameState.funds -= UnitStatus[kDear].price;
+    FortCapture(&FortTable[2], 2);
+    return kDear;
+  });
+  EXPECT_EQ(fort_->side, 2);
+  EXPECT_EQ(fort_->dockUnitType[0], -1);
+  EXPECT_EQ(GameState.funds, 1000);
 }
 
 TEST_F(FortCommandTest, TheLastDockIsHeldWithinTheFourDocks) {
@@ -234,8 +246,8 @@ TEST_F(FortCommandTest, AFortNotInUseIsNoFortToCommand) {
 TEST_F(FortCommandTest, TheWholeScreenOpensAndLeavesOnCancel) {
   InputDefaults();
   std::string error;
-  ASSERT_TRUE(h_->StartScript("0 mouse 400 300 0\n80 key down 14\n82 key up 14\n3000 close\n",
-                              &error))
+  ASSERT_TRUE(
+      h_->StartScript("0 mouse 400 300 0\n80 key down 14\n82 key up 14\n3000 close\n", &error))
       << error;
   static int gModes[20];
   static int gTurns;

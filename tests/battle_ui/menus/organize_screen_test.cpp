@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int kType = 34;       // infantry maximum index 3: four rows
-constexpr int kWide = 35;       // a type that claims twelve slots
+constexpr int kType = 34;                   // infantry maximum index 3: four rows
+constexpr int kWide = 35;                   // a type that claims twelve slots
 constexpr int kRifles = 10, kSappers = 11;  // infantry types
 
 std::vector<std::string> gMessages;
@@ -196,8 +196,8 @@ TEST_F(OrganizeTest, TheBuyTable) {
     ErrorLogClear();
     Open();
     Decide("buy", kSappers);
-    EXPECT_EQ(gMessages, c.message ? std::vector<std::string>{c.message}
-                                   : std::vector<std::string>{});
+    EXPECT_EQ(gMessages,
+              c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     EXPECT_EQ(InfantryCount(u), c.squadsAfter);
     EXPECT_EQ(GameState.soldiers, c.soldiersAfter);
     EXPECT_EQ(Sounds(2), c.message ? 0 : 1);
@@ -299,6 +299,29 @@ TEST_F(OrganizeTest, CancelDropsAPickDismissesAfterTheQuestionOrLeaves) {
   EXPECT_EQ(screen_->done, 1) << "cancel away from the slots leaves";
 }
 
+TEST_F(OrganizeTest, AHeldSquadLostIsDroppedAndTheVisitEndsWithItsUnitsOrAnEvent) {
+  ASSERT_EQ(InfantrySet(unit_, kRifles), 0);
+  ASSERT_EQ(InfantrySet(other_, kRifles), 0);
+  Open(other_->index);
+  Decide("sort", 0, ORGANIZE_SIDE_UNIT);
+  unit_->infantry[0].state = SQUAD_FREE;  // fallen while held
+  OrganizeScreenStep(*screen_, kDialogs);
+  EXPECT_EQ(screen_->pickSide, -1);
+  EXPECT_EQ(screen_->done, 0);
+  Decide("sort", 0, ORGANIZE_SIDE_UNIT);
+  Decide("sort", 0, ORGANIZE_SIDE_TARGET);
+  EXPECT_EQ(other_->infantry[0].state, SQUAD_STAND) << "nothing was held to swap";
+
+  other_->hp = 0;  // the target destroyed
+  OrganizeScreenStep(*screen_, kDialogs);
+  EXPECT_EQ(screen_->done, 1);
+  Open();
+  EventDeferred.on = 1;
+  OrganizeScreenStep(*screen_, kDialogs);
+  EXPECT_EQ(screen_->done, 1);
+  EventDeferred.on = 0;
+}
+
 TEST_F(OrganizeTest, BadUnitsAndTargetsShowNothing) {
   const int64_t frames = KitFrameCount();
   EXPECT_EQ(BattleOrganize(101), 0);
@@ -315,8 +338,8 @@ TEST_F(OrganizeTest, BadUnitsAndTargetsShowNothing) {
 TEST_F(OrganizeTest, TheWholeScreenOpensAndLeavesOnActionFifteen) {
   InputDefaults();
   std::string error;
-  ASSERT_TRUE(h_->StartScript("0 mouse 400 300 0\n80 key down 54\n82 key up 54\n3000 close\n",
-                              &error))
+  ASSERT_TRUE(
+      h_->StartScript("0 mouse 400 300 0\n80 key down 54\n82 key up 54\n3000 close\n", &error))
       << error;
   ASSERT_EQ(InfantrySet(unit_, kRifles), 0);
   static int gModes[20];
