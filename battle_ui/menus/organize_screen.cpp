@@ -211,6 +211,9 @@ int Visit(int unit, int target) {
   int closed = s.pair ? OrganizeFramesMove2(s.unitFrame, s.targetFrame)
                       : OrganizeFramesMove3(s.unitFrame, s.catalogueFrame, s.typeFrame);
   if (closed == 0) {
+    // The buttons have their places on screen only now that the frames are open.
+    SelectCursorSetBtn(s.cursor, s.current);
+    SelectCursorJump(s.cursor);
     const MenuDialogs dialogs = MenuDialogsReal();
     closed = BattleViewLoop(
         MODE_ORGANIZE,
