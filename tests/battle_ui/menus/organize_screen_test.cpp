@@ -26,6 +26,7 @@
 #include "tests/battle/support/battle_harness.h"
 #include "tests/battle/support/battle_world_fixture.h"
 #include "tests/battle/support/map_builder.h"
+#include "tests/battle_ui/support/panel_test_support.h"
 
 namespace {
 
@@ -156,6 +157,18 @@ TEST_F(OrganizeTest, TheCatalogueOffersTheUnlockedTypesOnlyInSupply) {
   EXPECT_EQ(InfantryCount(unit_), 0);
   EXPECT_EQ(GameState.soldiers, 10);
   EXPECT_TRUE(gMessages.empty());
+  // In its place the catalogue advises, three lines about its middle (y 120).
+  DispFrameJump(screen_->unitFrame);
+  DispFrameJump(screen_->catalogueFrame);
+  DispFrameJump(screen_->typeFrame);
+  std::vector<std::pair<std::string, double>> lines;
+  for (const DrawCall& c :
+       CallsNamed(DrawnBy([&] { OrganizeScreenDraw(*screen_); }), "TextDrawFont"))
+    if (c.args.size() >= 2 && c.args[0] < 380 && c.args[1] > 50)
+      lines.push_back({c.text, c.args[1]});
+  EXPECT_EQ(lines, (std::vector<std::pair<std::string, double>>{{"歩兵を補充するには", 100},
+                                                                {"味方補給範囲内へ", 120},
+                                                                {"移動してください", 140}}));
 }
 
 // What a decide on an offer does, by soldiers and squads already riding.
