@@ -24,6 +24,7 @@
 #include "tests/battle/support/battle_harness.h"
 #include "tests/battle/support/battle_world_fixture.h"
 #include "tests/battle/support/map_builder.h"
+#include "tests/battle_ui/support/panel_test_support.h"
 
 namespace {
 
@@ -228,6 +229,26 @@ TEST_F(FortCommandTest, TheListHoldsTheDevelopedTypesWithAPriceAndATime) {
   GameState.developFlag[55] = 0;
   EXPECT_EQ(FortProductionListMake(*screen_), 4);
   EXPECT_EQ(screen_->list.scrollMode, SCROLL_NONE) << "one row fits";
+}
+
+// Every dock in production shows its progress, whoever holds the fort; an
+// idle dock offers a new production only on the player's own fort.
+TEST_F(FortCommandTest, TheDockLinesByTheFortsSide) {
+  fort_->dockUnitType[0] = kCheap;
+  fort_->dockProgress[0] = 300;
+  for (DispFrame& d : screen_->dock) DispFrameJump(d);
+  for (int side : {1, 2}) {
+    SCOPED_TRACE(side);
+    fort_->side = side;
+    int left = 0, offers = 0;
+    for (const DrawCall& c :
+         CallsNamed(DrawnBy([&] { FortDockLinesDisp(*screen_); }), "TextDrawFont")) {
+      left += c.text.rfind("あと ", 0) == 0 && c.args.size() >= 2 && c.args[1] < 170;
+      offers += c.text == "新";  // the offer is laid out letter by letter
+    }
+    EXPECT_EQ(left, 1) << "the first dock's time left";
+    EXPECT_EQ(offers, side == 1 ? 1 : 0);
+  }
 }
 
 TEST_F(FortCommandTest, AFortNotInUseIsNoFortToCommand) {
