@@ -75,8 +75,10 @@ void AddSortRows(OrganizeScreen& s, int side, DispFrame* frame) {
 }
 
 void AddCatalogue(OrganizeScreen& s) {
+  // One training flag per infantry type: the flag index is the type row.
+  static_assert(GAME_TRAINING_FLAGS <= INFANTRY_STATUS_COUNT);
   int n = 0;
-  for (int type = 0; type < GAME_TRAINING_FLAGS && type < INFANTRY_STATUS_COUNT; type++) {
+  for (int type = 0; type < GAME_TRAINING_FLAGS; type++) {
     if (GameState.trainingFlag[type] != 1) continue;
     GameBtn* b = GameBtnAdd(s.list);
     if (!b) break;
