@@ -36,9 +36,7 @@ bool CountWhile(TutorialRecord& t, bool holds, int frames) {
   return ++t.stepFrames >= frames;
 }
 
-bool DockBusy(const FortRecord* f) {
-  return f && f->lastDock >= 0 && f->dockUnitType[0] >= 0;
-}
+bool DockBusy(const FortRecord* f) { return f && f->lastDock >= 0 && f->dockUnitType[0] >= 0; }
 
 // Every occupied dock's unit finished at once.
 void DocksFinish(FortRecord* f) {

@@ -69,8 +69,8 @@ void ButtonDraw(TutorialButton& b) {
   }
   int mx = 0, my = 0;
   MouseGetPosition(&mx, &my);
-  const bool over = b.x <= mx && mx <= b.x + TUTORIAL_BUTTON_W && b.y <= my &&
-                    my <= b.y + TUTORIAL_BUTTON_H;
+  const bool over =
+      b.x <= mx && mx <= b.x + TUTORIAL_BUTTON_W && b.y <= my && my <= b.y + TUTORIAL_BUTTON_H;
   if (b.image != -1) ImageDraw(b.x, b.y, b.image, 1);
   if (over) {
     BoxDraw(b.x, b.y, b.x + TUTORIAL_BUTTON_W, b.y + TUTORIAL_BUTTON_H, ColorToScreen(255, 0, 0),
@@ -230,8 +230,8 @@ void TutorialAggressiveCount(TutorialRecord& t) {
 
 void TutorialMoraleUp(int step) {
   if (UnitDataRecord* u = TutorialFindUnit("fp00"))
-    u->morale = static_cast<int32_t>(Approach(static_cast<float>(u->morale), 100.0f,
-                                              static_cast<float>(step)));
+    u->morale = static_cast<int32_t>(
+        Approach(static_cast<float>(u->morale), 100.0f, static_cast<float>(step)));
 }
 
 void TutorialButtons(TutorialRecord& t, bool shown) {
