@@ -51,6 +51,20 @@ Unit Foe(int type, const char* id, int i, int k, int aiType) {
   return {type, id, 2, i, k, kWest, 100, 0, {}, aiType, 0, 0, {}};
 }
 
+// An enemy that marches on the column (i1, k1), fighting whatever it meets.
+Unit Advancing(int type, const char* id, int i, int k, int i1, int k1) {
+  Unit u = Foe(type, id, i, k, 0);
+  u.orders = {{i1, k1}};
+  return u;
+}
+
+// A helper that walks to the column (i1, k1) and fights from there.
+Unit Heading(int type, const char* id, int i, int k, int i1, int k1) {
+  Unit u = Own(type, id, i, k);
+  u.orders = {{i1, k1}};
+  return u;
+}
+
 Unit Drone(const char* id, int i, int k) { return Foe(kDrone, id, i, k, kFlee); }
 
 // One map and its unit files; every file is written by the map's writer,
@@ -94,8 +108,9 @@ void TutorialMaps(GenContext& ctx) {
                      {OwnFort(U8(u8"訓練基地"), 3, 14, 6, 14)},
                      {{8, "tree1", 14, 6, 0, 3, 1}, {5, "rock1", 17, 20, 0.4f, 3, 1}},
                      {{"t0101",
-                       {Own(kScout, "f01", 8, 16), Foe(kDrone, "e00", 15, 13, 0),
-                        Foe(kDrone, "e01", 16, 15, 0), Foe(kGarm, "e02", 18, 14, 0)},
+                       {Own(kScout, "f01", 8, 16), Advancing(kDrone, "e00", 14, 13, 9, 13),
+                        Advancing(kDrone, "e01", 14, 16, 9, 15),
+                        Advancing(kGarm, "e02", 16, 14, 9, 14)},
                        {Player(8, 13)}}}});
   // Forts: the area, infantry, production; a free battle; fort repair.
   lessons.push_back({"t0200",
@@ -107,12 +122,12 @@ void TutorialMaps(GenContext& ctx) {
   lessons.push_back({"t0201",
                      Field(27, 23, 11),
                      {OwnFort(U8(u8"第一拠点"), 4, 11, 7, 11),
-                      Outpost(1, "ft01", 2, U8(u8"敵の前哨"), 17, 11, 500, 10)},
+                      Outpost(1, "ft01", 2, U8(u8"敵の前哨"), 15, 11, 500, 10)},
                      {{8, "tree1", 12, 4, 0, 3, 1}},
                      {{"t0201",
-                       {Own(kScout, "f01", 10, 13), Own(kScout, "f02", 10, 9),
-                        Foe(kGarm, "e00", 15, 13, 1), Foe(kDrone, "e01", 15, 9, 1)},
-                       {Player(10, 11)}}}});
+                       {Heading(kScout, "f01", 9, 13, 12, 13), Heading(kScout, "f02", 9, 9, 12, 9),
+                        Foe(kGarm, "e00", 13, 13, 1), Foe(kDrone, "e01", 13, 9, 1)},
+                       {Player(9, 11)}}}});
   lessons.push_back({"t0202",
                      Field(19, 19, 9),
                      {OwnFort(U8(u8"第一拠点"), 6, 9, 9, 9)},
@@ -174,16 +189,16 @@ void TutorialMaps(GenContext& ctx) {
                        {},
                        {},
                        {{"t0501",
-                         {Own(kScout, "f01", 6, 14), Foe(kGarm, "e00", 16, 12, 1),
-                          Foe(kDrone, "e01", 16, 14, 1)},
-                         {Player(6, 12)}}}});
+                         {Own(kScout, "f01", 8, 14), Foe(kGarm, "e00", 14, 12, 0),
+                          Foe(kDrone, "e01", 14, 14, 0)},
+                         {Player(7, 12)}}}});
   }
   lessons.push_back({"t0502",
                      Field(23, 23, 12),
                      {},
                      {{8, "tree1", 12, 8, 0, 3, 1}, {8, "tree2", 12, 16, 0.5f, 3, 1}},
                      {{"t0502",
-                       {Own(kScout, "f01", 8, 14), Foe(kBorg, "e00", 15, 12, 1),
+                       {Own(kScout, "f01", 11, 14), Foe(kBorg, "e00", 15, 12, 1),
                         Foe(kDrone, "e01", 15, 14, 1)},
                        {Player(8, 12)}}}});
   lessons.push_back({"t0503",

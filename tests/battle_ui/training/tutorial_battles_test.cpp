@@ -203,39 +203,39 @@ TEST_F(TutorialBattles, BasicRunsToItsEndThroughEveryScriptAndBothMaps) {
 TEST_F(TutorialBattles, FortRunsToItsEndAndAFortThatCannotReachTheGoalEndsByTheNextButton) {
   int hiddenAt27 = 0;
   CloseConditionsAfter("t0209");
-  const Walk w = Run(
-      TutorialFort,
-      {Next(3), Next(6),
-       Drive{10,
-             [] {
-               if (FortRecord* f = TutorialFindFort("ft00")) f->dockUnitType[0] = 3;
-             }},
-       Drive{24,
-             [] {
-               if (FortRecord* f = TutorialFindFort("ft01")) f->side = 1;
-             }},
-       Drive{27, [&] {
-               // Its maximum below the durability the step waits for, and the
-               // button hidden once: the step shows it again for the player.
-               FortRecord* f = TutorialFindFort("ft00");
-               ASSERT_NE(f, nullptr);
-               if (f->hpMax >= 550) {
-                 f->hpMax = 520;
-                 Tutorial.next.shown = 0;
-                 hiddenAt27++;
-               }
-               f->hp = 520;
-               if (Tutorial.next.shown && gPressedAt < 0) {
-                 gPressedAt = KitFrameCount();
-                 PressAt(TUTORIAL_NEXT_X);
-               }
-             }}});
+  const Walk w = Run(TutorialFort, {Next(3), Next(6),
+                                    Drive{10,
+                                          [] {
+                                            if (FortRecord* f = TutorialFindFort("ft00"))
+                                              f->dockUnitType[0] = 3;
+                                          }},
+                                    Drive{24,
+                                          [] {
+                                            if (FortRecord* f = TutorialFindFort("ft01"))
+                                              f->side = 1;
+                                          }},
+                                    Drive{27, [&] {
+                                            // Its maximum below the durability the step waits for,
+                                            // and the button hidden once: the step shows it again
+                                            // for the player.
+                                            FortRecord* f = TutorialFindFort("ft00");
+                                            ASSERT_NE(f, nullptr);
+                                            if (f->hpMax >= 550) {
+                                              f->hpMax = 520;
+                                              Tutorial.next.shown = 0;
+                                              hiddenAt27++;
+                                            }
+                                            f->hp = 520;
+                                            if (Tutorial.next.shown && gPressedAt < 0) {
+                                              gPressedAt = KitFrameCount();
+                                              PressAt(TUTORIAL_NEXT_X);
+                                            }
+                                          }}});
   EXPECT_EQ(w.result, 1);
   EXPECT_EQ(hiddenAt27, 1);
-  EXPECT_EQ(w.scripts,
-            Scripts({"t0200", "t0201", "t0202", "t0203", "t0204", "t0205", "t0206", "t0207",
-                     "t0208", "t0209", "t0210", "t0211", "t0212", "t0213", "t0214", "t0217",
-                     "t0219"}));
+  EXPECT_EQ(w.scripts, Scripts({"t0200", "t0201", "t0202", "t0203", "t0204", "t0205", "t0206",
+                                "t0207", "t0208", "t0209", "t0210", "t0211", "t0212", "t0213",
+                                "t0214", "t0217", "t0219"}));
 }
 
 TEST_F(TutorialBattles, FortLosingTheFreeBattleAlsoLeadsToTheClosingScript) {
@@ -254,32 +254,30 @@ TEST_F(TutorialBattles, FortLosingTheFreeBattleAlsoLeadsToTheClosingScript) {
 }
 
 TEST_F(TutorialBattles, BuildCountsOnlyFinishedObjectsAndRunsToItsEnd) {
-  const Walk w = Run(TutorialBuild, {Drive{1, [] { BuildObject(62); }},
-                                     Drive{3, [] { BuildObject(63); }},
-                                     Drive{5, [] { BuildObject(64); }},
-                                     Drive{7,
-                                           [] {
-                                             for (ObjectRecord& o : ObjectTable)
-                                               if (o.state > 0 && o.type == 62) o.hp = 100;
-                                           }},
-                                     Drive{9, [] { KillSide(2); }}});
+  const Walk w =
+      Run(TutorialBuild, {Drive{1, [] { BuildObject(62); }}, Drive{3, [] { BuildObject(63); }},
+                          Drive{5, [] { BuildObject(64); }},
+                          Drive{7,
+                                [] {
+                                  for (ObjectRecord& o : ObjectTable)
+                                    if (o.state > 0 && o.type == 62) o.hp = 100;
+                                }},
+                          Drive{9, [] { KillSide(2); }}});
   EXPECT_EQ(w.result, 1);
   EXPECT_EQ(w.scripts, Scripts({"t0300", "t0301", "t0302", "t0303", "t0304", "t0305", "t0306",
                                 "t0307", "t0308", "t0309", "t0311"}));
 }
 
 TEST_F(TutorialBattles, OperationRunsToItsEndWhenTheBattleIsLost) {
-  const Walk w = Run(TutorialOperation,
-                     {Next(1), Next(3), Next(6), Drive{8, [] { KillSide(1); }}});
+  const Walk w = Run(TutorialOperation, {Next(1), Next(3), Next(6), Drive{8, [] { KillSide(1); }}});
   EXPECT_EQ(w.result, 1);
   EXPECT_EQ(w.scripts, Scripts({"t0400", "t0401", "t0402", "t0403", "t0405", "t0407", "t0408"}));
 }
 
 TEST_F(TutorialBattles, TacticsFightsEveryBattleToItsEndWonOrLost) {
-  const Walk w = Run(TutorialTactics, {Drive{1, [] { KillSide(1); }},
-                                       Drive{3, [] { KillSide(2); }},
-                                       Drive{6, [] { KillSide(2); }},
-                                       Drive{8, [] { GameState.soldiers = 58; }}});
+  const Walk w = Run(TutorialTactics,
+                     {Drive{1, [] { KillSide(1); }}, Drive{3, [] { KillSide(2); }},
+                      Drive{6, [] { KillSide(2); }}, Drive{8, [] { GameState.soldiers = 58; }}});
   EXPECT_EQ(w.result, 1);
   EXPECT_EQ(w.scripts, Scripts({"t0500", "t0501", "t0503", "t0504", "t0505", "t0506", "t0508",
                                 "t0509", "t0510", "t0512", "t0513", "t0514", "t0515"}));
@@ -288,15 +286,16 @@ TEST_F(TutorialBattles, TacticsFightsEveryBattleToItsEndWonOrLost) {
 
 TEST_F(TutorialBattles, KeyboardEndsByTheNextButtonAndItsAgainButtonPlaysTheKeySummary) {
   int frames = 0;
-  const Walk w = Run(TutorialKeyboard, {Drive{1, [&] {
-                                          if (frames++ == 0) {
-                                            PressAt(TUTORIAL_AGAIN_X);
-                                          } else if (frames > 30 && gWalk->scripts.size() == 2 &&
-                                                     gPressedAt < 0) {
-                                            gPressedAt = KitFrameCount();
-                                            PressAt(TUTORIAL_NEXT_X);
-                                          }
-                                        }}});
+  const Walk w =
+      Run(TutorialKeyboard,
+          {Drive{1, [&] {
+                   if (frames++ == 0) {
+                     PressAt(TUTORIAL_AGAIN_X);
+                   } else if (frames > 30 && gWalk->scripts.size() == 2 && gPressedAt < 0) {
+                     gPressedAt = KitFrameCount();
+                     PressAt(TUTORIAL_NEXT_X);
+                   }
+                 }}});
   EXPECT_EQ(w.result, 1);
   EXPECT_EQ(w.scripts, Scripts({"t0600", "t0601", "t0602"}));
 }
@@ -305,7 +304,9 @@ TEST_F(TutorialBattles, AgainReplaysTheLastScriptAlsoFromALaterStep) {
   // t0103 plays at step 6 and step 7 waits for the next button: the again
   // button there plays t0103 once more.
   int pressed = 0;
-  const Walk w = Run(TutorialBasic, {Next(3), Drive{7, [&] {
+  const Walk w = Run(TutorialBasic,
+                     {Next(3), Drive{7,
+                                     [&] {
                                        if (pressed++ == 0) PressAt(TUTORIAL_AGAIN_X);
                                      }}},
                      1500);
