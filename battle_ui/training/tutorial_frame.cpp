@@ -18,6 +18,7 @@
 #include "battle/forts/fort.h"
 #include "battle/mission/battle_clock.h"
 #include "battle/mission/mission_event.h"
+#include "battle/terrain/block_map.h"
 #include "battle/terrain/map_file.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_file.h"
@@ -101,6 +102,10 @@ void Start(const TutorialSettings& s) {
   BattleClock.shown = s.clock;
   ResourcesFix();
   BlockLoad(s.map);
+  // Before any step puts the camera on a unit or fort, the lesson opens on
+  // the middle of its field rather than on its corner.
+  CameraControl.lookAt =
+      Vec3{(BlockMap.maxX + 1) * MAP_CELL_X / 2, 0.0f, (BlockMap.maxZ + 1) * MAP_CELL_Z / 2};
   if (s.units) UnitLoad(s.units);
   BattleHooks.miniMapMake();
   Tutorial = TutorialRecord{};

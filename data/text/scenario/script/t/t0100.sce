@@ -3,6 +3,7 @@ scenariostart
 backtype 1
 windowtype 0
 windowname 1
+fixedcamera 12 1 12 0 -0.6 0 1500
 next page:1
 name 教官
 main これより戦闘画面の解説を始める。@n教官のわたしが順に説明するので、落ち着いて聞いてほしい。

@@ -3,6 +3,7 @@ scenariostart
 backtype 1
 windowtype 0
 windowname 1
+fixedcamera 5 1 11 0 -0.6 0 1300
 next page:1
 name 教官
 main 今回は「拠点」について解説する。@nいま画面の中央にあるのが味方の拠点だ。
