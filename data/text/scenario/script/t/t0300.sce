@@ -3,6 +3,7 @@ scenariostart
 backtype 1
 windowtype 0
 windowname 1
+fixedcamera 9 1 12 0 -0.6 0 1300
 next page:1
 name 教官
 main 今回は右クリックコマンドの「建設」を解説する。@n工兵を乗せた機体は、戦場に建物を建てられる。

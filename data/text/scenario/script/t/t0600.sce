@@ -3,6 +3,7 @@ scenariostart
 backtype 1
 windowtype 0
 windowname 1
+fixedcamera 8 1 12 0 -0.6 0 1300
 next page:1
 name 教官
 main 今回はキーボードでの操作を解説する。
