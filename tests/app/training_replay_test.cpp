@@ -94,13 +94,11 @@ TEST_P(TrainingReplay, TheLessonIsFinishedWithItsLastScript) {
               static_cast<long long>(l.endedAt), static_cast<long long>(l.frames));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, TrainingReplay,
-                         ::testing::Values(std::make_pair("basic", "t0112"),
-                                           std::make_pair("fort", "t0219"),
-                                           std::make_pair("build", "t0311"),
-                                           std::make_pair("operation", "t0408"),
-                                           std::make_pair("tactics", "t0515"),
-                                           std::make_pair("keyboard", "t0602")),
-                         [](const auto& info) { return std::string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(
+    Lessons, TrainingReplay,
+    ::testing::Values(std::make_pair("basic", "t0112"), std::make_pair("fort", "t0219"),
+                      std::make_pair("build", "t0311"), std::make_pair("operation", "t0408"),
+                      std::make_pair("tactics", "t0515"), std::make_pair("keyboard", "t0602")),
+    [](const auto& info) { return std::string(info.param.first); });
 
 }  // namespace
