@@ -41,6 +41,9 @@ struct BattleStateRecord {
   uint8_t keepCamera;      // 1: the next target screen leaves the camera where it is
   uint8_t commandRequest;  // open the command menu for commandUnit
   int32_t commandUnit;
+  // 1 in a tutorial battle: decide opens only own forts and cancel any
+  // fort, action 15 on the ground and the overall menu do nothing.
+  uint8_t tutorial;
 };
 
 // A request a click or a panel leaves for the battle loop.

@@ -80,6 +80,8 @@ void BattleClickDispatch() {
   const UnitDataRecord* unit = onUnit ? &UnitData[p.unit] : nullptr;
   const bool own = unit && unit->side == 1;
   const bool stunned = own && unit->effectTimers[EFFECT_STUN] > 0;
+  const bool tutorial = BattleState.tutorial != 0;
+  const bool ownFort = onFort && FortTable[p.fort].side == 1;
   if (Press(ACTION_DECIDE)) {
     if (own) {
       if (unit->autoMode) {
@@ -93,7 +95,7 @@ void BattleClickDispatch() {
       }
     } else if (unit) {
       RequestRange(p.unit);
-    } else if (onFort) {
+    } else if (onFort && (ownFort || !tutorial)) {
       RequestFort(p.fort);
     }
   }
@@ -109,18 +111,18 @@ void BattleClickDispatch() {
       }
     } else if (unit) {
       RequestStatus(p.unit);
-    } else if (onFort && FortTable[p.fort].side == 1) {
+    } else if (onFort && (ownFort || tutorial)) {
       RequestFort(p.fort);
     }
   }
   if (Press(ACTION_MENU)) {
     if (p.kind == POINTED_GROUND) {
-      PendingCommand.overallCommand = 1;
+      if (!tutorial) PendingCommand.overallCommand = 1;
     } else if (own) {
       BattleOrganizeSet(p.unit, p.unit);
     } else if (unit) {
       RequestStatus(p.unit);
-    } else if (onFort && FortTable[p.fort].side == 1) {
+    } else if (ownFort) {
       RequestFort(p.fort);
     }
   }
@@ -182,7 +184,7 @@ void BattleServeRequests() {
   if (Take(PendingCommand.buildSite))
     TargetScreen(PendingCommand.buildSite.index, BattleHooks.targetBuild);
   if (Take(PendingCommand.map)) BattleHooks.map();
-  if (Take(PendingCommand.overallCommand)) BattleHooks.overallCommand();
+  if (!BattleState.tutorial && Take(PendingCommand.overallCommand)) BattleHooks.overallCommand();
 }
 
 namespace {

@@ -505,8 +505,8 @@ void BattlePictures(GenContext& ctx) {
   for (int n = 0; n < 13; n++) GenWritePicture(ctx, Numbered("battle/effect/graph/%04d.bmp", n), EffectPicture(n), 32);
   for (int n = 0; n < 45; n++)
     GenWritePicture(ctx, Numbered("battle/battledisp/%04d.bmp", n), InterfacePicture(n), Opaque(n) ? 24 : 32);
-  GenWritePicture(ctx, "battle/battledisp/tutorial_next.bmp", Button("NEXT", 120, 40, Argb(255, 30, 60, 120)), 24);
-  GenWritePicture(ctx, "battle/battledisp/tutorial_again.bmp", Button("AGAIN", 120, 40, Argb(255, 90, 40, 100)), 24);
+  GenWritePicture(ctx, "battle/battledisp/tutorial_next.bmp", Button("NEXT", 128, 32, Argb(255, 30, 60, 120)), 24);
+  GenWritePicture(ctx, "battle/battledisp/tutorial_again.bmp", Button("AGAIN", 128, 32, Argb(255, 90, 40, 100)), 24);
 }
 
 GenRegister gRegister("battle pictures", BattlePictures);

@@ -99,6 +99,7 @@ void SampleSounds(GenContext& ctx) {
   WriteWav(ctx, "system/wav/cursor3.wav", 0.2, {{0, 0.08, Hz(7), 0.6, 0}, {0.07, 0.12, Hz(0), 0.6, 0}});
   WriteTheme(ctx, "bgm/theme01.ogg", 0, 0.5);
   WriteTheme(ctx, "bgm/bgm13.ogg", -5, 0.7);  // the intermission's, slower and lower
+  WriteTheme(ctx, "bgm/bgm14.ogg", 2, 0.6);   // the tutorials', a little higher
 }
 
 GenRegister gRegister("sample sounds", SampleSounds);

@@ -39,8 +39,10 @@ class SampleScripts : public UiTest {
   }
   static std::vector<std::string> Scripts() {
     std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator("scenario/script"))
-      names.push_back(e.path().filename().string());
+    // The tutorials' scripts sit in a folder of their own (t/).
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator("scenario/script"))
+      if (e.is_regular_file())
+        names.push_back(fs::relative(e.path(), "scenario/script").generic_string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -65,7 +67,10 @@ TEST_F(SampleScripts, EveryScriptReadsWithoutAReport) {
 
     ErrorLogClear();
     ScenarioReset();
-    ScenarioReader.script = FileOpen(("scenario\\script\\" + name).c_str());
+    std::string gamePath = "scenario\\script\\" + name;
+    for (char& c : gamePath)
+      if (c == '/') c = '\\';
+    ScenarioReader.script = FileOpen(gamePath.c_str());
     ASSERT_NE(ScenarioReader.script, 0);
     for (int guard = 0; !ScenarioReader.ended && guard < 200; guard++) {
       PageLoad(ScenarioCurrentPage);
