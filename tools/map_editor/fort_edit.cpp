@@ -37,7 +37,7 @@ enum : int {
   kReinforceLevel = 15,
   kSpeed = 16,
   kLeave = 17,
-  kButtons = 18,
+  kButtons = FORT_EDIT_BUTTONS,
 };
 
 const PropEditBtnDesc kTable[kButtons] = {
@@ -69,18 +69,18 @@ constexpr int kKeyU = 22;
 constexpr float kExitBack = 600.0f;
 
 int Column(float v, int highest) {
-  return static_cast<int>(ClampValue(0.0f, v / 200.0f, static_cast<float>(highest < 0 ? 0 : highest)));
+  return static_cast<int>(
+      ClampValue(0.0f, v / 200.0f, static_cast<float>(highest < 0 ? 0 : highest)));
 }
 
-void Act(FortEditState& st, EditBtn* b, int i, bool* leave) {
+}  // namespace
+
+bool FortEditButton(FortEditState& st, EditBtn* b, int i) {
+  bool leaveNow = false;
   FortRecord* f = st.fort;
   switch (i) {
-    case kName:
-      EditNameInput(b[i], f->name, sizeof f->name);
-      break;
-    case kId:
-      EditIdInput(b[i], f->id, sizeof f->id);
-      break;
+    case kName: EditNameInput(b[i], f->name, sizeof f->name); break;
+    case kId: EditIdInput(b[i], f->id, sizeof f->id); break;
     case kModel: {
       const int n = PropEditNumber(b[i], 0, FORT_MODEL_COUNT - 1, f->modelNumber);
       if (n != f->modelNumber) {
@@ -89,9 +89,7 @@ void Act(FortEditState& st, EditBtn* b, int i, bool* leave) {
       }
       break;
     }
-    case kSide:
-      f->side = WrapNextIn(1, f->side, 3);
-      break;
+    case kSide: f->side = WrapNextIn(1, f->side, 3); break;
     case kDir: {
       const int current = PropEditDegrees(f->dir);
       const int degrees = PropEditNumber(b[i], 0, 360, current);
@@ -104,36 +102,18 @@ void Act(FortEditState& st, EditBtn* b, int i, bool* leave) {
       if (hp != current) f->hp = f->hpMax = static_cast<float>(hp);
       break;
     }
-    case kDocks:
-      f->lastDock = WrapNext(f->lastDock, FORT_DOCKS - 1);
-      break;
-    case kSupply:
-      f->supplyLevel = WrapNext(f->supplyLevel, 3);
-      break;
-    case kFunds:
-      f->captureFunds = PropEditNumber(b[i], 0, 999999, f->captureFunds);
-      break;
-    case kSoldiers:
-      f->captureSoldiers = PropEditNumber(b[i], 0, 30, f->captureSoldiers);
-      break;
-    case kMedals:
-      f->captureMedals = PropEditNumber(b[i], 0, 3, f->captureMedals);
-      break;
-    case kRoute:
-      st.route = PropEditNumber(b[i], 0, FORT_ROUTES - 1, st.route);
-      break;
-    case kRouteReset:
-      FortEditRouteReset(f, st.route);
-      break;
-    case kReinforcements:
-      f->reinforcements = PropEditNumber(b[i], 0, 10, f->reinforcements);
-      break;
+    case kDocks: f->lastDock = WrapNext(f->lastDock, FORT_DOCKS - 1); break;
+    case kSupply: f->supplyLevel = WrapNext(f->supplyLevel, 3); break;
+    case kFunds: f->captureFunds = PropEditNumber(b[i], 0, 999999, f->captureFunds); break;
+    case kSoldiers: f->captureSoldiers = PropEditNumber(b[i], 0, 30, f->captureSoldiers); break;
+    case kMedals: f->captureMedals = PropEditNumber(b[i], 0, 3, f->captureMedals); break;
+    case kRoute: st.route = PropEditNumber(b[i], 0, FORT_ROUTES - 1, st.route); break;
+    case kRouteReset: FortEditRouteReset(f, st.route); break;
+    case kReinforcements: f->reinforcements = PropEditNumber(b[i], 0, 10, f->reinforcements); break;
     case kReinforceType:
       f->reinforceType = PropEditNumber(b[i], 0, UNIT_STATUS_COUNT - 1, f->reinforceType);
       break;
-    case kReinforceLevel:
-      f->reinforceLevel = PropEditNumber(b[i], 1, 3, f->reinforceLevel);
-      break;
+    case kReinforceLevel: f->reinforceLevel = PropEditNumber(b[i], 1, 3, f->reinforceLevel); break;
     case kSpeed: {
       const float percent = f->reinforceSpeed * 100.0f;
       const int current =
@@ -142,15 +122,13 @@ void Act(FortEditState& st, EditBtn* b, int i, bool* leave) {
       if (value != current) f->reinforceSpeed = static_cast<float>(value) * 0.01f;
       break;
     }
-    case kLeave:
-      *leave = true;
-      break;
-    default:
-      break;
+    case kLeave: leaveNow = true; break;
+    default: break;
   }
+  return leaveNow;
 }
 
-void Labels(const FortEditState& st, EditBtn* b) {
+void FortEditLabels(const FortEditState& st, EditBtn* b) {
   const FortRecord* f = st.fort;
   EditBtnLabelFormat(b[kName], "%.*s", FORT_NAME_SIZE, f->name);
   EditBtnLabelFormat(b[kId], "%.*s", FORT_NAME_SIZE, f->id);
@@ -173,8 +151,6 @@ void Labels(const FortEditState& st, EditBtn* b) {
   EditBtnLabelSet(b[kLeave], "戻る");
 }
 
-}  // namespace
-
 void FortEditRouteReset(FortRecord* fort, int route) {
   if (!fort || route < 0 || route >= FORT_ROUTES) return;
   fort->routeLast[route] = -1;
@@ -189,7 +165,8 @@ bool FortEditMouse(FortEditState& st) {
   if (InputState(9) == 1) {
     InputConsume(9);
     const PointedThingRecord& pt = PointedThing;
-    const Vec3 top{(pt.cellX + 0.5f) * 200.0f, (pt.cellY + 1.0f) * 100.0f, (pt.cellZ + 0.5f) * 200.0f};
+    const Vec3 top{(pt.cellX + 0.5f) * 200.0f, (pt.cellY + 1.0f) * 100.0f,
+                   (pt.cellZ + 0.5f) * 200.0f};
     if (pt.kind == POINTED_GROUND) {
       if (KeyIsDown(kKeyU)) {
         f->dockExit = top;
@@ -269,11 +246,11 @@ void FortEdit(int row) {
   PropEditScreen screen;
   PropEditOpen(screen, buttons, kTable, kButtons, kHelp);
   PropEditSteps steps;
-  steps.act = [&](int i) { Act(st, buttons, i, &screen.leave); };
+  steps.act = [&](int i) { screen.leave = FortEditButton(st, buttons, i) || screen.leave; };
   steps.mouse = [&] {
     if (!st.fort->inUse || FortEditMouse(st)) screen.leave = true;
   };
-  steps.labels = [&] { Labels(st, buttons); };
+  steps.labels = [&] { FortEditLabels(st, buttons); };
   steps.overlay = [&] { FortEditDraw(st); };
   PropEditRun(screen, steps);
 }

@@ -8,6 +8,9 @@
 #pragma once
 
 struct FortRecord;
+struct EditBtn;
+
+constexpr int FORT_EDIT_BUTTONS = 18;
 
 // Runs until the author leaves (the last button, a right click without
 // Shift) or the window closes; a row that is not a fort is reported and
@@ -22,6 +25,10 @@ struct FortEditState {
 
 // One frame's clicks in the world; true when the editor is to be left.
 bool FortEditMouse(FortEditState& state);
+// The action of button i of the screen's FORT_EDIT_BUTTONS; true when it
+// leaves the editor.
+bool FortEditButton(FortEditState& state, EditBtn* buttons, int i);
+void FortEditLabels(const FortEditState& state, EditBtn* buttons);
 // Empties the route: no nodes, target fort 0, every point at the origin.
 void FortEditRouteReset(FortRecord* fort, int route);
 // The exit points of every fort in use: one farther than the fort's area

@@ -15,47 +15,54 @@ namespace {
 
 // In list order, which is not their order on the screen: the balloon of
 // the first hovered one in this order shows.
-enum : int { kId = 0, kType = 1, kSide = 2, kDir = 3, kActive = 4, kLeave = 5, kButtons = 6 };
-
-const PropEditBtnDesc kTable[kButtons] = {
-    {"normalbar", 500, 60, "IDを変更"},           {"normalbar", 500, 20, "ユニットの種類を変更"},
-    {"normalbar", 500, 40, "軍籍を変更"},         {"normalbar", 500, 100, "向きを変更"},
-    {"normalbar", 500, 120, "動作中/修理中を切替"}, {"normalbar", 500, 500, "ユニット編集終了"},
+enum : int {
+  kId = 0,
+  kType = 1,
+  kSide = 2,
+  kDir = 3,
+  kActive = 4,
+  kLeave = 5,
+  kButtons = OBJECT_EDIT_BUTTONS
 };
 
-constexpr const char* kHelp = "地面@s005移動　オブジェクト@s005他のオブジェクトからコピー　@s006終了";
+const PropEditBtnDesc kTable[kButtons] = {
+    {"normalbar", 500, 60, "IDを変更"},
+    {"normalbar", 500, 20, "ユニットの種類を変更"},
+    {"normalbar", 500, 40, "軍籍を変更"},
+    {"normalbar", 500, 100, "向きを変更"},
+    {"normalbar", 500, 120, "動作中/修理中を切替"},
+    {"normalbar", 500, 500, "ユニット編集終了"},
+};
 
-void Act(ObjectRecord* o, EditBtn* b, int i, bool* leave) {
+constexpr const char* kHelp =
+    "地面@s005移動　オブジェクト@s005他のオブジェクトからコピー　@s006終了";
+
+}  // namespace
+
+bool ObjectEditButton(ObjectRecord* o, EditBtn* b, int i) {
+  bool leaveNow = false;
   switch (i) {
-    case kId:
-      EditIdInput(b[i], o->id, sizeof o->id);
-      break;
+    case kId: EditIdInput(b[i], o->id, sizeof o->id); break;
     case kType: {
       const int type = PropEditNumber(b[i], 0, OBJECT_STATUS_COUNT - 1, o->type);
       if (type != o->type) ObjectEditTypeSet(o, type);
       break;
     }
-    case kSide:
-      o->side = WrapNextIn(1, o->side, 3);
-      break;
+    case kSide: o->side = WrapNextIn(1, o->side, 3); break;
     case kDir: {
       const int current = PropEditDegrees(o->dir);
       const int degrees = PropEditNumber(b[i], 0, 360, current);
       if (degrees != current) o->dir = AngleNormalize(PropEditRadians(degrees));
       break;
     }
-    case kActive:
-      o->active = o->active ? 0 : 1;
-      break;
-    case kLeave:
-      *leave = true;
-      break;
-    default:
-      break;
+    case kActive: o->active = o->active ? 0 : 1; break;
+    case kLeave: leaveNow = true; break;
+    default: break;
   }
+  return leaveNow;
 }
 
-void Labels(const ObjectRecord* o, EditBtn* b) {
+void ObjectEditLabels(const ObjectRecord* o, EditBtn* b) {
   const bool typeOk = o->type >= 0 && o->type < OBJECT_STATUS_COUNT;
   EditBtnLabelFormat(b[kId], "%.*s", OBJECT_NAME_SIZE, o->id);
   EditBtnLabelFormat(b[kType], "%d:%s", o->type, typeOk ? ObjectStatus[o->type].name : "");
@@ -64,8 +71,6 @@ void Labels(const ObjectRecord* o, EditBtn* b) {
   EditBtnLabelSet(b[kActive], o->active ? "動作中" : "修理中");
   EditBtnLabelSet(b[kLeave], "戻る");
 }
-
-}  // namespace
 
 bool ObjectEditTypeSet(ObjectRecord* object, int type) {
   if (!object || type < 0 || type >= OBJECT_STATUS_COUNT) return false;
@@ -109,10 +114,10 @@ void ObjectEdit(int row) {
   PropEditScreen screen;
   PropEditOpen(screen, buttons, kTable, kButtons, kHelp);
   PropEditSteps steps;
-  steps.act = [&](int i) { Act(o, buttons, i, &screen.leave); };
+  steps.act = [&](int i) { screen.leave = ObjectEditButton(o, buttons, i) || screen.leave; };
   steps.mouse = [&] {
     if (o->state == OBJECT_FREE || ObjectEditMouse(o)) screen.leave = true;
   };
-  steps.labels = [&] { Labels(o, buttons); };
+  steps.labels = [&] { ObjectEditLabels(o, buttons); };
   PropEditRun(screen, steps);
 }

@@ -4,6 +4,9 @@
 #pragma once
 
 struct ObjectRecord;
+struct EditBtn;
+
+constexpr int OBJECT_EDIT_BUTTONS = 6;
 
 // Runs until the author leaves (the last button, a right click) or the
 // window closes; a row that is not an object is reported and nothing opens.
@@ -17,3 +20,7 @@ bool ObjectEditTypeSet(ObjectRecord* object, int type);
 void ObjectEditCopy(ObjectRecord* to, const ObjectRecord* from);
 // One frame's clicks in the world; true when the editor is to be left.
 bool ObjectEditMouse(ObjectRecord* object);
+// The action of button i of the screen's OBJECT_EDIT_BUTTONS; true when it
+// leaves the editor.
+bool ObjectEditButton(ObjectRecord* object, EditBtn* buttons, int i);
+void ObjectEditLabels(const ObjectRecord* object, EditBtn* buttons);

@@ -82,14 +82,10 @@ void PropEditRun(PropEditScreen& screen, const PropEditSteps& steps) {
 
 const char* PropEditSideLabel(int side) {
   switch (side) {
-    case 1:
-      return "自軍";
-    case 2:
-      return "敵軍";
-    case 3:
-      return "中立";
-    default:
-      return "";
+    case 1: return "自軍";
+    case 2: return "敵軍";
+    case 3: return "中立";
+    default: return "";
   }
 }
 

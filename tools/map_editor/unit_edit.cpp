@@ -29,7 +29,7 @@ enum : int {
   kFace = 16,
   kAuto = 17,
   kLeave = 18,
-  kButtons = 19,
+  kButtons = UNIT_EDIT_BUTTONS,
 };
 
 constexpr const char* kSlotHelp = "歩兵ナンバーを変更@n-1を指定すると歩兵を消去";
@@ -73,16 +73,19 @@ void SquadRowsAboveClear(UnitDataRecord* unit) {
   for (int s = SlotMax(unit) + 1; s < UNIT_SQUADS; s++) unit->infantry[s].statusRow = -1;
 }
 
-void Act(UnitDataRecord* u, EditBtn* b, int i, bool* leave) {
+}  // namespace
+
+bool UnitEditButton(UnitDataRecord* u, EditBtn* b, int i) {
+  bool leaveNow = false;
   if (i >= kSlotFirst && i <= kSlotLast) {
     const int s = i - kSlotFirst;
     if (s > SlotMax(u)) {
       EditIo.messageWindow("歩兵最大数以上の場所に@n歩兵を随伴させようとしています");
-      return;
+      return false;
     }
     const int current = u->infantry[s].statusRow;
     u->infantry[s].statusRow = PropEditNumber(b[i], -1, INFANTRY_STATUS_COUNT - 1, current);
-    return;
+    return false;
   }
   switch (i) {
     case kType: {
@@ -90,45 +93,29 @@ void Act(UnitDataRecord* u, EditBtn* b, int i, bool* leave) {
       if (row != u->statusRow) UnitEditTypeSet(u, row);
       break;
     }
-    case kSide:
-      u->side = WrapNextIn(1, u->side, 3);
-      break;
-    case kId:
-      EditIdInput(b[i], u->id, sizeof u->id);
-      break;
+    case kSide: u->side = WrapNextIn(1, u->side, 3); break;
+    case kId: EditIdInput(b[i], u->id, sizeof u->id); break;
     case kDir: {
       const int current = PropEditDegrees(u->facing);
       const int degrees = PropEditNumber(b[i], 0, 360, current);
       if (degrees != current) UnitEditDirSet(u, AngleNormalize(PropEditRadians(degrees)));
       break;
     }
-    case kCredit:
-      u->credit = PropEditNumber(b[i], 0, 999999, u->credit);
-      break;
-    case kMedal:
-      u->medal = PropEditNumber(b[i], 0, 3, u->medal);
-      break;
+    case kCredit: u->credit = PropEditNumber(b[i], 0, 999999, u->credit); break;
+    case kMedal: u->medal = PropEditNumber(b[i], 0, 3, u->medal); break;
     case kClearSquads:
       for (InfantryData& squad : u->infantry) squad.statusRow = -1;
       break;
-    case kAi:
-      u->aiType = WrapNext(u->aiType, 3);
-      break;
-    case kFace:
-      u->face = u->face ? 0 : 1;
-      break;
-    case kAuto:
-      u->autoMode = u->autoMode ? 0 : 1;
-      break;
-    case kLeave:
-      *leave = true;
-      break;
-    default:
-      break;
+    case kAi: u->aiType = WrapNext(u->aiType, 3); break;
+    case kFace: u->face = u->face ? 0 : 1; break;
+    case kAuto: u->autoMode = u->autoMode ? 0 : 1; break;
+    case kLeave: leaveNow = true; break;
+    default: break;
   }
+  return leaveNow;
 }
 
-void Labels(const UnitDataRecord* u, EditBtn* b) {
+void UnitEditLabels(const UnitDataRecord* u, EditBtn* b) {
   const bool typeOk = u->statusRow >= 0 && u->statusRow < UNIT_STATUS_COUNT;
   const UnitStatusRecord* type = typeOk ? &UnitStatus[u->statusRow] : nullptr;
   EditBtnLabelFormat(b[kType], "%d:%s;%s", u->statusRow, type ? type->pilotName : "",
@@ -152,8 +139,6 @@ void Labels(const UnitDataRecord* u, EditBtn* b) {
   EditBtnLabelSet(b[kAuto], u->autoMode ? "AUTO:ON" : "AUTO:OFF");
   EditBtnLabelSet(b[kLeave], "戻る");
 }
-
-}  // namespace
 
 bool UnitEditTypeSet(UnitDataRecord* unit, int row) {
   if (!unit || row < 0 || row >= UNIT_STATUS_COUNT) return false;
@@ -222,12 +207,12 @@ void UnitEdit(int row) {
   PropEditScreen screen;
   PropEditOpen(screen, buttons, kTable, kButtons, kHelp);
   PropEditSteps steps;
-  steps.act = [&](int i) { Act(u, buttons, i, &screen.leave); };
+  steps.act = [&](int i) { screen.leave = UnitEditButton(u, buttons, i) || screen.leave; };
   steps.mouse = [&] {
     // Nothing in the editor view frees a unit, but a screen never works on
     // a row that stopped being one.
     if (u->state == UNIT_FREE || UnitEditMouse(u)) screen.leave = true;
   };
-  steps.labels = [&] { Labels(u, buttons); };
+  steps.labels = [&] { UnitEditLabels(u, buttons); };
   PropEditRun(screen, steps);
 }

@@ -6,6 +6,9 @@
 #pragma once
 
 struct UnitDataRecord;
+struct EditBtn;
+
+constexpr int UNIT_EDIT_BUTTONS = 19;
 
 // Runs until the author leaves (the last button, a right click without
 // orders to remove) or the window closes; a row that is not a unit is
@@ -24,3 +27,8 @@ void UnitEditDirSet(UnitDataRecord* unit, float radians);
 void UnitEditCopy(UnitDataRecord* to, const UnitDataRecord* from);
 // One frame's clicks in the world; true when the editor is to be left.
 bool UnitEditMouse(UnitDataRecord* unit);
+// The action of button i of the screen's UNIT_EDIT_BUTTONS (entry boxes
+// open over it); true when it leaves the editor.
+bool UnitEditButton(UnitDataRecord* unit, EditBtn* buttons, int i);
+// Every button's label from the unit's values.
+void UnitEditLabels(const UnitDataRecord* unit, EditBtn* buttons);
