@@ -217,20 +217,11 @@ int MapEditPlayerMarkersDraw(const PlayerSlotRecord* slots) {
 
 void MapEditPlaceInput(MapEditState& s) {
   switch (s.mode) {
-    case MAP_EDIT_UNIT:
-      UnitInput(s);
-      break;
-    case MAP_EDIT_FORT:
-      FortInput();
-      break;
-    case MAP_EDIT_OBJECT:
-      ObjectInput(s);
-      break;
-    case MAP_EDIT_PLAYER:
-      PlayerInput(s);
-      break;
-    default:
-      break;
+    case MAP_EDIT_UNIT: UnitInput(s); break;
+    case MAP_EDIT_FORT: FortInput(); break;
+    case MAP_EDIT_OBJECT: ObjectInput(s); break;
+    case MAP_EDIT_PLAYER: PlayerInput(s); break;
+    default: break;
   }
 }
 
@@ -240,21 +231,13 @@ void MapEditPlaceButton(MapEditState& s, int button) {
     case MAP_BTN_UNIT_NUMBER:
       s.unitNumber = PropEditNumber(b, 0, UNIT_STATUS_COUNT - 1, s.unitNumber);
       break;
-    case MAP_BTN_UNIT_SIDE:
-      s.unitSide = WrapNextIn(1, s.unitSide, 3);
-      break;
-    case MAP_BTN_UNIT_ID:
-      EditIdInput(b, s.unitId, sizeof s.unitId);
-      break;
+    case MAP_BTN_UNIT_SIDE: s.unitSide = WrapNextIn(1, s.unitSide, 3); break;
+    case MAP_BTN_UNIT_ID: EditIdInput(b, s.unitId, sizeof s.unitId); break;
     case MAP_BTN_OBJECT_NUMBER:
       s.objectNumber = PropEditNumber(b, 0, OBJECT_STATUS_COUNT - 1, s.objectNumber);
       break;
-    case MAP_BTN_OBJECT_SIDE:
-      s.objectSide = WrapNextIn(1, s.objectSide, 3);
-      break;
-    case MAP_BTN_OBJECT_ID:
-      EditIdInput(b, s.objectId, sizeof s.objectId);
-      break;
+    case MAP_BTN_OBJECT_SIDE: s.objectSide = WrapNextIn(1, s.objectSide, 3); break;
+    case MAP_BTN_OBJECT_ID: EditIdInput(b, s.objectId, sizeof s.objectId); break;
     case MAP_BTN_PLAYER_MEMBER:
       s.playerMember = PropEditNumber(b, 0, ROSTER_MEMBER_COUNT - 1, s.playerMember);
       break;
@@ -264,8 +247,7 @@ void MapEditPlaceButton(MapEditState& s, int button) {
       if (degrees != current) s.playerDir = PropEditRadians(degrees);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
