@@ -91,24 +91,24 @@ struct MapEditColumnCell {
 };
 
 struct MapEditState {
-  int mode;                           // MapEditMode
-  char bloPath[MAP_EDIT_PATH_SIZE];   // "battle\map\NAME.blo", Shift-JIS
-  char uniPath[MAP_EDIT_PATH_SIZE];   // "battle\map\NAME.uni"
-  int cursorType;                     // 0..2, shown on its button only
-  int dragState;                      // MAP_DRAG_*
-  int dragStart[3], dragEnd[3];       // cells x, y, z of the box corners
-  int placementType;                  // 0 square, 1 free (shapes slopes around)
-  int blockNumber;                    // BlockStatus row 0..500 blocks are made with
-  int blockTurn;                      // texture turn 0..3
+  int mode;                              // MapEditMode
+  char bloPath[MAP_EDIT_PATH_SIZE];      // "battle\map\NAME.blo", Shift-JIS
+  char uniPath[MAP_EDIT_PATH_SIZE];      // "battle\map\NAME.uni"
+  int cursorType;                        // 0..2, shown on its button only
+  int dragState;                         // MAP_DRAG_*
+  int dragStart[3], dragEnd[3];          // cells x, y, z of the box corners
+  int placementType;                     // 0 square, 1 free (shapes slopes around)
+  int blockNumber;                       // BlockStatus row 0..500 blocks are made with
+  int blockTurn;                         // texture turn 0..3
   MapEditColumnCell column[MAP_SIZE_Y];  // C copies a column here, V pastes it
-  int unitNumber;                     // UnitStatus row 0..255 of new units
-  int unitSide;                       // 1..3
+  int unitNumber;                        // UnitStatus row 0..255 of new units
+  int unitSide;                          // 1..3
   char unitId[MAP_EDIT_ID_SIZE];
-  int objectNumber;                   // ObjectStatus row 0..255 of new objects
-  int objectSide;                     // 1..3
+  int objectNumber;  // ObjectStatus row 0..255 of new objects
+  int objectSide;    // 1..3
   char objectId[MAP_EDIT_ID_SIZE];
-  int playerMember;                   // roster member 0..15 of new player starts
-  float playerDir;                    // radians
+  int playerMember;                            // roster member 0..15 of new player starts
+  float playerDir;                             // radians
   PlayerSlotRecord playerSlots[PLAYER_SLOTS];  // 1..10 used
   RichString helpLine;
   int helpScroll;
