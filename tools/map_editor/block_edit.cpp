@@ -78,12 +78,9 @@ int SideShape(int x, int y, int z, int d) {
 // The outer corner rising toward a cube that lies diagonally in direction d.
 int CornerShape(int d) {
   switch (d) {
-    case 7:
-      return 9;
-    case 9:
-      return 6;
-    case 3:
-      return 7;
+    case 7: return 9;
+    case 9: return 6;
+    case 3: return 7;
     default:  // 1
       return 8;
   }
@@ -255,8 +252,8 @@ void MapSizeStep(int axis, int step) {
 void BlockColumnCopy(MapEditState& s, int x, int z) {
   if (!InGrid(x, 0, z)) return;
   for (int y = 0; y < MAP_SIZE_Y; y++) {
-    s.column[y] = MapEditColumnCell{BlockMap.shape[x][y][z], BlockMap.stnum[x][y][z],
-                                    BlockMap.turn[x][y][z]};
+    s.column[y] =
+        MapEditColumnCell{BlockMap.shape[x][y][z], BlockMap.stnum[x][y][z], BlockMap.turn[x][y][z]};
   }
 }
 
@@ -285,10 +282,8 @@ void BlockHighlightWrite(const MapEditState& s, int cx, int cy, int cz) {
       for (int z = 0; z <= maxZ; z++) {
         uint8_t h = 0;
         if (s.mode == MAP_EDIT_KEEPOUT) {
-          if (x == cx && z == cz)
-            h = 4;
-          else if (drag && x >= x1 && x <= x2 && z >= z1 && z <= z2)
-            h = 3;
+          if (x == cx && z == cz) h = 4;
+          else if (drag && x >= x1 && x <= x2 && z >= z1 && z <= z2) h = 3;
         } else if (x == cx && y == cy && z == cz) {
           h = 4;
         } else if (s.mode == MAP_EDIT_STNUM && drag && x >= x1 && x <= x2 && y >= y1 && y <= y2 &&
@@ -306,9 +301,12 @@ void EditBoxDraw(int x1, int y1, int z1, int x2, int y2, int z2, unsigned int co
   ZBufferSetUse(1);
   ZBufferSetWrite(1);
   DrawSetCulling(0);
-  const float ax = static_cast<float>(x1) * MAP_CELL_X, bx = static_cast<float>(x2 + 1) * MAP_CELL_X;
-  const float ay = static_cast<float>(y1) * MAP_CELL_Y, by = static_cast<float>(y2 + 1) * MAP_CELL_Y;
-  const float az = static_cast<float>(z1) * MAP_CELL_Z, bz = static_cast<float>(z2 + 1) * MAP_CELL_Z;
+  const float ax = static_cast<float>(x1) * MAP_CELL_X,
+              bx = static_cast<float>(x2 + 1) * MAP_CELL_X;
+  const float ay = static_cast<float>(y1) * MAP_CELL_Y,
+              by = static_cast<float>(y2 + 1) * MAP_CELL_Y;
+  const float az = static_cast<float>(z1) * MAP_CELL_Z,
+              bz = static_cast<float>(z2 + 1) * MAP_CELL_Z;
   const Vec3 c[8] = {{ax, ay, az}, {bx, ay, az}, {bx, ay, bz}, {ax, ay, bz},
                      {ax, by, az}, {bx, by, az}, {bx, by, bz}, {ax, by, bz}};
   for (int i = 0; i < 4; i++) {
@@ -372,7 +370,6 @@ void BlockEditInput(MapEditState& s) {
         s.dragState = MAP_DRAG_NONE;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

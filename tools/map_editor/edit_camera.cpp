@@ -75,9 +75,11 @@ void EditCameraUpdate() {
   if (InputState(5) == 1) CameraControl.turn = AngleNormalize(CameraControl.turn - kTurnStep);
   if (BattleState.frame % 5 == 0) {
     if (InputState(6) == 1)
-      CameraControl.zoom = static_cast<int32_t>(Approach(static_cast<float>(CameraControl.zoom), 10, 1));
+      CameraControl.zoom =
+          static_cast<int32_t>(Approach(static_cast<float>(CameraControl.zoom), 10, 1));
     if (InputState(7) == 1)
-      CameraControl.zoom = static_cast<int32_t>(Approach(static_cast<float>(CameraControl.zoom), 0, 1));
+      CameraControl.zoom =
+          static_cast<int32_t>(Approach(static_cast<float>(CameraControl.zoom), 0, 1));
   }
   if (InputState(13) >= 1 && InputState(9) >= 1) EditCameraDragMove();
   if (InputState(13) >= 1 && InputState(10) >= 1) EditCameraDragTurn();
@@ -101,8 +103,8 @@ void EditCameraDragTurn() {
   DragLoop(10, [turn0, zoom0](int dx, int dy) {
     CameraControl.turn = AngleNormalize(turn0 + static_cast<float>(dx) * 0.002f * kPi);
     // Every 30 pixels up one step out; the division cuts toward zero.
-    CameraControl.zoom = static_cast<int32_t>(
-        ClampValue(0.0f, static_cast<float>(zoom0 - dy / 30), 10.0f));
+    CameraControl.zoom =
+        static_cast<int32_t>(ClampValue(0.0f, static_cast<float>(zoom0 - dy / 30), 10.0f));
   });
 }
 
@@ -113,31 +115,18 @@ void EditCameraButton(int which) {
     c.lookAt.z += sign * std::cos(turn) * 50.0f;
   };
   switch (which) {
-    case EDIT_CAMERA_FORWARD:
-      move(c.turn, 1.0f);
-      break;
-    case EDIT_CAMERA_BACK:
-      move(c.turn, -1.0f);
-      break;
-    case EDIT_CAMERA_LEFT:
-      move(c.turn - kHalfPi, 1.0f);
-      break;
-    case EDIT_CAMERA_RIGHT:
-      move(c.turn + kHalfPi, 1.0f);
-      break;
-    case EDIT_CAMERA_TURN_LEFT:
-      c.turn -= kTurnStep;
-      break;
-    case EDIT_CAMERA_TURN_RIGHT:
-      c.turn += kTurnStep;
-      break;
+    case EDIT_CAMERA_FORWARD: move(c.turn, 1.0f); break;
+    case EDIT_CAMERA_BACK: move(c.turn, -1.0f); break;
+    case EDIT_CAMERA_LEFT: move(c.turn - kHalfPi, 1.0f); break;
+    case EDIT_CAMERA_RIGHT: move(c.turn + kHalfPi, 1.0f); break;
+    case EDIT_CAMERA_TURN_LEFT: c.turn -= kTurnStep; break;
+    case EDIT_CAMERA_TURN_RIGHT: c.turn += kTurnStep; break;
     case EDIT_CAMERA_NEARER:
       if (c.zoom > 0) c.zoom--;
       break;
     case EDIT_CAMERA_FARTHER:
       if (c.zoom < 10) c.zoom++;
       break;
-    default:
-      break;
+    default: break;
   }
 }

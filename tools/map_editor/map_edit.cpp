@@ -116,8 +116,7 @@ const ModeDesc kModes[] = {
     {MAP_EDIT_UNIT, MAP_BTN_MODE_UNIT, "地面@s005設置　ユニット@s005編集　@s006消去"},
     {MAP_EDIT_FORT, MAP_BTN_MODE_FORT, "地面@s005設置　拠点@s005編集　@s006消去"},
     {MAP_EDIT_OBJECT, MAP_BTN_MODE_OBJECT, "地面@s005設置　オブジェクト@s005編集　@s006消去"},
-    {MAP_EDIT_PLAYER, MAP_BTN_MODE_PLAYER,
-     "@s005設置　@s006消去　@s008プレイヤーキャラ番号を変更"},
+    {MAP_EDIT_PLAYER, MAP_BTN_MODE_PLAYER, "@s005設置　@s006消去　@s008プレイヤーキャラ番号を変更"},
 };
 
 int FramePhase(int frame, int period) {
@@ -190,21 +189,19 @@ void PathAsk(const EditBtn& b, char* path, const char* suffix) {
 
 void MapSave(MapEditState& s) {
   if (Ask(Format("%s に@n現在の地形データをセーブします@nよろしいですか？", s.bloPath))) {
-    if (BlockSave(s.bloPath))
-      Message(Format("%s に@n地形データをセーブしました", s.bloPath));
-    else
-      Message("セーブに失敗しました");
+    if (BlockSave(s.bloPath)) Message(Format("%s に@n地形データをセーブしました", s.bloPath));
+    else Message("セーブに失敗しました");
   }
   InputConsume(9);
 }
 
 void MapLoad(MapEditState& s) {
-  if (Ask(Format("%s から@n地形データをロードします@n（編集中のデータは消去されます）@nよろしいですか？",
-                 s.bloPath))) {
+  if (Ask(Format(
+          "%s から@n地形データをロードします@n（編集中のデータは消去されます）@nよろしいですか？",
+          s.bloPath))) {
     if (CanOpen(s.bloPath) && BlockLoad(s.bloPath))
       Message(Format("%s から@nマップデータをロードしました", s.bloPath));
-    else
-      Message("ロードに失敗しました");
+    else Message("ロードに失敗しました");
   }
   InputConsume(9);
 }
@@ -213,8 +210,7 @@ void UnitsSave(MapEditState& s) {
   if (Ask(Format("%s に@n現在のユニットデータをセーブします@nよろしいですか？", s.uniPath))) {
     if (UnitSaveSave(s.uniPath, s.playerSlots))
       Message(Format("%s に@nユニットデータをセーブしました", s.uniPath));
-    else
-      Message("セーブに失敗しました");
+    else Message("セーブに失敗しました");
   }
   InputConsume(9);
 }
@@ -240,66 +236,34 @@ void Quit(MapEditState& s) {
 }
 
 void BlockNumberAsk(MapEditState& s, const EditBtn& b) {
-  s.blockNumber = InputNum(b.x, b.y, b.width, b.height, 0, BLOCK_STATUS_COUNT - 1, "", "",
-                           s.blockNumber);
+  s.blockNumber =
+      InputNum(b.x, b.y, b.width, b.height, 0, BLOCK_STATUS_COUNT - 1, "", "", s.blockNumber);
 }
 
 void ButtonAct(MapEditState& s, int i) {
   EditBtn& b = s.buttons[i];
   switch (i) {
-    case MAP_BTN_BLO_NAME:
-      PathAsk(b, s.bloPath, ".blo");
-      break;
-    case MAP_BTN_BLO_SAVE:
-      MapSave(s);
-      break;
-    case MAP_BTN_BLO_LOAD:
-      MapLoad(s);
-      break;
-    case MAP_BTN_UNI_NAME:
-      PathAsk(b, s.uniPath, ".uni");
-      break;
-    case MAP_BTN_UNI_SAVE:
-      UnitsSave(s);
-      break;
-    case MAP_BTN_UNI_LOAD:
-      UnitsLoad(s);
-      break;
-    case MAP_BTN_CURSOR:
-      s.cursorType = WrapNext(s.cursorType, 3);
-      break;
-    case MAP_BTN_MINIMAP:
-      MiniMapMake();
-      break;
-    case MAP_BTN_QUIT:
-      Quit(s);
-      break;
+    case MAP_BTN_BLO_NAME: PathAsk(b, s.bloPath, ".blo"); break;
+    case MAP_BTN_BLO_SAVE: MapSave(s); break;
+    case MAP_BTN_BLO_LOAD: MapLoad(s); break;
+    case MAP_BTN_UNI_NAME: PathAsk(b, s.uniPath, ".uni"); break;
+    case MAP_BTN_UNI_SAVE: UnitsSave(s); break;
+    case MAP_BTN_UNI_LOAD: UnitsLoad(s); break;
+    case MAP_BTN_CURSOR: s.cursorType = WrapNext(s.cursorType, 3); break;
+    case MAP_BTN_MINIMAP: MiniMapMake(); break;
+    case MAP_BTN_QUIT: Quit(s); break;
     case MAP_BTN_X_SHRINK:
-    case MAP_BTN_X_GROW:
-      MapSizeStep(0, i == MAP_BTN_X_GROW ? 1 : -1);
-      break;
+    case MAP_BTN_X_GROW: MapSizeStep(0, i == MAP_BTN_X_GROW ? 1 : -1); break;
     case MAP_BTN_Z_SHRINK:
-    case MAP_BTN_Z_GROW:
-      MapSizeStep(2, i == MAP_BTN_Z_GROW ? 1 : -1);
-      break;
+    case MAP_BTN_Z_GROW: MapSizeStep(2, i == MAP_BTN_Z_GROW ? 1 : -1); break;
     case MAP_BTN_Y_SHRINK:
-    case MAP_BTN_Y_GROW:
-      MapSizeStep(1, i == MAP_BTN_Y_GROW ? 1 : -1);
-      break;
-    case MAP_BTN_PLACE_TYPE:
-      s.placementType = s.placementType == 0 ? 1 : 0;
-      break;
+    case MAP_BTN_Y_GROW: MapSizeStep(1, i == MAP_BTN_Y_GROW ? 1 : -1); break;
+    case MAP_BTN_PLACE_TYPE: s.placementType = s.placementType == 0 ? 1 : 0; break;
     case MAP_BTN_BLOCK_NUMBER:
-    case MAP_BTN_STNUM_NUMBER:
-      BlockNumberAsk(s, b);
-      break;
+    case MAP_BTN_STNUM_NUMBER: BlockNumberAsk(s, b); break;
     case MAP_BTN_BLOCK_TURN:
-    case MAP_BTN_STNUM_TURN:
-      s.blockTurn = WrapNext(s.blockTurn, 4);
-      break;
-    case MAP_BTN_UNITS_CLEAR:
-      MapEditUnitsClear(s);
-      break;
+    case MAP_BTN_STNUM_TURN: s.blockTurn = WrapNext(s.blockTurn, 4); break;
+    case MAP_BTN_UNITS_CLEAR: MapEditUnitsClear(s); break;
     case MAP_BTN_UNIT_NUMBER:
     case MAP_BTN_UNIT_SIDE:
     case MAP_BTN_UNIT_ID:
@@ -307,9 +271,7 @@ void ButtonAct(MapEditState& s, int i) {
     case MAP_BTN_OBJECT_SIDE:
     case MAP_BTN_OBJECT_ID:
     case MAP_BTN_PLAYER_MEMBER:
-    case MAP_BTN_PLAYER_DIR:
-      MapEditPlaceButton(s, i);
-      break;
+    case MAP_BTN_PLAYER_DIR: MapEditPlaceButton(s, i); break;
     default:
       if (i >= MAP_BTN_CAM_FORWARD && i <= MAP_BTN_CAM_FARTHER) {
         EditCameraButton(i - MAP_BTN_CAM_FORWARD);
@@ -328,7 +290,8 @@ void LabelsWrite(MapEditState& s) {
   EditBtnLabelSet(b[MAP_BTN_BLO_NAME], s.bloPath);
   EditBtnLabelSet(b[MAP_BTN_UNI_NAME], s.uniPath);
   static const char* const kCursor[3] = {"カーソル:中央", "カーソル:交点", "カーソル:フリー"};
-  EditBtnLabelSet(b[MAP_BTN_CURSOR], kCursor[s.cursorType >= 0 && s.cursorType < 3 ? s.cursorType : 0]);
+  EditBtnLabelSet(b[MAP_BTN_CURSOR],
+                  kCursor[s.cursorType >= 0 && s.cursorType < 3 ? s.cursorType : 0]);
   EditBtnLabelSet(b[MAP_BTN_MINIMAP], "ミニマップ更新");
   EditBtnLabelFormat(b[MAP_BTN_PLACE_TYPE], s.placementType == 0 ? "%d:四角" : "%d:フリー",
                      s.placementType);
@@ -336,7 +299,8 @@ void LabelsWrite(MapEditState& s) {
   static const char* const kTurn[4] = {"↑", "→", "↓", "←"};
   for (int i : {MAP_BTN_BLOCK_NUMBER, MAP_BTN_STNUM_NUMBER})
     EditBtnLabelFormat(b[i], "%d:%s %s", n, BlockStatus[n].name, BlockStatus[n].remark);
-  for (int i : {MAP_BTN_BLOCK_TURN, MAP_BTN_STNUM_TURN}) EditBtnLabelSet(b[i], kTurn[s.blockTurn & 3]);
+  for (int i : {MAP_BTN_BLOCK_TURN, MAP_BTN_STNUM_TURN})
+    EditBtnLabelSet(b[i], kTurn[s.blockTurn & 3]);
   MapEditPlaceLabels(s);
 }
 
@@ -445,8 +409,7 @@ void MapEditFrame(MapEditState& s) {
   LabelsWrite(s);
   if (s.mode == MAP_EDIT_BLOCK || s.mode == MAP_EDIT_STNUM || s.mode == MAP_EDIT_KEEPOUT)
     BlockEditInput(s);
-  else if (s.mode >= MAP_EDIT_UNIT && s.mode <= MAP_EDIT_PLAYER)
-    MapEditPlaceInput(s);
+  else if (s.mode >= MAP_EDIT_UNIT && s.mode <= MAP_EDIT_PLAYER) MapEditPlaceInput(s);
   ScreenClear();
   BlockHighlightWrite(s, PointedThing.cellX, PointedThing.cellY, PointedThing.cellZ);
   BattleDraw();
