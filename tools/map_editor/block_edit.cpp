@@ -110,7 +110,7 @@ void NumberAndColumnInput(MapEditState& s, int x, int y, int z) {
     InputConsume(8);
   }
   if (InputState(11) == 1) {
-    s.blockNumber = WrapNext(s.blockNumber, kBlockNumbers);
+    s.blockNumber = WrapNext(s.blockNumber, kBlockNumbers - 1);
     BlockImagesLoad(s.blockNumber);
     SSEPlay(1);
     InputConsume(11);

@@ -249,7 +249,7 @@ void ButtonAct(MapEditState& s, int i) {
     case MAP_BTN_UNI_NAME: PathAsk(b, s.uniPath, ".uni"); break;
     case MAP_BTN_UNI_SAVE: UnitsSave(s); break;
     case MAP_BTN_UNI_LOAD: UnitsLoad(s); break;
-    case MAP_BTN_CURSOR: s.cursorType = WrapNext(s.cursorType, 3); break;
+    case MAP_BTN_CURSOR: s.cursorType = WrapNext(s.cursorType, 2); break;
     case MAP_BTN_MINIMAP: MiniMapMake(); break;
     case MAP_BTN_QUIT: Quit(s); break;
     case MAP_BTN_X_SHRINK:
@@ -262,7 +262,7 @@ void ButtonAct(MapEditState& s, int i) {
     case MAP_BTN_BLOCK_NUMBER:
     case MAP_BTN_STNUM_NUMBER: BlockNumberAsk(s, b); break;
     case MAP_BTN_BLOCK_TURN:
-    case MAP_BTN_STNUM_TURN: s.blockTurn = WrapNext(s.blockTurn, 4); break;
+    case MAP_BTN_STNUM_TURN: s.blockTurn = WrapNext(s.blockTurn, 3); break;
     case MAP_BTN_UNITS_CLEAR: MapEditUnitsClear(s); break;
     case MAP_BTN_UNIT_NUMBER:
     case MAP_BTN_UNIT_SIDE:
