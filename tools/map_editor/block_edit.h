@@ -40,5 +40,8 @@ void BlockColumnPaste(const MapEditState& s, int x, int z);
 void BlockHighlightWrite(const MapEditState& s, int cx, int cy, int cz);
 // The twelve edges of the box around cells (x1, y1, z1) to (x2, y2, z2).
 void EditBoxDraw(int x1, int y1, int z1, int x2, int y2, int z2, unsigned int colour);
+// A left click of mode 2 on cell (x, y, z): a block on top of what stands
+// there, square or with slopes by the placement type.
+void BlockClickPlace(MapEditState& s, int x, int y, int z);
 // The world input of modes 2, 3 and 4 for one frame.
 void BlockEditInput(MapEditState& s);
