@@ -10,6 +10,7 @@
 #include "shell/math_util.h"
 #include "tools/kit/edit_key.h"
 #include "tools/kit/input_entry.h"
+#include "tools/map_editor/edit_camera.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int PropEditTooltip(PropEditScreen& screen) {
         Approach(static_cast<float>(screen.tipTimer), static_cast<float>(kTipShown), 1.0f));
     if (screen.tipTimer != kTipShown) return -1;
     StringSet(screen.tip, b.help);
+    StringShowAll(screen.tip);
     HintBalloonDisp(screen.tip, b.x, b.y);
     return i;
   }
@@ -57,6 +59,7 @@ void PropEditRun(PropEditScreen& screen, const PropEditSteps& steps) {
   while (MessageStep() == 0) {
     BattleState.mode = MODE_EDITOR;
     EditKeyUpdate();
+    EditCameraUpdate();
     BattleUpdate();
     for (int i = 0; i < screen.count; i++) EditBtnUpdate(screen.buttons[i], -1);
     for (int i = 0; i < screen.count; i++) {
@@ -70,6 +73,7 @@ void PropEditRun(PropEditScreen& screen, const PropEditSteps& steps) {
     if (steps.overlay) steps.overlay();
     for (int i = 0; i < screen.count; i++) EditBtnDisp(screen.buttons[i], -1);
     StringSet(screen.help, screen.helpText);
+    StringShowAll(screen.help);
     HintDispScroll(screen.help, screen.helpScroll);
     PropEditTooltip(screen);
     BattleCursorDisp();

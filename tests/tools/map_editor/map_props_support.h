@@ -54,7 +54,9 @@ class MapPropsTest : public BattleFilesTest {
     InputAction[action].pressed = 1;
     InputAction[action].consumed = 0;
   }
-  static void Release(int action) { InputAction[action].pressed = InputAction[action].consumed = 0; }
+  static void Release(int action) {
+    InputAction[action].pressed = InputAction[action].consumed = 0;
+  }
   // The pointer on the ground at (x, z): the marker on the floor's top, the
   // cell under it.
   static void PointGround(float x, float z) {
@@ -87,7 +89,8 @@ class MapPropsTest : public BattleFilesTest {
   }
   static int Asked() {
     int n = 0;
-    for (const std::string& l : ToolFakeTrace) n += l.rfind("number", 0) == 0 || l.rfind("text", 0) == 0;
+    for (const std::string& l : ToolFakeTrace)
+      n += l.rfind("number", 0) == 0 || l.rfind("text", 0) == 0;
     return n;
   }
 
