@@ -74,8 +74,9 @@ TEST_F(FortEditTest, AFortWithRoutesDocksAndRewardsSurvivesTheMapFile) {
   FortEditState st{f, 0};
   ToolFake.text = {{1, "北の 砦"}, {1, "north_fort"}};
   ToolFake.number = {1, 90, 2500, 5000, 12, 2, 3, 4, 17, 2, 150};
-  for (int i : std::initializer_list<int>{kName, kId, kModel, kDir, kHp, kFunds, kSoldiers, kMedals, kRoute,
-                kReinforcements, kReinforceType, kLevel, kSpeed}) {
+  for (int i :
+       std::initializer_list<int>{kName, kId, kModel, kDir, kHp, kFunds, kSoldiers, kMedals, kRoute,
+                                  kReinforcements, kReinforceType, kLevel, kSpeed}) {
     FortEditButton(st, b_, i);
   }
   FortEditButton(st, b_, kSide);  // 3 -> 1
@@ -228,8 +229,8 @@ TEST_F(FortEditTest, ButtonsAndLabels) {
   EXPECT_STREQ(b_[kSpeed].label, "生産速度:100");
   // Cancelled boxes keep every value.
   const FortRecord before = *f;
-  for (int i : std::initializer_list<int>{kModel, kDir, kHp, kFunds, kSoldiers, kMedals, kReinforcements, kReinforceType,
-                kLevel, kSpeed})
+  for (int i : std::initializer_list<int>{kModel, kDir, kHp, kFunds, kSoldiers, kMedals,
+                                          kReinforcements, kReinforceType, kLevel, kSpeed})
     FortEditButton(st, b_, i);
   EXPECT_EQ(std::memcmp(&before, f, sizeof before), 0);
   EXPECT_EQ(st.route, 7);
