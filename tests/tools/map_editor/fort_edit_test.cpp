@@ -193,6 +193,24 @@ TEST_F(FortEditTest, RouteClicksAndTheirLimits) {
   EXPECT_FLOAT_EQ(f->routeNodes[4][2].x, 0);
 }
 
+TEST_F(FortEditTest, UWithAClickSetsTheExitEvenWithShift) {
+  FortRecord* f = MapEditFortPlace(5, 0, 5);
+  ASSERT_NE(f, nullptr);
+  KitEnd();
+  std::string error;
+  ASSERT_TRUE(ScriptDriverStartText("0 key down 22\n", -1, &error)) << error;
+  ASSERT_EQ(KitStart(), 0);
+  MessageStep();  // the keyboard as frame 0 has it
+  FortEditState st{f, 0};
+  PointGround(1500, 1700);
+  Click(st, true);
+  EXPECT_FLOAT_EQ(f->dockExit.x, 1500);
+  EXPECT_FLOAT_EQ(f->dockExit.y, 100);
+  EXPECT_FLOAT_EQ(f->dockExit.z, 1700);
+  EXPECT_EQ(f->routeLast[0], -1);
+  EXPECT_FLOAT_EQ(f->pos.x, 1100);
+}
+
 TEST_F(FortEditTest, ExitPointsFarOnBothAxesComeBack) {
   FortRecord* a = MapEditFortPlace(5, 0, 5);
   FortRecord* b = MapEditFortPlace(20, 0, 5);
