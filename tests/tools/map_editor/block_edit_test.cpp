@@ -76,13 +76,25 @@ TEST_F(BlockEdit, TheSlopeRulesMeetTheCubesAlreadyThere) {
     const char* want;
   };
   const Case cases[] = {
-      {"a cube two cells along x fills the ramp between", {{3, 5}, {5, 5}}, 4, 5,
+      {"a cube two cells along x fills the ramp between",
+       {{3, 5}, {5, 5}},
+       4,
+       5,
        "2 6 2 / 1 1 1 / 4 7 4 / "},
-      {"diagonal cubes make the cells touching both inner corners", {{5, 5}, {6, 6}}, 6, 5,
+      {"diagonal cubes make the cells touching both inner corners",
+       {{5, 5}, {6, 6}},
+       6,
+       5,
        "13 1 3 / 1 11 7 / 4 7 0 / "},
-      {"cubes side by side leave straight runs of ramps beside them", {{5, 5}, {6, 5}}, 5, 5,
+      {"cubes side by side leave straight runs of ramps beside them",
+       {{5, 5}, {6, 5}},
+       5,
+       5,
        "9 2 2 / 5 1 1 / 8 4 4 / "},
-      {"beside the map's edge the outside counts as a cube", {{1, 5}, {-1, -1}}, 1, 5,
+      {"beside the map's edge the outside counts as a cube",
+       {{1, 5}, {-1, -1}},
+       1,
+       5,
        "9 2 6 / 1 1 3 / 8 4 7 / "},
   };
   for (const Case& c : cases) {

@@ -110,8 +110,8 @@ TEST_F(EditCamera, ATurnDragZoomsByThirtyPixelStepsAndTurnsByTheWaySideways) {
     // Space and the right button from frame 1; the mouse moves on frame 3
     // and the button lets go on frame 5.
     const std::string y = std::to_string(300 + c.dy);
-    RestartWithScript("1 key down 57\n1 mouse 400 300 2\n3 mouse 500 " + y +
-                      " 2\n5 mouse 500 " + y + " 0\n");
+    RestartWithScript("1 key down 57\n1 mouse 400 300 2\n3 mouse 500 " + y + " 2\n5 mouse 500 " +
+                      y + " 0\n");
     CameraControl.zoom = 5;
     CameraControl.turn = 0.0f;
     for (int frame = 0; frame < 2; frame++) {

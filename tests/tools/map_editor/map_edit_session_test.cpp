@@ -101,12 +101,14 @@ TEST_F(MapEditSession, ANewMapShapedPaintedFencedAndSavedReadsBackCellForCell) {
   // click on the ground; mode 3, block number 2, a box; mode 4, a box;
   // then the save.
   const std::string script = Click(61, 445, 25) + Click(64, 505, 85) + Click(67, 400, 330) +
-                             Click(70, 485, 25) + Click(73, 505, 105) + Drag(76, 380, 320, 430, 360) +
-                             Click(82, 525, 25) + Drag(85, 370, 300, 420, 340) + Click(91, 265, 25);
+                             Click(70, 485, 25) + Click(73, 505, 105) +
+                             Drag(76, 380, 320, 430, 360) + Click(82, 525, 25) +
+                             Drag(85, 370, 300, 420, 340) + Click(91, 265, 25);
   ToolFake.number = {2};
   ToolFake.confirm = {1};
   Start("zz", script);
-  EXPECT_EQ(Said("message").at(0), "battle\\map\\zz.blo@nが見つからないので@n新しいマップを作成します");
+  EXPECT_EQ(Said("message").at(0),
+            "battle\\map\\zz.blo@nが見つからないので@n新しいマップを作成します");
   EXPECT_EQ(BlockMap.maxX, 128);
   EXPECT_EQ(BlockMap.maxY, 8);
   EXPECT_EQ(BlockMap.maxZ, 128);
@@ -233,10 +235,17 @@ TEST(MapEditNames, OnlyNamesInsideTheMapFolderAreAllowed) {
     bool allowed;
   };
   const Case cases[] = {
-      {"t0100", true},        {"my map", true},     {"地図", true},
-      {"表", true},  // its second byte is '\\' in Shift-JIS
-      {"", false},            {"..", false},        {"a..b", false},
-      {"sub\\x", false},      {"sub/x", false},     {"c:x", false},
+      {"t0100", true},
+      {"my map", true},
+      {"地図", true},
+      {"表", true},  // its second byte is '\\'
+                     // in Shift-JIS
+      {"", false},
+      {"..", false},
+      {"a..b", false},
+      {"sub\\x", false},
+      {"sub/x", false},
+      {"c:x", false},
       {"tab\tx", false},
   };
   for (const Case& c : cases) EXPECT_EQ(MapEditNameAllowed(c.name), c.allowed) << c.name;
