@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +18,13 @@
 #include "battle/mission/pointed_thing.h"
 #include "battle/terrain/block_map.h"
 #include "battle/terrain/map_file.h"
+#include "battle/units/unit.h"
+#include "model/model_handle.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
+#include "shell/battle_tables.h"
 #include "shell/input_action.h"
+#include "tests/battle/support/small_unit_model.h"
 #include "tests/shell/ui/ui_test_support.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/tool_fakes.h"
@@ -39,6 +44,7 @@ class MapEditSession : public UiTest {
   }
   void TearDown() override {
     if (started_) MapEditEnd(*s_);
+    if (models_) ModelSystemTerm();
     s_.reset();
     dir_.reset();
     EditIoReset();
@@ -80,6 +86,7 @@ class MapEditSession : public UiTest {
   std::unique_ptr<TempGameDir> dir_;
   std::unique_ptr<MapEditState> s_;
   bool started_ = false;
+  bool models_ = false;
 };
 
 // A click at (x, y) on frame f (held one frame).
@@ -227,6 +234,48 @@ TEST_F(MapEditSession, NamesThatWouldLeaveTheMapFolderAreRefused) {
   EXPECT_STREQ(s_->bloPath, "battle\\map\\ok_1.blo");
   const std::vector<std::string> said = Said("message");
   EXPECT_EQ(std::count(said.begin(), said.end(), "ファイル名に使えない文字があります"), 2);
+}
+
+TEST_F(MapEditSession, ClearingTheUnitsReleasesTheirModelsAndThePlayerStarts) {
+  ModelSystemInit();
+  models_ = true;
+  Start("zz", Click(61, 345, 45));  // button 44
+  ASSERT_TRUE(WriteVehicleModel(*dir_, 0));
+  const UnitStatusRecord row = UnitStatus[0];
+  UnitStatus[0].model = 0;
+  UnitStatus[0].hp = 500;
+  UnitStatus[0].infantryMax = -1;
+  UnitStatus[0].scale = Vec3{1, 1, 1};
+  UnitStatus[0].size = Vec3{50, 50, 50};
+  const int bases = ModelBaseHandleCount(), instances = ModelInstanceHandleCount();
+  ASSERT_NE(UnitSet(0), nullptr);
+  ASSERT_NE(UnitSet(0), nullptr);
+  EXPECT_GT(ModelBaseHandleCount(), bases);
+  EXPECT_GE(ModelInstanceHandleCount(), instances + 2);
+  s_->playerSlots[3].member = 2;
+  Until(63);
+  EXPECT_EQ(ModelBaseHandleCount(), bases) << "the base model is deleted";
+  EXPECT_EQ(ModelInstanceHandleCount(), instances) << "and the units' own ones";
+  int left = 0;
+  for (const UnitDataRecord& u : UnitData) left += u.state > 0;
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(s_->playerSlots[3].member, -1);
+  EXPECT_TRUE(Said("confirm").empty()) << "without a question";
+  // The table is ready for new units.
+  EXPECT_NE(UnitSet(0), nullptr);
+  EXPECT_GT(ModelBaseHandleCount(), bases);
+  UnitStatus[0] = row;
+}
+
+TEST_F(MapEditSession, ASaveThatCannotBeWrittenSaysSo) {
+  ToolFake.confirm = {1, 1};
+  Start("zz", Click(61, 265, 25) + Click(64, 265, 45));
+  std::filesystem::remove_all(dir_->path() + "/battle/map");
+  Until(66);
+  const std::vector<std::string> said = Said("message");
+  ASSERT_GE(said.size(), 3u);
+  EXPECT_EQ(said[said.size() - 2], "セーブに失敗しました");
+  EXPECT_EQ(said.back(), "セーブに失敗しました");
 }
 
 TEST(MapEditNames, OnlyNamesInsideTheMapFolderAreAllowed) {
