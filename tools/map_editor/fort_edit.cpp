@@ -76,7 +76,6 @@ int Column(float v, int highest) {
 }  // namespace
 
 bool FortEditButton(FortEditState& st, EditBtn* b, int i) {
-  bool leaveNow = false;
   FortRecord* f = st.fort;
   switch (i) {
     case kName: EditNameInput(b[i], f->name, sizeof f->name); break;
@@ -122,10 +121,10 @@ bool FortEditButton(FortEditState& st, EditBtn* b, int i) {
       if (value != current) f->reinforceSpeed = static_cast<float>(value) * 0.01f;
       break;
     }
-    case kLeave: leaveNow = true; break;
+    case kLeave: return true;
     default: break;
   }
-  return leaveNow;
+  return false;
 }
 
 void FortEditLabels(const FortEditState& st, EditBtn* b) {

@@ -40,7 +40,6 @@ constexpr const char* kHelp =
 }  // namespace
 
 bool ObjectEditButton(ObjectRecord* o, EditBtn* b, int i) {
-  bool leaveNow = false;
   switch (i) {
     case kId: EditIdInput(b[i], o->id, sizeof o->id); break;
     case kType: {
@@ -56,10 +55,10 @@ bool ObjectEditButton(ObjectRecord* o, EditBtn* b, int i) {
       break;
     }
     case kActive: o->active = o->active ? 0 : 1; break;
-    case kLeave: leaveNow = true; break;
+    case kLeave: return true;
     default: break;
   }
-  return leaveNow;
+  return false;
 }
 
 void ObjectEditLabels(const ObjectRecord* o, EditBtn* b) {

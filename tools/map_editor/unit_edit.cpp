@@ -76,7 +76,6 @@ void SquadRowsAboveClear(UnitDataRecord* unit) {
 }  // namespace
 
 bool UnitEditButton(UnitDataRecord* u, EditBtn* b, int i) {
-  bool leaveNow = false;
   if (i >= kSlotFirst && i <= kSlotLast) {
     const int s = i - kSlotFirst;
     if (s > SlotMax(u)) {
@@ -109,10 +108,10 @@ bool UnitEditButton(UnitDataRecord* u, EditBtn* b, int i) {
     case kAi: u->aiType = WrapNext(u->aiType, 3); break;
     case kFace: u->face = u->face ? 0 : 1; break;
     case kAuto: u->autoMode = u->autoMode ? 0 : 1; break;
-    case kLeave: leaveNow = true; break;
+    case kLeave: return true;
     default: break;
   }
-  return leaveNow;
+  return false;
 }
 
 void UnitEditLabels(const UnitDataRecord* u, EditBtn* b) {
