@@ -21,6 +21,7 @@
 #include "platform/script_driver.h"
 #include "tests/battle/support/world_scene.h"
 #include "tests/support/temp_dir.h"
+#include "tools/kit/edit_io.h"
 #include "tools/map_editor/map_edit.h"
 #include "tools/map_editor/map_edit_state.h"
 
@@ -33,6 +34,8 @@ void BM_MapEditFrame(benchmark::State& state) {
     state.SkipWithError("no kit");
     return;
   }
+  // The new-map message would wait for a key nobody presses.
+  EditIo.messageWindow = [](const char*) {};
   auto s = std::make_unique<MapEditState>();
   MapEditStart(*s, "bench");
   SampleHillsBuild(128, 128);
@@ -64,6 +67,7 @@ void BM_MapEditFrame(benchmark::State& state) {
   MapEditEnd(*s);
   SampleBlocksDelete(images);
   KitEnd();
+  EditIoReset();
 }
 
 BENCHMARK(BM_MapEditFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
