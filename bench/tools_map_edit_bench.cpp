@@ -46,12 +46,12 @@ void BM_MapEditFrame(benchmark::State& state) {
   const BlockMapDrawInfo before = BlockMapDrawInfoGet();
   int step = 0, cellMoves = 0, lastX = -1, lastZ = -1;
   for (auto _ : state) {
-    // The pointer sweeps the lower half of the view, a few pixels a frame.
+    // The pointer jumps about the lower half of the view, about a cell a frame.
     ScriptEvent mouse;
     mouse.frame = KitFrameCount();
     mouse.kind = ScriptEvent::Mouse;
-    mouse.a = 200 + (step * 7) % 400;
-    mouse.b = 330 + (step / 57 * 13) % 200;
+    mouse.a = 200 + (step * 53) % 400;
+    mouse.b = 330 + (step / 8 * 29) % 200;
     ScriptDriverAdd(mouse);
     step++;
     MapEditFrame(*s);
