@@ -14,6 +14,8 @@
 #include "battle_ui/lists/unit_list.h"
 #include "battle_ui/map_screen/map_screen.h"
 #include "battle_ui/menus/battle_command.h"
+#include "battle_ui/menus/fort_command.h"
+#include "battle_ui/menus/organize_screen.h"
 #include "battle_ui/menus/overall_command.h"
 #include "battle_ui/minimap/minimap.h"
 #include "battle_ui/mission_cards.h"
@@ -39,6 +41,11 @@ void BattleHooksWire() {
   BattleHooks.targetBuild = BattleTargetBuild;
   BattleHooks.range = BattleRange;
   BattleHooks.command = BattleCommand;
+  // The queue asks for the one-unit form with the unit as its own target.
+  BattleHooks.organize = [](int unit, int target) {
+    return unit == target ? BattleOrganize(unit) : BattleOrganize(unit, target);
+  };
+  BattleHooks.fortCommand = FortCommand;
   BattleHooks.status = BattleStatus;
   BattleHooks.miniMapReset = MiniMapReset;
   BattleHooks.miniMapMake = MiniMapMake;

@@ -21,6 +21,7 @@
 #include "platform/script_driver.h"
 #include "tests/battle/support/world_scene.h"
 #include "tests/support/temp_dir.h"
+#include "tools/kit/edit_io.h"
 #include "tools/map_editor/map_edit.h"
 #include "tools/map_editor/map_edit_state.h"
 
@@ -33,6 +34,8 @@ void BM_MapEditFrame(benchmark::State& state) {
     state.SkipWithError("no kit");
     return;
   }
+  // The new-map message would wait for a key nobody presses.
+  EditIo.messageWindow = [](const char*) {};
   auto s = std::make_unique<MapEditState>();
   MapEditStart(*s, "bench");
   SampleHillsBuild(128, 128);
@@ -43,12 +46,12 @@ void BM_MapEditFrame(benchmark::State& state) {
   const BlockMapDrawInfo before = BlockMapDrawInfoGet();
   int step = 0, cellMoves = 0, lastX = -1, lastZ = -1;
   for (auto _ : state) {
-    // The pointer sweeps the lower half of the view, a few pixels a frame.
+    // The pointer jumps about the lower half of the view, about a cell a frame.
     ScriptEvent mouse;
     mouse.frame = KitFrameCount();
     mouse.kind = ScriptEvent::Mouse;
-    mouse.a = 200 + (step * 7) % 400;
-    mouse.b = 330 + (step / 57 * 13) % 200;
+    mouse.a = 200 + (step * 53) % 400;
+    mouse.b = 330 + (step / 8 * 29) % 200;
     ScriptDriverAdd(mouse);
     step++;
     MapEditFrame(*s);
@@ -64,6 +67,7 @@ void BM_MapEditFrame(benchmark::State& state) {
   MapEditEnd(*s);
   SampleBlocksDelete(images);
   KitEnd();
+  EditIoReset();
 }
 
 BENCHMARK(BM_MapEditFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -351,28 +351,31 @@ void TypeEffectDisp(float x, float y, int type) {
   EffectDiamond(x, y, rate);
 }
 
+void InfantryRowDisp(float x, float y, int unit, int slot) {
+  const UnitDataRecord* u = UnitRow(unit);
+  if (!u || slot < 0 || slot >= UNIT_SQUADS) return;
+  const InfantryData& sq = u->infantry[slot];
+  const InfantryStatusRecord* it = InfantryRow(sq.statusRow);
+  if (sq.state <= 0 || !it) return;
+  Opaque();
+  const int font = GameConfig.fontMain, small = GameConfig.fontSmall;
+  const int icon = InfantryIcon(*it);
+  if (icon != -1) ImageDrawRotatedF(x + 10, y + 10, 0.25, 0.0, icon, 1);
+  Box(x + 2, y + 2, x + 18, y + 18, White(), 0);
+  Text(x + 20, y + 2, Name(it->name).text, White(), font);
+  char text[64];
+  FormatDurability(text, sizeof text, sq.hp, sq.hpMax);
+  Text(x + 150, y + 3, text, White(), small);
+  Gauge(sq.hp, sq.hpMax, x + 250, y + 6, 100, 8, SideColour(u->side));
+}
+
 void InfantryListDisp(float x, float y, int unit) {
   const UnitDataRecord* u = UnitRow(unit);
   const UnitStatusRecord* t = u ? TypeRow(u->statusRow) : nullptr;
   if (!t) return;
   const int n = SlotMax(*t);
   InfantryGrid(x, y, n);
-  const int font = GameConfig.fontMain, small = GameConfig.fontSmall;
-  const unsigned int side = SideColour(u->side);
-  for (int slot = 0; slot <= n; slot++) {
-    const InfantryData& sq = u->infantry[slot];
-    const InfantryStatusRecord* it = InfantryRow(sq.statusRow);
-    if (sq.state <= 0 || !it) continue;
-    const float top = y + 20.0f * slot;
-    const int icon = InfantryIcon(*it);
-    if (icon != -1) ImageDrawRotatedF(x + 10, top + 10, 0.25, 0.0, icon, 1);
-    Box(x + 2, top + 2, x + 18, top + 18, White(), 0);
-    Text(x + 20, top + 2, Name(it->name).text, White(), font);
-    char text[64];
-    FormatDurability(text, sizeof text, sq.hp, sq.hpMax);
-    Text(x + 150, top + 3, text, White(), small);
-    Gauge(sq.hp, sq.hpMax, x + 250, top + 6, 100, 8, side);
-  }
+  for (int slot = 0; slot <= n; slot++) InfantryRowDisp(x, y + 20.0f * slot, unit, slot);
 }
 
 void UnitPanelDisp(int x, int y, int unit) {

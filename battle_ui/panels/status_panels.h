@@ -38,6 +38,9 @@ void UnitEffectDisp(float x, float y, int unit);
 void TypeEffectDisp(float x, float y, int type);
 // The slot grid (rows of 20 from y) with the unit's live squads.
 void InfantryListDisp(float x, float y, int unit);
+// One squad's line of the grid, 360 x 20: icon, name, durability and its
+// gauge; nothing for a slot without a live squad.
+void InfantryRowDisp(float x, float y, int unit, int slot);
 
 // Whole panels.
 void UnitPanelDisp(int x, int y, int unit);

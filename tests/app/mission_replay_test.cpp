@@ -20,6 +20,8 @@
 #include "battle/core/battle_hooks.h"
 #include "battle/core/battle_state.h"
 #include "battle/driver/battle_main.h"
+#include "battle/forts/fort.h"
+#include "battle/infantry/infantry.h"
 #include "battle/mission/mission_event.h"
 #include "battle/units/unit.h"
 #include "platform/kit.h"
@@ -38,6 +40,11 @@ struct Battle {
   int fired[EVENT_COUNT] = {};       // each event's count when the battle ended
   int ownLeft = -1, enemyLeft = -1;  // in the battle's last frame
   int medals = 0;                    // when it ended
+  // In the battle's last frame: the squads of the unit numbered 1, the own
+  // fort's docks, the soldiers and the funds.
+  int firstSquads = -1;
+  int fortDock[FORT_DOCKS] = {-1, -1, -1, -1};
+  int soldiers = 0, funds = 0;
 };
 
 struct Played {
@@ -45,7 +52,8 @@ struct Played {
   std::vector<int64_t> stepFrames;  // the frame each step began in
   std::vector<Battle> battles;
   int funds = 0;
-  int maps = 0, menus = 0;       // map screens and overall menus opened
+  int maps = 0, menus = 0;  // map screens and overall menus opened
+  int organizes = 0, fortCommands = 0;
   GameStateRecord atMission1{};  // the game state as mission 1's battle was called
   bool reachedMission1 = false;
   bool saved = false;  // the first save slot was written
@@ -55,15 +63,24 @@ Played* gPlayed = nullptr;
 Battle gNow;
 int (*gRealMap)() = nullptr;
 int (*gRealMenu)() = nullptr;
+int (*gRealOrganize)(int, int) = nullptr;
+int (*gRealFortCommand)(int) = nullptr;
+void (*gRealUnitList)() = nullptr;
 
-// Once a battle frame (the unit list's update): the units on the field.
+// Once a battle frame (the unit list's update, which then runs): the units
+// on the field.
 void Watch() {
+  gRealUnitList();
   gNow.ownLeft = gNow.enemyLeft = 0;
   for (const UnitDataRecord& u : UnitData) {
     if (u.state <= 0) continue;
     if (u.side == 1) gNow.ownLeft++;
     if (u.side == 2) gNow.enemyLeft++;
+    if (u.side == 1 && u.playerSlot == 1) gNow.firstSquads = InfantryCount(&u);
   }
+  for (int d = 0; d < FORT_DOCKS; d++) gNow.fortDock[d] = FortTable[0].dockUnitType[d];
+  gNow.soldiers = GameState.soldiers;
+  gNow.funds = GameState.funds;
 }
 
 int WatchedBattle() {
@@ -114,6 +131,7 @@ Played Play(const std::string& scriptPath) {
   GameHooksReset();
   GameHooks.battleInitOnce = [] {
     BattleInitWired();
+    gRealUnitList = BattleHooks.unitListUpdate;
     BattleHooks.unitListUpdate = Watch;
     gRealMap = BattleHooks.map;
     gRealMenu = BattleHooks.overallCommand;
@@ -124,6 +142,16 @@ Played Play(const std::string& scriptPath) {
     BattleHooks.overallCommand = [] {
       gPlayed->menus++;
       return gRealMenu();
+    };
+    gRealOrganize = BattleHooks.organize;
+    gRealFortCommand = BattleHooks.fortCommand;
+    BattleHooks.organize = [](int unit, int target) {
+      gPlayed->organizes++;
+      return gRealOrganize(unit, target);
+    };
+    BattleHooks.fortCommand = [](int fort) {
+      gPlayed->fortCommands++;
+      return gRealFortCommand(fort);
     };
   };
   GameHooks.battleMain = WatchedBattle;
@@ -156,6 +184,7 @@ bool SetUpFromItsFiles(const Battle& b) {
 
 constexpr int kStartFunds = 5000;
 constexpr int kMission0Reward = 2000;
+constexpr int kStartSoldiers = 120;
 
 TEST(MissionReplay, HoldingTheFordWinsAndTheProgressMovesOn) {
   const Played p = Play(SCRIPT_DIR "/mission0_victory.replay");
@@ -213,6 +242,24 @@ TEST(MissionReplay, TheMapScreenAndTheOverallMenusRetryAndTitle) {
   EXPECT_EQ(p.battles[1].result, BATTLE_TITLE);
   EXPECT_TRUE(SetUpFromItsFiles(p.battles[1]));
   EXPECT_EQ(p.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 6})) << "and then the title";
+}
+
+// In the first battle the first unit's infantry is organized (two squads
+// bought, one of them dismissed) and the own fort starts a unit in its
+// first dock, the second dock's production being discarded.
+TEST(MissionReplay, TheOrganizeScreenAndTheFortCommandInTheFirstBattle) {
+  const Played p = Play(SCRIPT_DIR "/mission0_organize.replay");
+  EXPECT_EQ(p.organizes, 1);
+  EXPECT_EQ(p.fortCommands, 1);
+  ASSERT_EQ(p.battles.size(), 1u);
+  const Battle& b = p.battles[0];
+  EXPECT_EQ(b.result, 0) << "the window closed while it ran";
+  EXPECT_EQ(b.firstSquads, 1) << "two bought, one dismissed";
+  EXPECT_EQ(b.soldiers, kStartSoldiers - 2) << "a dismissed squad's soldier is not given back";
+  constexpr int kGarm = 3, kGarmPrice = 800, kBorgPrice = 1200;
+  EXPECT_EQ(b.fortDock[0], kGarm);
+  EXPECT_EQ(b.fortDock[1], -1) << "discarded";
+  EXPECT_EQ(b.funds, kStartFunds - kGarmPrice - kBorgPrice) << "the discarded price stays spent";
 }
 
 // After the won first mission the intermission is walked through: a talk,

@@ -358,7 +358,7 @@ bool MapEditNameAllowed(const char* name) {
       p++;
       continue;
     }
-    if (*p == '\\' || *p == '/' || *p == ':' || *p < 0x20) return false;
+    if (*p == '\\' || *p == '/' || *p == ':' || *p <= ' ') return false;
   }
   return true;
 }

@@ -16,7 +16,7 @@ void MapEditFrame(MapEditState& s);
 void MapEditEnd(MapEditState& s);
 
 // A file name typed into the editor stays in the map folder: not empty, no
-// '\', '/', ':' or "..", no control bytes.
+// '\', '/', ':' or "..", no blanks or control bytes.
 bool MapEditNameAllowed(const char* name);
 // Every unit deleted with its models, the table made ready again, and the
 // player starts emptied.

@@ -285,7 +285,7 @@ TEST(MapEditNames, OnlyNamesInsideTheMapFolderAreAllowed) {
   };
   const Case cases[] = {
       {"t0100", true},
-      {"my map", true},
+      {"my map", false},
       {"地図", true},
       {"表", true},  // its second byte is '\\'
                      // in Shift-JIS
