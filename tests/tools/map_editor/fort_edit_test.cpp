@@ -20,6 +20,7 @@
 #include "tools/map_editor/map_edit_place.h"
 #include "tools/map_editor/map_edit_players.h"
 #include "tools/map_editor/object_edit.h"
+#include "tools/map_editor/prop_edit_frame.h"
 
 namespace {
 
@@ -336,6 +337,29 @@ TEST_F(ObjectEditTest, PlacedEditedCopiedAndRefused) {
   EXPECT_EQ(Messages("オブジェクトをコレ以上設置できません"), 1);
   for (ObjectRecord& o : ObjectTable)
     if (o.model == -1) o.state = OBJECT_FREE;
+}
+
+TEST_F(ObjectEditTest, TheBalloonOfTheFirstHoveredButtonInListOrder) {
+  EditBtn buttons[3];
+  Buttons(buttons, 3);
+  const PropEditBtnDesc table[3] = {{"a", 0, 0, "one"}, {"b", 0, 0, "two"}, {"c", 0, 0, "three"}};
+  PropEditScreen screen;
+  PropEditOpen(screen, buttons, table, 3, "");
+  buttons[2].hover = buttons[1].hover = 1;
+  int first = 0;
+  for (int f = 1; f <= 45 && !first; f++)
+    if (PropEditTooltip(screen) >= 0) first = f;
+  EXPECT_EQ(first, 40);  // from 60 down to 20
+  EXPECT_EQ(PropEditTooltip(screen), 1);
+  buttons[1].hover = buttons[2].hover = 0;
+  EXPECT_EQ(PropEditTooltip(screen), -1);
+  EXPECT_EQ(screen.tipTimer, 0);
+  buttons[0].hover = 1;
+  first = 0;
+  for (int f = 1; f <= 25 && !first; f++)
+    if (PropEditTooltip(screen) >= 0) first = f;
+  EXPECT_EQ(first, 20);
+  for (EditBtn& b : buttons) EditBtnFree(b);
 }
 
 class PlayerStartTest : public MapPropsTest {};
