@@ -60,6 +60,9 @@ void ObjectClear(ObjectRecord* object);
 // A new standing object of ObjectStatus row type, or null (bad type, table full).
 ObjectRecord* ObjectSet(int type);
 int ObjectFreeCheck();
+// The object's own instance of its type's model, made afresh (the old one
+// deleted), with the type's scale, offset and half size.
+void ObjectModelRenew(ObjectRecord* object);
 void ObjectBuildStart(ObjectRecord* object);
 void ObjectDelete(ObjectRecord* object);
 void ObjectDraw();

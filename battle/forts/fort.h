@@ -57,6 +57,9 @@ int FortBaseModelLoad(int n);
 void FortDeleteAll();
 void FortClear(FortRecord* fort);
 void FortSet(FortRecord* fort, int modelNumber);
+// The fort's own instance of the base model of its model number, made
+// afresh (the old one deleted).
+void FortModelRenew(FortRecord* fort);
 void FortDelete(FortRecord* fort);
 void FortDraw();
 void FortLabelDraw();

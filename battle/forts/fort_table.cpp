@@ -96,6 +96,16 @@ void FortSet(FortRecord* fort, int n) {
     ErrorReportFormat("FortSet 不正な拠点モデル番号 %d", n);
     return;
   }
+  fort->modelNumber = n;
+  FortModelRenew(fort);
+  fort->inUse = 1;
+}
+
+void FortModelRenew(FortRecord* fort) {
+  if (fort->model != -1) ModelDelete(fort->model);
+  fort->model = -1;
+  const int n = fort->modelNumber;
+  if (n < 0 || n >= FORT_MODEL_COUNT) return;
   FortBaseModelLoad(n);
   fort->model = ModelDuplicate(FortBaseModel[n]);
   // White materials: the drawing makes the glow with the emissive scale alone.
@@ -104,8 +114,6 @@ void FortSet(FortRecord* fort, int n) {
     ModelMaterialSetAmbient(fort->model, i, ColorF{1, 1, 1, 1});
     ModelMaterialSetEmissive(fort->model, i, ColorF{1, 1, 1, 1});
   }
-  fort->modelNumber = n;
-  fort->inUse = 1;
 }
 
 int FortAreaRange(const FortRecord*) { return kAreaRange; }

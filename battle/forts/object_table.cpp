@@ -101,6 +101,18 @@ ObjectRecord* ObjectSet(int type) {
   object->active = 1;
 
   const ObjectStatusRecord& status = ObjectStatus[type];
+  ObjectModelRenew(object);
+  object->hp = object->hpMax = status.hp;
+  object->buildProgress = 0.0f;
+  object->buildTime = static_cast<float>(status.buildTime);
+  return object;
+}
+
+void ObjectModelRenew(ObjectRecord* object) {
+  if (object->model != -1) ModelDelete(object->model);
+  object->model = -1;
+  if (object->type < 0 || object->type >= OBJECT_STATUS_COUNT) return;
+  const ObjectStatusRecord& status = ObjectStatus[object->type];
   const int m = status.model;
   ObjectBaseModelLoad(m);
   object->model = (m >= 0 && m < OBJECT_MODEL_COUNT) ? ModelDuplicate(ObjectBaseModel[m]) : -1;
@@ -113,10 +125,6 @@ ObjectRecord* ObjectSet(int type) {
   object->offset = status.offset;
   object->half = status.size;
   if (status.noDepthWrite == 1) ModelSetDepthWrite(object->model, 0);
-  object->hp = object->hpMax = status.hp;
-  object->buildProgress = 0.0f;
-  object->buildTime = static_cast<float>(status.buildTime);
-  return object;
 }
 
 void ObjectBuildStart(ObjectRecord* object) {

@@ -3,14 +3,17 @@
 // map), built once and kept until the map changes.
 //
 // What the buffers hold is watched by copies of what they were built from:
-// a change of the cells, their block numbers, turns or highlights, of the
-// keep-out grid, the block images or the block table builds them again; a
-// change of the fog or of the areas (which only recolour faces) rewrites
-// the columns it touches in place. Keep-out cells hold both of their blink
-// colours one after the other in buffers of their own, so the blink only
-// picks a half; highlights that pulse are built every frame. Each buffer
-// lists the triangles of each face in the order the cell-by-cell road draws
-// them, so both roads give the same picture.
+// a change of the cells, their block numbers or turns, of the keep-out
+// grid, the block images or the block table builds them again; a change of
+// the fog, the areas or the highlights (which only recolour faces) rewrites
+// the columns it touches in place, so the map editor's highlight can follow
+// the mouse every frame. Keep-out cells hold both of their blink colours one
+// after the other in buffers of their own, so the blink only picks a half.
+// A highlight that pulses is built every frame; its cell keeps its place in
+// the buffers, folded to nothing (zero vertices), so lighting or clearing it never changes
+// what a column holds. Each buffer lists the triangles of each face in the
+// order the cell-by-cell road draws them, so both roads give the same
+// picture.
 
 #include <cstring>
 #include <memory>
@@ -105,7 +108,6 @@ bool GeometrySame(const Seen& s) {
   if (std::memcmp(s.shape, BlockMap.shape, sizeof s.shape) != 0) return false;
   if (std::memcmp(s.stnum, BlockMap.stnum, sizeof s.stnum) != 0) return false;
   if (std::memcmp(s.turn, BlockMap.turn, sizeof s.turn) != 0) return false;
-  if (std::memcmp(s.highlight, BlockMap.highlight, sizeof s.highlight) != 0) return false;
   if (std::memcmp(s.keepout, BlockMap.keepout, sizeof s.keepout) != 0) return false;
   if (std::memcmp(s.images, BlockMap.images, sizeof s.images) != 0) return false;
   static StatusImages now[BLOCK_STATUS_COUNT];
@@ -163,26 +165,37 @@ void Append(std::vector<Vertex3D>& list, const BlockPolygon& p) {
 
 const uint32_t kRed = 0xFFFF0000u;
 
-// The polygons of column (x, z) into the groups' lists. With `create` new
-// groups are made as needed; without, false when a polygon has no group.
+// A polygon that covers no pixel (every vertex zero), where the pulsing
+// road draws the cell.
+void Fold(BlockPolygon& p) {
+  for (int i = 0; i < p.vertexCount; i++) p.v[i] = Vertex3D{};
+}
+
+// The polygons of column (x, z) into the groups' lists, and its pulsing
+// cells onto the pulsing list. With `create` new groups are made as needed;
+// without, false when a polygon has no group.
 bool ColumnBuild(int x, int z, int column, bool create) {
   Batch& b = gBatch;
   const int maxY = MaxY();
+  const bool keepOut = BlockMap.keepout[x][z] != 0;
   BlockPolygon steady[BLOCK_CELL_POLYGONS_MAX], red[BLOCK_CELL_POLYGONS_MAX];
   for (int y = 0; y <= maxY; y++) {
     if (BlockMap.shape[x][y][z] == SHAPE_EMPTY) continue;
     const int kind = CellColourKind(x, y, z);
-    if (kind == CELL_PULSING) {
-      if (create)
-        b.pulsing.push_back(
-            Cell3{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z)});
-      continue;
-    }
-    const bool keepOut = kind == CELL_KEEP_OUT;
-    const int n = CellPolygons(x, y, z, FaceColorAt(x, y, z, MODE_FREE, 0), steady);
-    if (keepOut) CellPolygons(x, y, z, kRed, red);
+    const bool pulsing = kind == CELL_PULSING;
+    if (pulsing)
+      b.pulsing.push_back(
+          Cell3{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(z)});
+    const uint32_t colour = FaceColorAt(x, y, z, MODE_FREE, 0);
+    const int n = CellPolygons(x, y, z, colour, steady);
+    // A highlighted keep-out cell shows its highlight, blinking or not.
+    if (keepOut) CellPolygons(x, y, z, kind == CELL_KEEP_OUT ? kRed : colour, red);
     for (int i = 0; i < n; i++) {
       if (steady[i].image < 0) continue;
+      if (pulsing) {
+        Fold(steady[i]);
+        if (keepOut) Fold(red[i]);
+      }
       int g = GroupFind(steady[i].image, keepOut);
       if (g < 0) {
         if (!create) return false;
@@ -277,20 +290,30 @@ bool ColumnRecolour(int x, int z) {
   return true;
 }
 
-// The columns whose fog or area changed: recoloured in place. False when
-// one of them could not be.
+// The columns whose fog, area or highlights changed: recoloured in place,
+// their pulsing cells listed again. False when one of them could not be.
 bool Recolour(Seen& s) {
   const bool fogSame = std::memcmp(s.visible, BlockMap.visible, sizeof s.visible) == 0;
   const bool areaSame = std::memcmp(s.area, BlockMap.area, sizeof s.area) == 0;
-  if (fogSame && areaSame) return true;
+  const bool lightSame = std::memcmp(s.highlight, BlockMap.highlight, sizeof s.highlight) == 0;
+  if (fogSame && areaSame && lightSame) return true;
   Batch& b = gBatch;
-  const int maxX = MaxX(), maxZ = MaxZ();
+  const int maxX = MaxX(), maxY = MaxY(), maxZ = MaxZ();
   b.dirty.assign(static_cast<size_t>(MAP_SIZE_X) * MAP_SIZE_Z, 0);
   auto mark = [&](int x, int z) {
     if (x >= 0 && x <= maxX && z >= 0 && z <= maxZ)
       b.dirty[static_cast<size_t>(x) * MAP_SIZE_Z + z] = 1;
   };
   for (int x = 0; x <= maxX; x++) {
+    if (!lightSame) {
+      for (int y = 0; y <= maxY; y++) {
+        if (std::memcmp(s.highlight[x][y], BlockMap.highlight[x][y], maxZ + 1) == 0) continue;
+        for (int z = 0; z <= maxZ; z++) {
+          if (s.highlight[x][y][z] != BlockMap.highlight[x][y][z]) mark(x, z);
+        }
+      }
+    }
+    if (fogSame && areaSame) continue;
     for (int z = 0; z <= maxZ; z++) {
       if (s.visible[x][z] != BlockMap.visible[x][z]) mark(x, z);
       // An area's rim lies on the faces of the columns around it too.
@@ -303,6 +326,10 @@ bool Recolour(Seen& s) {
   }
   std::memcpy(s.visible, BlockMap.visible, sizeof s.visible);
   std::memcpy(s.area, BlockMap.area, sizeof s.area);
+  std::memcpy(s.highlight, BlockMap.highlight, sizeof s.highlight);
+  std::erase_if(b.pulsing, [&](const Cell3& c) {
+    return b.dirty[static_cast<size_t>(c.x) * MAP_SIZE_Z + c.z] != 0;
+  });
   for (int x = 0; x <= maxX; x++) {
     for (int z = 0; z <= maxZ; z++) {
       if (b.dirty[static_cast<size_t>(x) * MAP_SIZE_Z + z] && !ColumnRecolour(x, z)) return false;

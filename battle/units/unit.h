@@ -184,6 +184,9 @@ void UnitClear(UnitDataRecord* unit);
 // A standing unit of UnitStatus row at the origin, side 3, or null (bad row,
 // full table; both reported).
 UnitDataRecord* UnitSet(int statusRow);
+// The unit's own instance of its type's vehicle model, made afresh (the old
+// one deleted); -1 when the type names no model that loads.
+void UnitModelRenew(UnitDataRecord* unit);
 void UnitSetPos(UnitDataRecord* unit, float x, float y, float z);
 void UnitHpInit(UnitDataRecord* unit);
 void UnitDelete(UnitDataRecord* unit);

@@ -164,9 +164,21 @@ UnitDataRecord* UnitSet(int row) {
   unit->state = UNIT_STAND;
 
   const UnitStatusRecord& type = UnitStatus[row];
+  UnitModelRenew(unit);
+  unit->scale = type.scale;
+  unit->drawOffset = type.offset;
+  unit->body.half = type.size;
+  WeaponPointsAtBody(unit);
+  return unit;
+}
+
+void UnitModelRenew(UnitDataRecord* unit) {
+  if (unit->model != -1) ModelDelete(unit->model);
+  unit->model = -1;
+  if (unit->statusRow < 0 || unit->statusRow >= UNIT_STATUS_COUNT) return;
   // The model number comes from a data file: look it up only when it names
   // an entry of the table (the load reports a bad one).
-  const int m = type.model;
+  const int m = UnitStatus[unit->statusRow].model;
   UnitBaseVehicleModelLoad(m);
   unit->model = (m >= 0 && m < UNIT_VEHICLE_MODELS) ? ModelDuplicate(UnitBaseVehicle[m]) : -1;
   // The drawing steers the glow with the instance's emissive scale.
@@ -175,11 +187,6 @@ UnitDataRecord* UnitSet(int row) {
     ModelMaterialSetAmbient(unit->model, i, ColorF{1, 1, 1, 1});
     ModelMaterialSetEmissive(unit->model, i, ColorF{1, 1, 1, 1});
   }
-  unit->scale = type.scale;
-  unit->drawOffset = type.offset;
-  unit->body.half = type.size;
-  WeaponPointsAtBody(unit);
-  return unit;
 }
 
 void UnitSetPos(UnitDataRecord* unit, float x, float y, float z) {

@@ -423,7 +423,9 @@ std::vector<DrawCall> DrawnMap() {
   return DrawRecordCalls();
 }
 
-// The triangles of the map as the cell-by-cell road lists them, for one image.
+// The triangles of the map as the cell-by-cell road lists them, for one
+// image; a pulsing cell (drawn apart every frame) folded to zero vertices,
+// as the buffers keep it.
 std::vector<Vertex3D> CellByCell(int image, bool keepOut) {
   std::vector<Vertex3D> out;
   BlockPolygon p[BLOCK_CELL_POLYGONS_MAX];
@@ -432,8 +434,12 @@ std::vector<Vertex3D> CellByCell(int image, bool keepOut) {
       for (int y = 0; y <= BlockMap.maxY; y++) {
         if ((BlockMap.keepout[x][z] != 0) != keepOut) continue;
         const int n = BlockCellPolygons(x, y, z, p);
+        const int h = BlockMap.highlight[x][y][z];
         for (int i = 0; i < n; i++) {
           if (p[i].image != image) continue;
+          if (h >= 2 && h <= 7) {
+            for (int k = 0; k < p[i].vertexCount; k++) p[i].v[k] = Vertex3D{};
+          }
           for (int k = 0; k < (p[i].vertexCount == 4 ? 6 : 3); k++)
             out.push_back(p[i].v[p[i].tris[k]]);
         }
@@ -522,7 +528,13 @@ TEST_F(BlockDrawTest, BuffersAreRebuiltOnlyWhenWhatTheyShowChanges) {
       {"an area at the map's corner", [] { BlockMap.area[0][0] = 1; }, 0, 4},
       {"a block's turn", [] { BlockMap.turn[2][0][2] = 1; }, 1, 0},
       {"a cell", [] { BlockMap.shape[6][3][6] = SHAPE_CUBE; }, 1, 0},
-      {"a highlight", [] { BlockMap.highlight[6][0][6] = 8; }, 1, 0},
+      {"a highlight only recolours its column", [] { BlockMap.highlight[6][0][6] = 8; }, 0, 1},
+      {"a pulsing highlight moved: the column it leaves and the one it lights",
+       [] {
+         BlockMap.highlight[6][0][6] = 0;
+         BlockMap.highlight[2][0][3] = 4;
+       },
+       0, 2},
       {"a keep-out column", [] { BlockMap.keepout[1][1] = 1; }, 1, 0},
       {"a block image", [] { BlockMap.images[2] = BlockMap.images[1]; }, 1, 0},
       {"the block table", [] { BlockStatus[1].sideColour = ColorToVertex(10, 10, 10, 255); }, 1, 0},
@@ -561,9 +573,22 @@ TEST_F(BlockDrawTest, PulsingHighlightsAreBuiltEveryFrameInTheirColour) {
     EXPECT_EQ(calls[1].name, "TrianglesDraw3D");
     EXPECT_EQ(calls[1].args[0], 4);
     EXPECT_EQ(BlockMapDrawInfoGet().pulsingCells, 2);
-    EXPECT_EQ(static_cast<int>(calls[0].args[2]), 2 * (9 * 9 - 2));
+    // The pulsing cells keep their places in the buffer, folded to nothing.
+    EXPECT_EQ(static_cast<int>(calls[0].args[2]), 2 * 9 * 9);
+  }
+  // The highlight follows the mouse: the buffer is recoloured, never rebuilt.
+  BlockMap.highlight[3][0][3] = BlockMap.highlight[5][0][3] = 0;
+  for (int x = 0; x < 8; x++) {
+    BlockMap.highlight[x][0][3] = 0;
+    BlockMap.highlight[x + 1][0][3] = 4;
+    const std::vector<DrawCall> calls = DrawnMap();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].args[0], 2) << "one pulsing top of two triangles";
+    EXPECT_EQ(BlockMapDrawInfoGet().pulsingCells, 1);
   }
   EXPECT_EQ(BlockMapDrawInfoGet().fullBuilds, builds + 1);
+  BlockMap.highlight[8][0][3] = 0;
+  EXPECT_EQ(DrawnMap().size(), 1u) << "no highlight left: the buffer alone";
 }
 
 TEST_F(BlockDrawTest, TheCellByCellRoadSkipsCellsOffScreen) {
