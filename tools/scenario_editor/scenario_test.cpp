@@ -1,0 +1,3 @@
+#include "tools/scenario_editor.h"
+
+int ScenarioTest() { return 0; }
