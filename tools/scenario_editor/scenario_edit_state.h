@@ -19,11 +19,11 @@ constexpr const char* SCENARIO_EDIT_COPY = "scenario\\temp.sce";
 
 // The buttons of the editor's frame, by number (the lower number acts first).
 enum : int {
-  SCENARIO_BTN_PATH = 0,   // label: the script path
-  SCENARIO_BTN_SAVE = 1,   // save the whole script and leave
-  SCENARIO_BTN_END = 2,    // save up to this page and leave
-  SCENARIO_BTN_PAGE = 3,   // label: the page index
-  SCENARIO_BTN_NEXT = 4,   // next page (right arrow)
+  SCENARIO_BTN_PATH = 0,  // label: the script path
+  SCENARIO_BTN_SAVE = 1,  // save the whole script and leave
+  SCENARIO_BTN_END = 2,   // save up to this page and leave
+  SCENARIO_BTN_PAGE = 3,  // label: the page index
+  SCENARIO_BTN_NEXT = 4,  // next page (right arrow)
   SCENARIO_BTN_INSERT = 5,
   SCENARIO_BTN_DELETE = 6,
   SCENARIO_BTN_MAIN = 7,  // main-text editor
@@ -56,11 +56,11 @@ enum : int {
 };
 
 struct ScenarioEditState {
-  char scriptPath[SCENARIO_EDIT_PATH_SIZE];  // "scenario\script\" + name + ".sce"
+  char scriptPath[SCENARIO_EDIT_PATH_SIZE];      // "scenario\script\" + name + ".sce"
   char outputPath[SCENARIO_EDIT_PATH_SIZE + 8];  // the temporary file the pages go to
-  std::FILE* output;                         // open while the editor runs, else null
-  int copy;                                  // the copy being read (a kit file handle), 0 none
-  ScenarioPage* page;                        // the page being edited: &ScenarioCurrentPage
+  std::FILE* output;                             // open while the editor runs, else null
+  int copy;                                      // the copy being read (a kit file handle), 0 none
+  ScenarioPage* page;                            // the page being edited: &ScenarioCurrentPage
   EditBtn button[SCENARIO_EDIT_BUTTON_COUNT];
   bool buttonsHidden;
   bool quit;
