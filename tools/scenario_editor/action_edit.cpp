@@ -62,9 +62,9 @@ constexpr ActionButtonRow kButtons[ACTION_BTN_COUNT] = {
 constexpr const char* kCameraNames[3] = {"%d:設定なし", "%d:固定カメラ", "%d:ID追跡カメラ"};
 
 constexpr const char* kKindNames[ACTION_KIND_MAX + 1] = {
-    "%d:何もしない",   "%d:歩行-位置",         "%d:歩行-方向", "%d:攻撃-ID",
-    "%d:攻撃-方向",    "%d:攻撃-掃射",         "%d:効果-小爆発", "%d:効果-大爆発＆消滅",
-    "%d:効果-炎上",    "%d:効果-黒煙",         "%d:効果-消滅",
+    "%d:何もしない", "%d:歩行-位置", "%d:歩行-方向",   "%d:攻撃-ID",
+    "%d:攻撃-方向",  "%d:攻撃-掃射", "%d:効果-小爆発", "%d:効果-大爆発＆消滅",
+    "%d:効果-炎上",  "%d:効果-黒煙", "%d:効果-消滅",
 };
 
 const char* IdZeroLabel(int kind) {
@@ -75,9 +75,7 @@ const char* IdZeroLabel(int kind) {
 
 PageCameraAction& Block() { return ScenarioCurrentPage.camera; }
 
-void CopyId(char* out, const char* id) {
-  std::snprintf(out, PAGE_ID_SIZE, "%s", id ? id : "");
-}
+void CopyId(char* out, const char* id) { std::snprintf(out, PAGE_ID_SIZE, "%s", id ? id : ""); }
 
 // Whole degrees of a stored angle, for a number box that keeps it.
 int Degrees(float radians) { return static_cast<int>(std::lround(radians * kRadToDeg)); }
@@ -167,9 +165,7 @@ void ViewStep() {
   BattleUpdate();
 }
 
-bool Held(int action) {
-  return InputState(action) >= 1 && InputState(ACTION_MODIFIER) >= 1;
-}
+bool Held(int action) { return InputState(action) >= 1 && InputState(ACTION_MODIFIER) >= 1; }
 
 void DragFrameBegin() {
   BattleState.mode = MODE_EDITOR;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "story/scenario_page.h"
+#include "tools/scenario_editor/page_editors.h"
 #include "tools/scenario_editor/sub_editor_frame.h"
 
 constexpr int ACTION_KIND_MAX = 10;
@@ -28,8 +29,6 @@ enum : int {
   ACTION_BTN_COUNT = 22,
 };
 
-// The modal editor: 0.
-int ActionEdit();
 // What button b does to the current page's block, with the button's
 // rectangle for the entry boxes; true when the editor is to be left. A
 // cancelled number box keeps the value (a cancelled kind keeps the kind and

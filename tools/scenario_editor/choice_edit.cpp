@@ -12,6 +12,7 @@
 #include "tools/kit/edit_io.h"
 #include "tools/kit/edit_key.h"
 #include "tools/kit/input_entry.h"
+#include "tools/scenario_editor/page_write.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ bool ChoiceEditPress(int b, const SubEditorRect& r) {
     const int y = kBoxY + kBoxPitch * i;
     if (InputStr(kBoxX, y, kBoxW, kBoxH, CHOICE_TEXT_ENTRY_SIZE, text, "", "") == 1 &&
         text[0] != '\0') {
-      SubEditorBlanksWiden(text, CHOICE_TEXT_ENTRY_SIZE);
+      ScriptTextToken(text, sizeof text, sizeof text - 1);
       std::memcpy(c.text[i], text, std::strlen(text) + 1);
       ChoiceRelayout();
     }
@@ -118,8 +119,7 @@ bool ChoiceEditPress(int b, const SubEditorRect& r) {
     const int first = ScenarioPlayState.pageIndex + 1;
     c.target[i] = InputNum(r.x, r.y, r.w, r.h, first, CHOICE_TARGET_MAX, "", "", c.target[i]);
   } else if (b == CHOICE_BTN_SLOT) {
-    c.resultSlot =
-        InputNum(r.x, r.y, r.w, r.h, -1, SCENARIO_RESULT_SLOT_MAX, "", "", c.resultSlot);
+    c.resultSlot = InputNum(r.x, r.y, r.w, r.h, -1, SCENARIO_RESULT_SLOT_MAX, "", "", c.resultSlot);
   }
   return false;
 }

@@ -3,6 +3,7 @@
 // that keeps the answer, changed in the page's choice block itself.
 #pragma once
 
+#include "tools/scenario_editor/page_editors.h"
 #include "tools/scenario_editor/sub_editor_frame.h"
 
 constexpr int CHOICE_TEXT_ENTRY_SIZE = 64;  // the entry takes 63 bytes of a text
@@ -18,8 +19,6 @@ enum : int {
   CHOICE_BTN_COUNT = 13,
 };
 
-// The modal editor: 0.
-int ChoiceEdit();
 // What button b does to the current page's choice block, with the button's
 // rectangle for the number boxes; true when the editor is to be left. A
 // cancelled number box keeps the value; a text or target of an answer past

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "story/scenario_page.h"
+#include "tools/scenario_editor/page_editors.h"
 #include "tools/scenario_editor/sub_editor_frame.h"
 
 // Buttons of the face editor (2 is not used).
@@ -27,8 +28,6 @@ enum : int {
   FACE_BTN_COUNT = 22,
 };
 
-// The modal editor for slot 0..9: 0.
-int FaceEdit(int slot);
 // What button b does to slot n, with the button's rectangle for the entry
 // boxes; true when the editor is to be left. A slot without a picture file
 // refuses buttons 3 to 20 with "フェイス画像がロードされていません"; a slot

@@ -22,6 +22,7 @@
 #include "tools/kit/edit_io.h"
 #include "tools/kit/edit_key.h"
 #include "tools/kit/input_entry.h"
+#include "tools/scenario_editor/page_write.h"
 #include "tools/scenario_editor/sub_editor_frame.h"
 
 namespace {
@@ -31,9 +32,8 @@ struct MainColour {
   const char* code;
 };
 constexpr MainColour kColours[MAIN_COLOUR_COUNT] = {
-    {255, 255, 255, "@cw"}, {255, 100, 100, "@cr"}, {100, 255, 100, "@cg"},
-    {100, 100, 255, "@cb"}, {100, 255, 255, "@cc"}, {255, 100, 255, "@cm"},
-    {255, 255, 100, "@cy"}, {100, 100, 100, "@ck"},
+    {255, 255, 255, "@cw"}, {255, 100, 100, "@cr"}, {100, 255, 100, "@cg"}, {100, 100, 255, "@cb"},
+    {100, 255, 255, "@cc"}, {255, 100, 255, "@cm"}, {255, 255, 100, "@cy"}, {100, 100, 100, "@ck"},
 };
 
 constexpr char kWideBlank[] = "　";
@@ -88,7 +88,7 @@ int MainReload() {
   int colour = 0;
   bool fits = true;
   auto add = [&](std::string_view piece) {
-    if (text.size() + piece.size() > MAIN_TEXT_READ_MAX) fits = false;
+    if (text.size() + piece.size() > SCRIPT_MAIN_TEXT_MAX) fits = false;
     if (fits) text += piece;
   };
   const int n = MainLetterCount();

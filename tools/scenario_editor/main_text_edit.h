@@ -6,13 +6,12 @@
 #pragma once
 
 #include "story/scenario_page.h"
+#include "tools/scenario_editor/page_editors.h"
 
 // The text colours the editor offers, in the order of its buttons.
 constexpr int MAIN_COLOUR_COUNT = 8;
 // Letters a layout holds; the cell after the last one stays empty.
 constexpr int MAIN_CELL_LIMIT = 300;
-// What the page reader reads back of a "main " line (399 bytes a line).
-constexpr int MAIN_TEXT_READ_MAX = 394;
 constexpr int MAIN_ICON_MAX = 11;
 
 // The screen colour of colour index i (0 white .. 7 grey), and the index of
@@ -46,6 +45,4 @@ int MainIconInsert(int position, int icon, int size, int colour);
 // pointer strictly inside; fallback when none does.
 int MainCellAt(int fallback, int last, int x, int y);
 
-// The modal editor over the current page; returns when the author finishes
-// (the scenario editor then reloads the page).
-void MainTextEdit();
+// MainTextEdit (page_editors.h) is the modal editor over the current page.

@@ -75,22 +75,3 @@ bool SubEditorPathIsSafe(const char* path) {
   EditIo.messageWindow(text);
   return false;
 }
-
-void SubEditorBlanksWiden(char* text, int size) {
-  if (!text || size <= 0) return;
-  std::string out;
-  for (const char* p = text; *p; p++) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (SjisIsLead(c) && p[1] != '\0') {
-      out += *p++;
-      out += *p;
-    } else if (c == ' ') {
-      out += "　";
-    } else {
-      out += *p;
-    }
-  }
-  const size_t n = SjisCutLength(out, static_cast<size_t>(size - 1));
-  std::memcpy(text, out.data(), n);
-  text[n] = '\0';
-}

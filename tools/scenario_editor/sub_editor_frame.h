@@ -20,6 +20,3 @@ SubEditorRect SubEditorRectOf(const EditBtn& button);
 // its folder: no blank, no '\', '/' or ':' and no "..". An unsafe one is
 // shown to the author ("%sは使えない名前です") and false comes back.
 bool SubEditorPathIsSafe(const char* path);
-// A typed text kept as one token: every blank becomes the full-width blank
-// (cut on a character boundary to size bytes with the terminator).
-void SubEditorBlanksWiden(char* text, int size);

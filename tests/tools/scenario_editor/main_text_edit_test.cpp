@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/font.h"
 #include "platform/graphics.h"
+#include "shell/config.h"
 #include "shell/ui/rich_string.h"
 #include "story/page_reader.h"
 #include "tests/shell/ui/ui_test_support.h"
@@ -50,6 +52,8 @@ class MainText : public UiTest {
   // Runs the editor under the input script; it must finish by itself.
   void Edit(const std::string& script) {
     RestartWithScript(script, 400);
+    // A real font, so that the text buttons have their widths.
+    GameConfig.fontMain = FontCreate("IPAGothic", 16, 6, FONT_TYPE_EDGE);
     MainTextEdit();
     EXPECT_LT(KitFrameCount(), 399) << "the editor did not finish";
   }
@@ -69,8 +73,7 @@ TEST_F(MainText, CellsRebuildTheMarkup) {
     const char* want;
   };
   const Case cases[] = {
-      {"red in the middle of white", "abc",
-       [] { Cell(1).colour = MainColourOf(1); }, "a@crb@cwc"},
+      {"red in the middle of white", "abc", [] { Cell(1).colour = MainColourOf(1); }, "a@crb@cwc"},
       {"big then small needs no way back to normal between them", "xy",
        [] {
          Cell(0).size = RICH_SIZE_BIG;
@@ -81,8 +84,8 @@ TEST_F(MainText, CellsRebuildTheMarkup) {
       {"a line break before a letter", "ab", [] { Cell(1).lineBreak = 1; }, "a@nb"},
       {"two letters typed into another two", "うえ",
        [] { EXPECT_EQ(MainCellInsert(0, "あい", RICH_SIZE_NORMAL, 0), 2); }, "あいうえ"},
-      {"cells 1..2 deleted, either order", "abcd",
-       [] { EXPECT_EQ(MainCellDelete(2, 1), 2); }, "ad"},
+      {"cells 1..2 deleted, either order", "abcd", [] { EXPECT_EQ(MainCellDelete(2, 1), 2); },
+       "ad"},
       {"a blank and an at sign typed stay one token and no code", "",
        [] { MainCellInsert(0, "a b@n", RICH_SIZE_NORMAL, 0); }, "a　b＠n"},
       {"a pasted line end breaks before the next letter", "",
@@ -99,28 +102,29 @@ TEST_F(MainText, CellsRebuildTheMarkup) {
 
 TEST_F(MainText, MarkupRoundTrip) {
   // Every code the rebuild writes, in the form it writes them.
-  const char* markup = "@bAB@b/@crCD@l@cwEF@l/@nG@s003H@cy漢字@ck@bI";
+  const char* markup = "@bAB@b/@crCD@l@cwEF@l/@nG@s003H@cy漢字@b@ckI";
   Text(markup);
   EXPECT_EQ(MainReload(), 1);
   EXPECT_EQ(Main(), markup);
   // And the letters come back with the same styles.
-  EXPECT_EQ(MainLetterCount(), 13);
-  EXPECT_EQ(Cell(12).size, RICH_SIZE_BIG);
-  EXPECT_EQ(Cell(12).colour, MainColourOf(7));
+  EXPECT_EQ(MainLetterCount(), 12);
+  EXPECT_EQ(Cell(11).size, RICH_SIZE_BIG);
+  EXPECT_EQ(Cell(11).colour, MainColourOf(7));
 }
 
 TEST_F(MainText, OverflowKeepsTheOldText) {
-  // 390 bytes: four more letters would pass what the reader reads back.
-  const std::string old(390, 'a');
+  // 390 bytes: five more letters would pass what the reader reads back.
+  std::string old;
+  for (int k = 0; k < 195; k++) old += "あ";
   Text(old.c_str());
   EXPECT_EQ(MainCellInsert(0, "bbbbb", RICH_SIZE_NORMAL, 0), 5);
   EXPECT_EQ(MainReload(), 0);
   EXPECT_TRUE(Reported("MainReload 本文が長すぎる"));
   EXPECT_EQ(Main(), old);
-  EXPECT_EQ(MainLetterCount(), 300);  // the cells show the kept text again
-  EXPECT_EQ(std::string(Cell(0).text), "a");
+  EXPECT_EQ(MainLetterCount(), 195);  // the cells show the kept text again
+  EXPECT_EQ(std::string(Cell(0).text), "あ");
 
-  // Codes count too: 300 red letters fit the cells, not the line.
+  // Codes count too: 120 letters fit the cells, not with a colour code each.
   ErrorLogClear();
   Text(std::string(120, 'a').c_str());
   for (int k = 0; k < 120; k += 2) Cell(k).colour = MainColourOf(1);
@@ -203,11 +207,11 @@ TEST_F(MainText, BackDeleteAndLineKeys) {
     std::string keys;  // after the cursor was put on letter 2 with a click
     const char* want;
   };
-  const std::string ctrlA = Line(5, "key down 29") + Line(6, "key down 30") +
-                            Line(7, "key up 30") + Line(8, "key up 29");
+  const std::string ctrlA =
+      Line(5, "key down 29") + Line(6, "key down 30") + Line(7, "key up 30") + Line(8, "key up 29");
   const Case cases[] = {
-      {"back removes the letter before", Line(5, "key down 14") + Line(6, "key up 14"), "abde"},
-      {"del removes the letter at", Line(5, "key down 211") + Line(6, "key up 211"), "abce"},
+      {"back removes the letter before", Line(5, "key down 14") + Line(6, "key up 14"), "acde"},
+      {"del removes the letter at", Line(5, "key down 211") + Line(6, "key up 211"), "abde"},
       {"ctrl+A breaks before the cursor letter", ctrlA, "ab@ncde"},
       {"up on the first line goes to 0, where back does nothing",
        Line(5, "key down 200") + Line(6, "key up 200") + Line(7, "key down 14") +
