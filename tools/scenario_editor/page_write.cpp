@@ -89,7 +89,8 @@ void WriteFaces(std::FILE* file, ScenarioPage& p, const ScenarioPage& q) {
     f.targetX = Whole(f.targetX);
     f.targetY = Whole(f.targetY);
     if (std::strcmp(f.path, g.path) != 0) {
-      if (f.path[0] != '\0') Line(file, "faceload %d %s %.0f %.0f", n, f.path, f.targetX, f.targetY);
+      if (f.path[0] != '\0')
+        Line(file, "faceload %d %s %.0f %.0f", n, f.path, f.targetX, f.targetY);
       else Line(file, "facedelete %d", n);
     }
     if (f.path[0] == '\0') continue;
@@ -160,8 +161,8 @@ void WriteCameraAndAction(std::FILE* file, ScenarioPage& p, const ScenarioPage& 
     }
   } else if (c.cameraType == CAMERA_FOLLOW && c.followId[0] != '\0') {
     Token(c.followId, PAGE_ID_SIZE - 1);
-    const bool same = d.cameraType == CAMERA_FOLLOW &&
-                      std::strcmp(c.followId, d.followId) == 0 && SameAngles(c, d);
+    const bool same = d.cameraType == CAMERA_FOLLOW && std::strcmp(c.followId, d.followId) == 0 &&
+                      SameAngles(c, d);
     if (!same) {
       Line(file, "idcamera %s %f %f %f %f", c.followId, F(c.yaw), F(c.pitch), F(c.roll),
            F(c.distance));

@@ -95,11 +95,11 @@ int EntryNumber(const EditBtn& b, int minimum, int maximum, int current) {
   return InputNum(b.x, b.y, b.width, b.height, minimum, maximum, "", "", current);
 }
 
-const char* const kWindowLabels[] = {"枠:%d:画面下黒", "枠:%d:フキダシ", "枠:%d:怒り",
-                                     "枠:%d:思考", "枠:%d:表示なし"};
+const char* const kWindowLabels[] = {"枠:%d:画面下黒", "枠:%d:フキダシ", "枠:%d:怒り", "枠:%d:思考",
+                                     "枠:%d:表示なし"};
 const char* const kEffectLabels[] = {
-    "%d:エフェクト無し", "%d:ブラックイン", "%d:ブラックアウト",     "%d:ホワイトイン",
-    "%d:ホワイトアウト", "%d:フェード",     "%d:フェード準備",       "%d:画面揺れ（単発）",
+    "%d:エフェクト無し",   "%d:ブラックイン", "%d:ブラックアウト", "%d:ホワイトイン",
+    "%d:ホワイトアウト",   "%d:フェード",     "%d:フェード準備",   "%d:画面揺れ（単発）",
     "%d:画面揺れ（連続）", "%d:半透明黒"};
 
 }  // namespace
@@ -210,7 +210,7 @@ bool ScenarioEditFieldAct(ScenarioEditState& editor, int n) {
     PageReload(p);
     return true;
   }
-  char path[PAGE_SOUND_PATH_SIZE];
+  char path[SCENARIO_EDIT_PATH_SIZE];  // every path entry holds 63 bytes
   switch (n) {
     case SCENARIO_BTN_MAIN:
       MainTextEdit();
@@ -264,9 +264,7 @@ bool ScenarioEditFieldAct(ScenarioEditState& editor, int n) {
       const bool voice = n == SCENARIO_BTN_VOICE;
       if (EntryPath(b, path, 64, voice ? "scenario\\voice\\" : "scenario\\sound\\",
                     voice ? ".ogg" : ".wav")) {
-        char* field = n == SCENARIO_BTN_LOOP ? p.loopPath
-                      : voice                ? p.voicePath
-                                             : p.sePath;
+        char* field = n == SCENARIO_BTN_LOOP ? p.loopPath : voice ? p.voicePath : p.sePath;
         std::snprintf(field, PAGE_SOUND_PATH_SIZE, "%s", path);
         PageReload(p);
       }
@@ -275,7 +273,7 @@ bool ScenarioEditFieldAct(ScenarioEditState& editor, int n) {
     case SCENARIO_BTN_LOOP_STOP:
     case SCENARIO_BTN_SE_DELETE:
     case SCENARIO_BTN_VOICE_DELETE:
-      (n == SCENARIO_BTN_LOOP_STOP  ? p.loopPath
+      (n == SCENARIO_BTN_LOOP_STOP   ? p.loopPath
        : n == SCENARIO_BTN_SE_DELETE ? p.sePath
                                      : p.voicePath)[0] = '\0';
       PageReload(p);
