@@ -183,8 +183,7 @@ TEST_F(PageWriter, OneShotItemsAreWrittenOnTheirPageOnly) {
            Set(p.camera.id[0], "e");
            p.autoclickFrames = 60;
          },
-         [](ScenarioPage&) {},
-         [](ScenarioPage& p) { p.bgmCommand = BGM_COMMAND_STOP; }});
+         [](ScenarioPage&) {}, [](ScenarioPage& p) { p.bgmCommand = BGM_COMMAND_STOP; }});
   EXPECT_EQ(Body(), CrLf("bgmplay bgm\\march.ogg\n"
                          "soundplay scenario\\sound\\step.wav\n"
                          "voiceplay scenario\\voice\\kai01.ogg\n"
@@ -206,8 +205,8 @@ TEST_F(PageWriter, OneShotItemsAreWrittenOnTheirPageOnly) {
 
 struct LinesCase {
   const char* what;
-  Edit before;  // page 0
-  Edit page;    // page 1
+  Edit before;        // page 0
+  Edit page;          // page 1
   std::string lines;  // of page 1, "\n" line ends
 };
 
@@ -219,12 +218,9 @@ TEST_F(PageWriter, APageHoldsOnlyReadableDifferencesInTheReadersOrder) {
     return s;
   }();
   const LinesCase cases[] = {
-      {"a new background alone",
-       [](ScenarioPage& p) { p.backType = BACK_IMAGE; },
-       [](ScenarioPage& p) { Set(p.backPath, "back\\hangar.bmp"); },
-       "backload back\\hangar.bmp\n"},
-      {"every lasting item in order",
-       nothing,
+      {"a new background alone", [](ScenarioPage& p) { p.backType = BACK_IMAGE; },
+       [](ScenarioPage& p) { Set(p.backPath, "back\\hangar.bmp"); }, "backload back\\hangar.bmp\n"},
+      {"every lasting item in order", nothing,
        [](ScenarioPage& p) {
          p.camera.cameraType = CAMERA_FOLLOW;
          Set(p.camera.followId, "fp");
@@ -258,26 +254,23 @@ TEST_F(PageWriter, APageHoldsOnlyReadableDifferencesInTheReadersOrder) {
          Face(p, 4, "scenario\\face\\kai.bmp", 100, 100);
        },
        "facedelete 2\nfaceload 4 scenario\\face\\kai.bmp 100 100\nfacemove 4 0 100 100\n"},
-      {"blanks in the name and the text become full-width blanks",
-       nothing,
+      {"blanks in the name and the text become full-width blanks", nothing,
        [](ScenarioPage& p) {
          Set(p.name, "a b");
          Set(p.mainText, "x y\tz ");
        },
        "name a　b\nmain x　y　z　\n"},
-      {"a long text is cut to what one line carries, on a character boundary",
-       nothing, [long399](ScenarioPage& p) { Set(p.mainText, long399); },
+      {"a long text is cut to what one line carries, on a character boundary", nothing,
+       [long399](ScenarioPage& p) { Set(p.mainText, long399); },
        "main " + long399.substr(0, 393) + "\n"},
-      {"a choice with an answer lacking its text is left out",
-       nothing,
+      {"a choice with an answer lacking its text is left out", nothing,
        [](ScenarioPage& p) {
          p.choice.lastIndex = 2;
          Set(p.choice.text[0], "はい");
          Set(p.choice.text[2], "いいえ");
        },
        ""},
-      {"a choice's result slot outside the game's slots is not stored",
-       nothing,
+      {"a choice's result slot outside the game's slots is not stored", nothing,
        [](ScenarioPage& p) {
          p.choice.lastIndex = 1;
          p.choice.resultSlot = 11;
@@ -285,8 +278,8 @@ TEST_F(PageWriter, APageHoldsOnlyReadableDifferencesInTheReadersOrder) {
          Set(p.choice.text[1], "c");
        },
        "choice 1 -1\nchoicedata 0 0 a　b\nchoicedata 1 0 c\n"},
-      {"a camera that follows no id is not written",
-       nothing, [](ScenarioPage& p) { p.camera.cameraType = CAMERA_FOLLOW; }, ""},
+      {"a camera that follows no id is not written", nothing,
+       [](ScenarioPage& p) { p.camera.cameraType = CAMERA_FOLLOW; }, ""},
       {"a speaker, a morale member and a face effect out of range are not written",
        [](ScenarioPage& p) { Face(p, 0, "scenario\\face\\kai.bmp", 100, 100); },
        [](ScenarioPage& p) {
@@ -295,8 +288,7 @@ TEST_F(PageWriter, APageHoldsOnlyReadableDifferencesInTheReadersOrder) {
          p.face[0].effectKind = 8;
        },
        ""},
-      {"numbers that are not finite are written as 0",
-       nothing,
+      {"numbers that are not finite are written as 0", nothing,
        [](ScenarioPage& p) {
          p.camera.cameraType = CAMERA_FIXED;
          p.camera.yaw = NAN;

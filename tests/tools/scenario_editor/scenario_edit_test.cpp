@@ -162,8 +162,8 @@ TEST_F(EditorRun, TheSampleScriptsAreSavedUnchangedPageForPage) {
     SCOPED_TRACE(name);
     const std::string original = [&] {
       std::string s;
-      FILE* f = std::fopen((std::string(GAMEDATA_DIR) + "/scenario/script/" + name + ".sce").c_str(),
-                           "rb");
+      FILE* f = std::fopen(
+          (std::string(GAMEDATA_DIR) + "/scenario/script/" + name + ".sce").c_str(), "rb");
       if (!f) return s;
       char buf[4096];
       for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
@@ -187,7 +187,8 @@ TEST_F(EditorRun, SaveUpToHereKeepsThePagesUpToTheOneShown) {
   ToolFake.confirm = {1};
   Edit(script, Key(20, 205) + Key(30, 205) + Key(40, 205) + Click(50, 370, 5));
   const std::string saved = Script();
-  EXPECT_EQ(saved.substr(saved.size() - 48), CrLf("scenarioend \ntotal page;3  total size;8byte\n"));
+  EXPECT_EQ(saved.substr(saved.size() - 48),
+            CrLf("scenarioend \ntotal page;3  total size;8byte\n"));
   std::vector<std::string> first4 = ReadPages("scenario\\original.sce", true);
   first4.resize(4);
   EXPECT_EQ(ReadPages("scenario\\script\\s.sce", true), first4);
@@ -225,7 +226,10 @@ TEST_F(EditorRun, PageButtonsWriteWhatTheySay) {
       "backload back\\hangar.bmp\nbacktype -1\nnext page:1\nmain a\nnext page:2\nmain b\n"
       "next page:3\nmain c\nnext page:4\n");
   const SessionCase cases[] = {
-      {"unchanged", "", {}, "main a\nnext page:2\nmain b\nnext page:3\nmain c\nnext page:4\n",
+      {"unchanged",
+       "",
+       {},
+       "main a\nnext page:2\nmain b\nnext page:3\nmain c\nnext page:4\n",
        "total page;3  total size;3byte"},
       {"insert on page 1: the old page 2 follows the new one",
        Key(20, 205) + Click(30, 110, 25),
@@ -243,8 +247,8 @@ TEST_F(EditorRun, PageButtonsWriteWhatTheySay) {
        "main a\nnext page:2\nmain b\nnext page:3\nmain c\nnext page:4\nmaindelete \nnext page:5\n",
        "total page;4  total size;3byte"},
       {"window type, name plate and speaker by Shift and keypad, the buttons hidden with H",
-       Key(20, 205) + Click(30, 5, 425) + Click(40, 5, 405) + L(50, "key down 42") +
-           Key(52, 76) + L(56, "key up 42") + Key(60, 35) + Click(70, 5, 425),
+       Key(20, 205) + Click(30, 5, 425) + Click(40, 5, 405) + L(50, "key down 42") + Key(52, 76) +
+           L(56, "key up 42") + Key(60, 35) + Click(70, 5, 425),
        {},
        "main a\nwindowtype 2\nwindowname 0\nspeekface 5\nnext page:2\nmain b\nnext page:3\n"
        "main c\nnext page:4\n",
@@ -255,8 +259,9 @@ TEST_F(EditorRun, PageButtonsWriteWhatTheySay) {
        "main a\npageskip 3\nnext page:2\nmain b\nnext page:3\nmain c\nnext page:4\n",
        "total page;3  total size;3byte"},
   };
-  const std::string head = CrLf("K.T.R.V ver 2.0 \nscenariostart \nbackload back\\hangar.bmp\n"
-                                "backtype -1\nnext page:1\n");
+  const std::string head = CrLf(
+      "K.T.R.V ver 2.0 \nscenariostart \nbackload back\\hangar.bmp\n"
+      "backtype -1\nnext page:1\n");
   for (const SessionCase& c : cases) {
     SCOPED_TRACE(c.what);
     ToolFakesInstall();
@@ -276,8 +281,7 @@ TEST_F(EditorRun, PageButtonsWriteWhatTheySay) {
 // Shift is let go before the digit.
 TEST_F(EditorRun, ShiftWithAKeypadDigitPicksTheSpeakerOnly) {
   Restart(L(0, "key down 42") + Key(5, 76) + L(10, "key up 42") + Key(15, 76) +
-          L(20, "key down 42") + L(22, "key down 76") + L(24, "key up 42") +
-          L(26, "key up 76"));
+          L(20, "key down 42") + L(22, "key down 76") + L(24, "key up 42") + L(26, "key up 76"));
   ScenarioEditState state{};
   ScenarioEditButtonsSet(state);
   std::vector<int> face, speaker;

@@ -23,10 +23,11 @@ std::string Format(const char* format, ...) {
 }  // namespace
 
 std::string PageFields(const ScenarioPage& p) {
-  std::string s = Format("name=%s main=%s window=%d plate=%d speaker=%d back=%s,%d loop=%s se=%s "
-                         "voice=%s effect=%d",
-                         p.name, p.mainText, p.windowType, p.namePlate ? 1 : 0, p.speaker,
-                         p.backPath, p.backType, p.loopPath, p.sePath, p.voicePath, p.effect);
+  std::string s = Format(
+      "name=%s main=%s window=%d plate=%d speaker=%d back=%s,%d loop=%s se=%s "
+      "voice=%s effect=%d",
+      p.name, p.mainText, p.windowType, p.namePlate ? 1 : 0, p.speaker, p.backPath, p.backType,
+      p.loopPath, p.sePath, p.voicePath, p.effect);
   for (int n = 0; n < PAGE_FACE_COUNT; n++) {
     const PageFace& f = p.face[n];
     if (f.path[0] == '\0') continue;
