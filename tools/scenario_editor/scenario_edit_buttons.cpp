@@ -210,7 +210,7 @@ bool ScenarioEditFieldAct(ScenarioEditState& editor, int n) {
     PageReload(p);
     return true;
   }
-  char path[PAGE_SOUND_PATH_SIZE];
+  char path[SCENARIO_EDIT_PATH_SIZE];  // every path entry holds 63 bytes
   switch (n) {
     case SCENARIO_BTN_MAIN:
       MainTextEdit();
