@@ -101,7 +101,7 @@ TEST_F(FaceEditTest, EffectsWithoutAPictureFileAreRefused) {
 
 TEST_F(FaceEditTest, TrembleStartsAtOnceAndTheEndClearsIt) {
   PageFace& f = Face();
-  f.effectAngle = 1.0f;  // as a cleared face has it
+  f.effectAngle = 1.0f;                                // as a cleared face has it
   FaceEditPress(3, FACE_BTN_EFFECT_FIRST + 5, kRect);  // tremble: no placement
   EXPECT_EQ(f.effectKind, FACE_EFFECT_TREMBLE);
   EXPECT_TRUE(f.effectStarting);
@@ -127,8 +127,7 @@ TEST_F(FaceEditTest, MousePlacementKeepsOrRestores) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RestartWithScript("1 mouse 600 450 0\n3 mouse 600 450 " + std::to_string(c.buttons) + "\n",
-                      50);
+    RestartWithScript("1 mouse 600 450 0\n3 mouse 600 450 " + std::to_string(c.buttons) + "\n", 50);
     PageFace& f = Face();
     FacePlaceMouse(f, c.xOnly);
     EXPECT_LT(KitFrameCount(), 10);
