@@ -226,6 +226,8 @@ int ActionCellPick(int* x, int* y, int* z) {
 }
 
 int ActionIdPick(char* id) {
+  // The click that opened the pick is still down: it decides nothing.
+  InputConsume(ACTION_DECIDE);
   for (;;) {
     if (MessageStep() != 0) return 0;
     ViewStep();
@@ -248,6 +250,7 @@ int ActionIdPick(char* id) {
 }
 
 void ActionMapView() {
+  InputConsume(ACTION_DECIDE);
   for (;;) {
     if (MessageStep() != 0) return;
     ViewStep();
