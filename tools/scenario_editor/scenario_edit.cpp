@@ -132,8 +132,8 @@ void End(ScenarioEditState& e) {
   e.page = nullptr;
 }
 
-// A page read after the script's end starts as the page before it without
-// its texts.
+// A page made after the script's end (or inserted) starts as the page
+// before it without its texts.
 void EmptyTexts(ScenarioPage& p) {
   p.name[0] = '\0';
   p.mainText[0] = '\0';
@@ -167,11 +167,16 @@ bool ScriptAct(ScenarioEditState& e, int n) {
         e.quit = true;
       }
       return true;
-    case SCENARIO_BTN_NEXT:
+    case SCENARIO_BTN_NEXT: {
+      // The reader is ended once it has read the closing page: only a
+      // step beyond that page makes a new one, and the closing page keeps
+      // the texts it was read with.
+      const bool beyond = ScenarioReader.ended;
       PageWrite(e.output);
       PageLoad(p);
-      if (ScenarioReader.ended) EmptyTexts(p);
+      if (beyond) EmptyTexts(p);
       return true;
+    }
     case SCENARIO_BTN_INSERT:
       PageWrite(e.output);
       EmptyTexts(p);

@@ -125,6 +125,17 @@ class EditorRun : public ScenarioEditTest {
   void SetUp() override {
     ScenarioEditTest::SetUp();
     WriteBaseAssets();
+    // The button pictures in the sizes of the sample folder's: a button is
+    // as large as its picture.
+    const struct {
+      const char* name;
+      int w;
+    } pictures[] = {{"longlongbar", 320}, {"longbar", 240}, {"normalbar", 160}, {"shortbar", 80},
+                    {"save", 40},         {"end", 40},      {"insert", 40},     {"del", 40},
+                    {"btnvoid", 40},      {"right", 20}};
+    for (const auto& p : pictures)
+      WriteImage(std::string("edit/editbtn_") + p.name + ".bmp", p.w, 20);
+    for (int n = 0; n < 10; n++) WriteImage("edit/editbtn_" + std::to_string(n) + ".bmp", 20, 20);
   }
   // The script as scenario\script\s.sce (CR LF), the editor run on it under
   // the input until it leaves or the window closes at the frame limit.
@@ -150,6 +161,7 @@ TEST_F(EditorRun, AScriptInTheWritersFormIsSavedByteForByte) {
     SCOPED_TRACE(c.what);
     ToolFake.confirm = {1};
     Edit(c.script, kSave);
+    EXPECT_TRUE(ToolFake.confirm.empty()) << "not saved";
     EXPECT_EQ(Script(), c.script);
     EXPECT_FALSE(dir_->Exists("scenario/script/s.sce.tmp"));
     EXPECT_EQ(ScenarioEditor.page, nullptr);
@@ -174,6 +186,7 @@ TEST_F(EditorRun, TheSampleScriptsAreSavedUnchangedPageForPage) {
     dir_->Write("scenario/original.sce", original);
     ToolFake.confirm = {1};
     Edit(original, kSave);
+    EXPECT_TRUE(ToolFake.confirm.empty()) << "not saved";
     const std::vector<std::string> before = ReadPages("scenario\\original.sce", true);
     EXPECT_GT(before.size(), 1u);
     EXPECT_EQ(ReadPages("scenario\\script\\s.sce", true), before);
@@ -187,8 +200,9 @@ TEST_F(EditorRun, SaveUpToHereKeepsThePagesUpToTheOneShown) {
   ToolFake.confirm = {1};
   Edit(script, Key(20, 205) + Key(30, 205) + Key(40, 205) + Click(50, 370, 5));
   const std::string saved = Script();
-  EXPECT_EQ(saved.substr(saved.size() - 48),
-            CrLf("scenarioend \ntotal page;3  total size;8byte\n"));
+  const std::string end = CrLf("next page:4\nscenarioend \ntotal page;3  total size;8byte\n");
+  ASSERT_GT(saved.size(), end.size());
+  EXPECT_EQ(saved.substr(saved.size() - end.size()), end);
   std::vector<std::string> first4 = ReadPages("scenario\\original.sce", true);
   first4.resize(4);
   EXPECT_EQ(ReadPages("scenario\\script\\s.sce", true), first4);
