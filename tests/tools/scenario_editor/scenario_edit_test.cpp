@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,31 @@ TEST_F(EditorRun, AClosedWindowKeepsTheOriginal) {
             "message シナリオファイルが見つからないため@n新しいシナリオデータを作成します");
 }
 
+// The copy or the file the pages go to cannot be made (a folder stands in
+// its place): the editor says so, leaves at once and the script stays.
+TEST_F(EditorRun, AFileThatCannotBeMadeEndsTheEditorAndKeepsTheScript) {
+  const struct {
+    const char* what;
+    const char* blocked;
+    const char* message;
+  } cases[] = {
+      {"the copy", "scenario/temp.sce/x", "message ScenarioEdit tempファイルオープンエラー"},
+      {"the pages' file", "scenario/script/s.sce.tmp/x",
+       "message ScenarioEdit 保存ファイルオープンエラー"},
+  };
+  const std::string script = ScriptText(Pages(2));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolFakesInstall();
+    dir_->Write(c.blocked, "");
+    Edit(script, kSave);
+    EXPECT_EQ(ToolFakeTrace.back(), c.message);
+    EXPECT_EQ(Script(), script);
+    EXPECT_EQ(ScenarioReader.script, 0);
+    std::filesystem::remove_all((std::filesystem::path(dir_->path()) / c.blocked).parent_path());
+  }
+}
+
 struct SessionCase {
   const char* what;
   std::string input;  // before the save-all click at frame 200
@@ -289,6 +315,18 @@ TEST_F(EditorRun, PageButtonsWriteWhatTheySay) {
     EXPECT_EQ(refusals, c.numbers.empty() ? 0 : 1);
     ErrorLogClear();
   }
+}
+
+// The next page is read over the deleted one, so what the deleted page
+// changed for good reaches the page written in its place.
+TEST_F(EditorRun, DeletingAPageKeepsTheBackgroundItLoaded) {
+  ToolFake.confirm = {1};
+  Edit(ScriptText("main a\nnext page:1\nbackload back\\hangar.bmp\nmain b\nnext page:2\n"
+                  "main c\nnext page:3\n"),
+       Key(20, 205) + Click(30, 150, 25) + kSave);
+  EXPECT_EQ(Script(), CrLf("K.T.R.V ver 2.0 \nscenariostart \nmain a\nnext page:1\nmain c\n"
+                           "backload back\\hangar.bmp\nnext page:2\nscenarioend \n"
+                           "total page;1  total size;2byte\n"));
 }
 
 // Held left Shift keeps the face editor's keypad shortcut quiet, also when
