@@ -329,6 +329,56 @@ TEST_F(EditorRun, DeletingAPageKeepsTheBackgroundItLoaded) {
                            "total page;1  total size;2byte\n"));
 }
 
+TEST_F(EditorRun, LabelsSayWhatThePageHolds) {
+  ScenarioEditState state{};
+  state.page = &ScenarioCurrentPage;
+  std::snprintf(state.scriptPath, sizeof state.scriptPath, "scenario\\script\\s.sce");
+  ScenarioEditButtonsSet(state);
+  const int shown[] = {
+      SCENARIO_BTN_PATH,         SCENARIO_BTN_PAGE,          SCENARIO_BTN_NAME,
+      SCENARIO_BTN_WINDOW,       SCENARIO_BTN_PLATE,         SCENARIO_BTN_BACK_TYPE,
+      SCENARIO_BTN_BGM_COMMAND,  SCENARIO_BTN_LOOP_STOP,     SCENARIO_BTN_SE_DELETE,
+      SCENARIO_BTN_VOICE_DELETE, SCENARIO_BTN_EFFECT,        SCENARIO_BTN_CHOICE,
+      SCENARIO_BTN_SKIP,         SCENARIO_BTN_MORALE_MEMBER, SCENARIO_BTN_MORALE_AMOUNT,
+      SCENARIO_BTN_AUTOCLICK};
+  auto labels = [&] {
+    ScenarioEditLabelsSet(state);
+    std::vector<std::string> out;
+    for (int n : shown) out.push_back(state.button[n].label);
+    return out;
+  };
+  EXPECT_EQ(labels(),
+            (std::vector<std::string>{
+                "scenario\\script\\s.sce", "page:-1", "name:", "枠:0:画面下黒", "名前欄:ON",
+                "背景なし", "BGM継続", "LOOP停止", "SEなし", "VOなし", "0:エフェクト無し",
+                "選択肢なし", "スキップ：なし", "士気増減：なし", "士気増減値：", "自動進行なし"}));
+  ScenarioPage& p = ScenarioCurrentPage;
+  ScenarioPlayState.pageIndex = 4;
+  std::snprintf(p.name, sizeof p.name, "カイ");
+  p.windowType = WINDOW_THOUGHT;
+  p.namePlate = false;
+  p.backType = BACK_BATTLE;
+  p.bgmCommand = BGM_COMMAND_PLAY;
+  std::snprintf(p.loopPath, sizeof p.loopPath, "x");
+  std::snprintf(p.sePath, sizeof p.sePath, "x");
+  std::snprintf(p.voicePath, sizeof p.voicePath, "x");
+  p.effect = EFFECT_SHAKE_ON;
+  p.choice.lastIndex = 2;
+  p.skipTarget = 7;
+  p.moraleMember = 3;
+  p.moraleAmount = -20;
+  p.autoclickFrames = 90;
+  EXPECT_EQ(labels(),
+            (std::vector<std::string>{"scenario\\script\\s.sce", "page:4", "name:カイ", "枠:3:思考",
+                                      "名前欄:OFF", "戦闘背景", "BGM再生", "LOOP再生", "SE再生",
+                                      "VO再生", "8:画面揺れ（連続）", "選択肢あり", "スキップ:7",
+                                      "士気増減:3", "士気増減値：-20", "自動進行:90"}));
+  // An effect the table does not know leaves its label as it was.
+  p.effect = 12;
+  EXPECT_EQ(labels()[10], "8:画面揺れ（連続）");
+  ScenarioEditButtonsFree(state);
+}
+
 // Held left Shift keeps the face editor's keypad shortcut quiet, also when
 // Shift is let go before the digit.
 TEST_F(EditorRun, ShiftWithAKeypadDigitPicksTheSpeakerOnly) {
