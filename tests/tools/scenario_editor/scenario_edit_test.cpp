@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,31 @@ TEST_F(EditorRun, AClosedWindowKeepsTheOriginal) {
             "message シナリオファイルが見つからないため@n新しいシナリオデータを作成します");
 }
 
+// The copy or the file the pages go to cannot be made (a folder stands in
+// its place): the editor says so, leaves at once and the script stays.
+TEST_F(EditorRun, AFileThatCannotBeMadeEndsTheEditorAndKeepsTheScript) {
+  const struct {
+    const char* what;
+    const char* blocked;
+    const char* message;
+  } cases[] = {
+      {"the copy", "scenario/temp.sce/x", "message ScenarioEdit tempファイルオープンエラー"},
+      {"the pages' file", "scenario/script/s.sce.tmp/x",
+       "message ScenarioEdit 保存ファイルオープンエラー"},
+  };
+  const std::string script = ScriptText(Pages(2));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolFakesInstall();
+    dir_->Write(c.blocked, "");
+    Edit(script, kSave);
+    EXPECT_EQ(ToolFakeTrace.back(), c.message);
+    EXPECT_EQ(Script(), script);
+    EXPECT_EQ(ScenarioReader.script, 0);
+    std::filesystem::remove_all((std::filesystem::path(dir_->path()) / c.blocked).parent_path());
+  }
+}
+
 struct SessionCase {
   const char* what;
   std::string input;  // before the save-all click at frame 200
@@ -289,6 +315,68 @@ TEST_F(EditorRun, PageButtonsWriteWhatTheySay) {
     EXPECT_EQ(refusals, c.numbers.empty() ? 0 : 1);
     ErrorLogClear();
   }
+}
+
+// The next page is read over the deleted one, so what the deleted page
+// changed for good reaches the page written in its place.
+TEST_F(EditorRun, DeletingAPageKeepsTheBackgroundItLoaded) {
+  ToolFake.confirm = {1};
+  Edit(ScriptText("main a\nnext page:1\nbackload back\\hangar.bmp\nmain b\nnext page:2\n"
+                  "main c\nnext page:3\n"),
+       Key(20, 205) + Click(30, 150, 25) + kSave);
+  EXPECT_EQ(Script(), CrLf("K.T.R.V ver 2.0 \nscenariostart \nmain a\nnext page:1\nmain c\n"
+                           "backload back\\hangar.bmp\nnext page:2\nscenarioend \n"
+                           "total page;1  total size;2byte\n"));
+}
+
+TEST_F(EditorRun, LabelsSayWhatThePageHolds) {
+  ScenarioEditState state{};
+  state.page = &ScenarioCurrentPage;
+  std::snprintf(state.scriptPath, sizeof state.scriptPath, "scenario\\script\\s.sce");
+  ScenarioEditButtonsSet(state);
+  const int shown[] = {
+      SCENARIO_BTN_PATH,         SCENARIO_BTN_PAGE,          SCENARIO_BTN_NAME,
+      SCENARIO_BTN_WINDOW,       SCENARIO_BTN_PLATE,         SCENARIO_BTN_BACK_TYPE,
+      SCENARIO_BTN_BGM_COMMAND,  SCENARIO_BTN_LOOP_STOP,     SCENARIO_BTN_SE_DELETE,
+      SCENARIO_BTN_VOICE_DELETE, SCENARIO_BTN_EFFECT,        SCENARIO_BTN_CHOICE,
+      SCENARIO_BTN_SKIP,         SCENARIO_BTN_MORALE_MEMBER, SCENARIO_BTN_MORALE_AMOUNT,
+      SCENARIO_BTN_AUTOCLICK};
+  auto labels = [&] {
+    ScenarioEditLabelsSet(state);
+    std::vector<std::string> out;
+    for (int n : shown) out.push_back(state.button[n].label);
+    return out;
+  };
+  EXPECT_EQ(labels(),
+            (std::vector<std::string>{
+                "scenario\\script\\s.sce", "page:-1", "name:", "枠:0:画面下黒", "名前欄:ON",
+                "背景なし", "BGM継続", "LOOP停止", "SEなし", "VOなし", "0:エフェクト無し",
+                "選択肢なし", "スキップ：なし", "士気増減：なし", "士気増減値：", "自動進行なし"}));
+  ScenarioPage& p = ScenarioCurrentPage;
+  ScenarioPlayState.pageIndex = 4;
+  std::snprintf(p.name, sizeof p.name, "カイ");
+  p.windowType = WINDOW_THOUGHT;
+  p.namePlate = false;
+  p.backType = BACK_BATTLE;
+  p.bgmCommand = BGM_COMMAND_PLAY;
+  std::snprintf(p.loopPath, sizeof p.loopPath, "x");
+  std::snprintf(p.sePath, sizeof p.sePath, "x");
+  std::snprintf(p.voicePath, sizeof p.voicePath, "x");
+  p.effect = EFFECT_SHAKE_ON;
+  p.choice.lastIndex = 2;
+  p.skipTarget = 7;
+  p.moraleMember = 3;
+  p.moraleAmount = -20;
+  p.autoclickFrames = 90;
+  EXPECT_EQ(labels(),
+            (std::vector<std::string>{"scenario\\script\\s.sce", "page:4", "name:カイ", "枠:3:思考",
+                                      "名前欄:OFF", "戦闘背景", "BGM再生", "LOOP再生", "SE再生",
+                                      "VO再生", "8:画面揺れ（連続）", "選択肢あり", "スキップ:7",
+                                      "士気増減:3", "士気増減値：-20", "自動進行:90"}));
+  // An effect the table does not know leaves its label as it was.
+  p.effect = 12;
+  EXPECT_EQ(labels()[10], "8:画面揺れ（連続）");
+  ScenarioEditButtonsFree(state);
 }
 
 // Held left Shift keeps the face editor's keypad shortcut quiet, also when
