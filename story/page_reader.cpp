@@ -53,6 +53,11 @@ bool StartsWith(const char* line, const char* prefix) {
   return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
+// The editor writes back every page it reads: a picture or sound that is
+// missing there is still reported, but its path stays in the page so that
+// saving the script keeps the line that names it.
+bool KeepMissingPaths() { return ScenarioPlayState.editorMode; }
+
 // Resting depth of a face that does not speak.
 float RestDepth(int slot) { return 2.0f + static_cast<float>(slot) * 0.01f; }
 
@@ -220,9 +225,9 @@ bool ApplyBackLoad(ScenarioPage& page, Values& v) {
   if (!v.Text(path)) return false;
   ImageRelease(page.backImage);
   page.backImage = ImageLoad(path);
-  if (page.backImage == -1) return false;
+  if (page.backImage == -1 && !KeepMissingPaths()) return false;
   std::memcpy(page.backPath, path, sizeof path);
-  return true;
+  return page.backImage != -1;
 }
 
 bool ApplyBackDelete(ScenarioPage& page, Values&) {
@@ -257,10 +262,11 @@ bool PageSoundStart(Values& v, char* field, int& sound, int volume, int playType
   if (!v.Text(path)) return false;
   SoundRelease(sound);
   sound = SoundLoad(path, 3, -1);
+  if (sound == -1 && !KeepMissingPaths()) return false;
+  std::memcpy(field, path, sizeof path);
   if (sound == -1) return false;
   SoundSetVolume(sound, volume);
   SoundPlay(sound, playType, 1);
-  std::memcpy(field, path, sizeof path);
   return true;
 }
 
@@ -298,15 +304,15 @@ bool ApplyFaceLoad(ScenarioPage& page, Values& v) {
   PageFace& f = page.face[slot];
   ImageRelease(f.image);
   f.image = ImageLoad(path);
-  if (f.image == -1) return false;
+  if (f.image == -1 && !KeepMissingPaths()) return false;
   std::memcpy(f.path, path, sizeof path);
   int w = 0, h = 0;
-  ImageGetSize(f.image, &w, &h);
+  if (f.image != -1) ImageGetSize(f.image, &w, &h);
   f.halfW = static_cast<float>(w) / 2;
   f.halfH = static_cast<float>(h) / 2;
   f.x = f.targetX = x;
   f.y = f.targetY = y;
-  return true;
+  return f.image != -1;
 }
 
 bool ApplyFaceDelete(ScenarioPage& page, Values& v) {

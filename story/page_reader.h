@@ -16,8 +16,9 @@
 // The script is not trusted: a line with too few values, a face slot, choice
 // index, result slot, id number or roster member out of its range, or a
 // file that does not load is reported as "PageLoad データエラー %d行目" and
-// changes nothing; text values are cut to their fields on a character
-// boundary.
+// changes nothing (in editor mode the path of a file that does not load is
+// kept, so that the editor writes its line back); text values are cut to
+// their fields on a character boundary.
 #pragma once
 
 #include "story/scenario_page.h"
