@@ -15,7 +15,9 @@
 // is a counted frame's fragments over the screen's 800 x 600 pixels (mean),
 // frags_px_max the highest; <part>_verts its vertex shader runs;
 // slowest_at the kit frame the slowest frame started at, over_200ms how
-// many frames took longer than 200 ms (each named on standard error); won is 1 when the battle
+// many frames took longer than 200 ms (every frame over 50 ms is named on standard error with
+// the shader programs built in it); programs_built the programs built while the battle was drawn,
+// slowest_programs those of the slowest frame; won is 1 when the battle
 // ended in victory, as the script plays it (the world ran as it should). cores is the renderer's
 // thread count as LP_NUM_THREADS gives it (0: not set, so llvmpipe took
 // one a processor). MISSION_BENCH_FRAMES=N closes the window at frame N
@@ -39,6 +41,7 @@
 #include "battle/driver/battle_main.h"
 #include "bench/bench_kit.h"
 #include "platform/card_count.h"
+#include "platform/device3d.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
 #include "shell/config.h"
@@ -58,12 +61,18 @@ struct Watch {
   double lastStart = 0;
   bool lastCounted = false;
   bool counting = false;
+  bool first = false;  // the battle's first frame is being counted
+  double frameMs = 0, firstMs = 0;
+  int64_t framePrograms = 0, firstPrograms = 0;
   int battleFrames = 0;
   int part = -1;
   // Timed frames.
   int64_t timed = 0;
   double timedSeconds = 0, slowest = 0;
   int64_t slowestFrame = -1, over200 = 0;
+  // Shader programs built while the battle was drawn (each costs the
+  // frame that first needs it), and those of the slowest frame.
+  int64_t lastPrograms = 0, battlePrograms = 0, slowestPrograms = 0;
   // Counted frames.
   int64_t counted = 0;
   CardCounts parts[DRAW_PART_COUNT];
@@ -76,14 +85,17 @@ Watch* gWatch = nullptr;
 void PartEnds(Watch& w) {
   if (w.part < 0) return;
   const CardCounts c = CardCountEnd();
-  CardCounts& p = w.parts[w.part];
+  const int part = w.part;
+  w.part = -1;
+  w.frameMs += c.ms;
+  if (w.first) return;
+  CardCounts& p = w.parts[part];
   p.fragments += c.fragments;
   p.vertices += c.vertices;
   p.samples += c.samples;
   p.drawCalls += c.drawCalls;
   p.ms += c.ms;
   w.frameFragments += static_cast<double>(c.fragments);
-  w.part = -1;
 }
 
 void OnPart(int part) {
@@ -92,29 +104,46 @@ void OnPart(int part) {
     const double now = BenchSeconds();
     const int64_t frame = KitFrameCount();
     // A frame in between that drew no battle (a cut-in, a menu) breaks the run.
+    const int64_t programs = DeviceStatsGet().programs;
+    const int64_t built = w.lastFrame >= 0 ? programs - w.lastPrograms : 0;
+    w.lastPrograms = programs;
+    w.battlePrograms += built;
     if (w.lastFrame >= 0 && frame == w.lastFrame + 1 && !w.lastCounted) {
       const double t = now - w.lastStart;
+      if (t > 0.05 || built > 0) {
+        std::fprintf(stderr, "mission_battle_bench: frame %lld took %.0f ms, %lld programs built\n",
+                     static_cast<long long>(w.lastFrame), t * 1000, static_cast<long long>(built));
+      }
       w.timed++;
       w.timedSeconds += t;
       if (t > w.slowest) {
         w.slowest = t;
         w.slowestFrame = w.lastFrame;
+        w.slowestPrograms = built;
       }
-      if (t > 0.2) {
-        w.over200++;
-        std::fprintf(stderr, "mission_battle_bench: frame %lld took %.0f ms\n",
-                     static_cast<long long>(w.lastFrame), t * 1000);
-      }
+      if (t > 0.2) w.over200++;
     }
     w.lastFrame = frame;
     w.lastStart = now;
-    w.counting = w.battleFrames++ % kCountEvery == kCountEvery - 1;
+    // The first battle frame is counted too: what it costs the card, part by
+    // part, and the programs it builds.
+    w.first = w.battleFrames == 0;
+    w.counting = w.first || w.battleFrames % kCountEvery == kCountEvery - 1;
+    w.battleFrames++;
+    w.frameMs = 0;
+    w.framePrograms = DeviceStatsGet().programs;
     w.lastCounted = w.counting;
     w.frameFragments = 0;
   }
   if (!w.counting) return;
   PartEnds(w);
   if (part == DRAW_PART_COUNT) {
+    if (w.first) {
+      w.firstMs = w.frameMs;
+      w.firstPrograms = DeviceStatsGet().programs - w.framePrograms;
+      w.first = w.counting = false;
+      return;  // its figures would weigh one frame of the battle's opening in the means
+    }
     w.counted++;
     const double px = w.frameFragments / kScreenPixels;
     w.framePixels += px;
@@ -181,6 +210,10 @@ void BM_Mission0Battle(benchmark::State& state) {
   state.counters["slowest_ms"] = w.slowest * 1000;
   state.counters["slowest_at"] = static_cast<double>(w.slowestFrame);
   state.counters["over_200ms"] = static_cast<double>(w.over200);
+  state.counters["first_ms"] = w.firstMs;
+  state.counters["first_programs"] = static_cast<double>(w.firstPrograms);
+  state.counters["programs_built"] = static_cast<double>(w.battlePrograms);
+  state.counters["slowest_programs"] = static_cast<double>(w.slowestPrograms);
   state.counters["battle_frames"] = w.battleFrames;
   state.counters["counted_frames"] = static_cast<double>(w.counted);
   state.counters["frags_px"] = w.framePixels / counted;

@@ -4,6 +4,9 @@
 
 #include "battle/driver/battle_frame.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/attacks/attack.h"
 #include "battle/core/battle_hooks.h"
 #include "battle/core/battle_state.h"
@@ -18,6 +21,7 @@
 #include "battle/mission/pointed_thing.h"
 #include "battle/specials/operation_btn.h"
 #include "battle/terrain/block_map_draw.h"
+#include "battle/units/unit.h"
 #include "battle/units/unit_control.h"
 #include "battle/units/unit_draw.h"
 #include "battle/units/unit_state.h"
@@ -158,6 +162,23 @@ void BattleDraw() {
   ErrorLogDisp();
   BattleDebugDisp();
   BattleDrawPartMark(DRAW_PART_COUNT);
+}
+
+void BattleDrawWarm() {
+  // Drawing reads the units' weapon points from their poses; the world is
+  // put back as it was, so a battle with or without this draw plays alike.
+  static UnitDataRecord saved[UNIT_COUNT];
+  std::copy(std::begin(UnitData), std::end(UnitData), saved);
+  void (*hook)(int) = BattleDrawPartHook;
+  BattleDrawPartHook = nullptr;
+  SkyDraw();
+  BlockMapDraw();
+  UnitDrawAll();
+  FortDraw();
+  ObjectDraw();
+  BattleDrawPartHook = hook;
+  std::copy(std::begin(saved), std::end(saved), UnitData);
+  ScreenClear();
 }
 
 void BattleCursorDisp() {

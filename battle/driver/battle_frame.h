@@ -62,6 +62,11 @@ void BattleDrawPartMark(int part);
 void FramePacingInit();
 void BattleUpdate();
 void BattleDraw();
+// Draws the world once into the back buffer and clears it again, nothing
+// shown and nothing of the world changed, so that the card builds its
+// shader programs and takes its pictures while the screen is still black
+// rather than in the battle's first visible frame.
+void BattleDrawWarm();
 void BattleCursorDisp();
 void FrameBegin();
 int FrameSkipCheck();

@@ -125,7 +125,11 @@ void EventAct(int n) {
     case ACT_CARD_START: BattleHooks.cardStart(); break;
     case ACT_CARD_COMPLETED: BattleHooks.cardCompleted(); break;
     case ACT_CARD_FAILED: BattleHooks.cardFailed(); break;
-    case ACT_BLACK_IN: BattleHooks.blackIn(); break;
+    case ACT_BLACK_IN:
+      // The battle is first seen as it fades in.
+      BattleDrawWarm();
+      BattleHooks.blackIn();
+      break;
     case ACT_BLACK_OUT: BattleHooks.blackOut(); break;
     default:
       // 0, 50 (the title card belongs to the progress loop), -1 and

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include "battle/core/battle_hooks.h"
 #include "battle/core/battle_state.h"
 #include "battle/driver/battle_main.h"
+#include "battle/forts/battle_object.h"
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
 #include "battle/mission/mission_event.h"
@@ -34,6 +36,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// One visit of a command screen: which, for whom, what it returned and
+// the orders the unit had when it closed.
+enum { SCREEN_TARGET, SCREEN_SPECIAL, SCREEN_BUILD };
+struct Command {
+  int screen = -1, unit = -1, slot = 0, result = -1;  // slot: the player's unit number
+  int orders[4] = {};                                 // the first four order kinds
+  int attackTargetType = 0;                           // of the last attack order given
+  int attackTargetSide = 0;                           // the side of the unit it aims at
+  int buildType = -1;
+};
+
 struct Battle {
   int mission = -1;
   int result = -1;
@@ -45,6 +58,9 @@ struct Battle {
   int firstSquads = -1;
   int fortDock[FORT_DOCKS] = {-1, -1, -1, -1};
   int soldiers = 0, funds = 0;
+  std::vector<Command> commands;
+  float farthestX[3] = {};  // the most eastern position of the units numbered 1 and 2
+  int ownSandbags = 0, ownSandbagsMost = 0;
 };
 
 struct Played {
@@ -68,20 +84,55 @@ int (*gRealFortCommand)(int) = nullptr;
 void (*gRealUnitList)() = nullptr;
 
 // Once a battle frame (the unit list's update, which then runs): the units
-// on the field.
+// and own sandbags on the field and how far east the party went.
 void Watch() {
   gRealUnitList();
   gNow.ownLeft = gNow.enemyLeft = 0;
-  for (const UnitDataRecord& u : UnitData) {
+  for (int n = 0; n < UNIT_COUNT; n++) {
+    const UnitDataRecord& u = UnitData[n];
     if (u.state <= 0) continue;
     if (u.side == 1) gNow.ownLeft++;
     if (u.side == 2) gNow.enemyLeft++;
-    if (u.side == 1 && u.playerSlot == 1) gNow.firstSquads = InfantryCount(&u);
+    const int slot = u.playerSlot;
+    if (u.side == 1 && slot == 1) gNow.firstSquads = InfantryCount(&u);
+    if (u.side == 1 && (slot == 1 || slot == 2))
+      gNow.farthestX[slot] = std::max(gNow.farthestX[slot], u.body.pos.x);
   }
   for (int d = 0; d < FORT_DOCKS; d++) gNow.fortDock[d] = FortTable[0].dockUnitType[d];
   gNow.soldiers = GameState.soldiers;
   gNow.funds = GameState.funds;
+  gNow.ownSandbags = 0;
+  for (const ObjectRecord& o : ObjectTable)
+    if (o.state == OBJECT_STANDING && o.side == 1 && o.type == 0) gNow.ownSandbags++;
+  if (gNow.ownSandbags > gNow.ownSandbagsMost) gNow.ownSandbagsMost = gNow.ownSandbags;
 }
+
+int SideOf(const TargetRef& t) {
+  return t.type == TARGET_UNIT && t.unit >= 0 && t.unit < UNIT_COUNT ? UnitData[t.unit].side : 0;
+}
+
+Command Seen(int screen, int unit, int result) {
+  Command c;
+  c.screen = screen;
+  c.unit = unit;
+  c.result = result;
+  if (unit < 0 || unit >= UNIT_COUNT) return c;
+  const UnitDataRecord& u = UnitData[unit];
+  c.slot = u.playerSlot;
+  for (int n = 0; n < 4; n++) {
+    c.orders[n] = u.orders[n].kind;
+    if (u.orders[n].kind == ORDER_ATTACK) {
+      c.attackTargetType = u.orders[n].target.type;
+      c.attackTargetSide = SideOf(u.orders[n].target);
+    }
+  }
+  c.buildType = u.buildType;
+  return c;
+}
+
+int (*gRealTarget)(int) = nullptr;
+int (*gRealSpecial)(int) = nullptr;
+int (*gRealBuild)(int) = nullptr;
 
 int WatchedBattle() {
   if (GameState.mission == 1) {
@@ -152,6 +203,24 @@ Played Play(const std::string& scriptPath) {
     BattleHooks.fortCommand = [](int fort) {
       gPlayed->fortCommands++;
       return gRealFortCommand(fort);
+    };
+    gRealTarget = BattleHooks.target;
+    gRealSpecial = BattleHooks.special;
+    gRealBuild = BattleHooks.targetBuild;
+    BattleHooks.target = [](int unit) {
+      const int r = gRealTarget(unit);
+      gNow.commands.push_back(Seen(SCREEN_TARGET, unit, r));
+      return r;
+    };
+    BattleHooks.special = [](int unit) {
+      const int r = gRealSpecial(unit);
+      gNow.commands.push_back(Seen(SCREEN_SPECIAL, unit, r));
+      return r;
+    };
+    BattleHooks.targetBuild = [](int unit) {
+      const int r = gRealBuild(unit);
+      gNow.commands.push_back(Seen(SCREEN_BUILD, unit, r));
+      return r;
     };
   };
   GameHooks.battleMain = WatchedBattle;
@@ -260,6 +329,44 @@ TEST(MissionReplay, TheOrganizeScreenAndTheFortCommandInTheFirstBattle) {
   EXPECT_EQ(b.fortDock[0], kGarm);
   EXPECT_EQ(b.fortDock[1], -1) << "discarded";
   EXPECT_EQ(b.funds, kStartFunds - kGarmPrice - kBorgPrice) << "the discarded price stays spent";
+}
+
+// The first mission won by the player's own orders: unit 1 builds sandbags
+// from its command menu; unit 2 gets a route of two points
+// to the ford and, with Shift held, an enemy to attack, three orders in one visit that
+// a cancel ends and keeps. (No special weapon: the party's morale, 10 and 0
+// after the opening scene, stays below the cheapest cost, 40, in mission 0.)
+TEST(MissionReplay, TheFirstMissionIsWonByThePlayersOrders) {
+  const Played p = Play(SCRIPT_DIR "/mission0_orders.replay");
+  ASSERT_EQ(p.battles.size(), 1u);
+  const Battle& b = p.battles[0];
+  EXPECT_EQ(b.result, BATTLE_VICTORY);
+  EXPECT_EQ(b.fired[18], 0) << "the ford was held";
+  EXPECT_EQ(b.fired[10], 1);
+  EXPECT_EQ(b.ownLeft, 2);
+  EXPECT_EQ(b.enemyLeft, 0);
+
+  ASSERT_EQ(b.commands.size(), 2u) << "a build site, then order targets";
+  const Command& build = b.commands[0];
+  EXPECT_EQ(build.screen, SCREEN_BUILD);
+  EXPECT_EQ(build.slot, 1);
+  EXPECT_EQ(build.result, 1);
+  EXPECT_EQ(build.buildType, 0) << "sandbags";
+  EXPECT_EQ(build.orders[0], ORDER_BUILD);
+  EXPECT_EQ(b.ownSandbagsMost, 3) << "the two of the map and the one built";
+  EXPECT_EQ(p.funds, kStartFunds + kMission0Reward - 200) << "the sandbags' price paid";
+
+  const Command& route = b.commands[1];
+  EXPECT_EQ(route.screen, SCREEN_TARGET);
+  EXPECT_EQ(route.slot, 2);
+  EXPECT_EQ(route.result, 1) << "the cancel kept the orders";
+  EXPECT_EQ(std::vector<int>(route.orders, route.orders + 4),
+            (std::vector<int>{ORDER_MOVE, ORDER_MOVE, ORDER_ATTACK, ORDER_NONE}));
+  EXPECT_EQ(route.attackTargetType, TARGET_UNIT);
+  EXPECT_EQ(route.attackTargetSide, 2);
+  // The river starts at column 17 (x 3400); the party stood at columns 6 and 7.
+  EXPECT_GT(b.farthestX[2], 3400.0f) << "unit 2 walked its route to the ford";
+  EXPECT_LT(b.farthestX[1], 3000.0f) << "unit 1 stayed on its own bank to build";
 }
 
 // After the won first mission the intermission is walked through: a talk,
