@@ -13,6 +13,7 @@
 #include "shell/config.h"
 #include "shell/error_log.h"
 #include "shell/input_action.h"
+#include "shell/math_util.h"
 
 namespace {
 
@@ -161,4 +162,14 @@ void EditBtnFrame(const EditBtn& button, unsigned int color) {
 void EditBtnFree(EditBtn& button) {
   if (button.image != -1) ImageDelete(button.image);
   button.image = -1;
+}
+
+int EditBtnTooltipStep(const EditBtn* buttons, int count, int& timer, int shown) {
+  for (int i = 0; i < count; i++) {
+    if (!buttons[i].hover) continue;
+    timer = static_cast<int>(Approach(static_cast<float>(timer), static_cast<float>(shown), 1.0f));
+    return timer == shown ? i : -1;
+  }
+  timer = 0;
+  return -1;
 }

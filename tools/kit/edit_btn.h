@@ -49,3 +49,9 @@ void EditBtnDisp(const EditBtn& button, int mode);
 void EditBtnFrame(const EditBtn& button, unsigned int color);
 // Deletes the image (the button may be set up again).
 void EditBtnFree(EditBtn& button);
+
+// The first hovered button of a row once it has been hovered long enough for
+// its tooltip, else -1. The timer moves one a frame toward `shown` while a
+// button is hovered and restarts from 0 once none is (a first wait can be
+// made longer by starting the timer above `shown`).
+int EditBtnTooltipStep(const EditBtn* buttons, int count, int& timer, int shown);

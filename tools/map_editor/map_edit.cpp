@@ -371,14 +371,7 @@ void MapEditUnitsClear(MapEditState& s) {
 }
 
 int MapEditTooltipStep(MapEditState& s) {
-  for (int i = 0; i < MAP_EDIT_BUTTONS; i++) {
-    if (!s.buttons[i].hover) continue;
-    s.tooltipTimer = static_cast<int>(
-        Approach(static_cast<float>(s.tooltipTimer), static_cast<float>(MAP_EDIT_TOOLTIP_SHOW), 1));
-    return s.tooltipTimer == MAP_EDIT_TOOLTIP_SHOW ? i : -1;
-  }
-  s.tooltipTimer = 0;
-  return -1;
+  return EditBtnTooltipStep(s.buttons, MAP_EDIT_BUTTONS, s.tooltipTimer, MAP_EDIT_TOOLTIP_SHOW);
 }
 
 int MapEditStart(MapEditState& s, const char* name) {

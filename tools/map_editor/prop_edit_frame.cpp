@@ -40,19 +40,13 @@ void PropEditOpen(PropEditScreen& screen, EditBtn* buttons, const PropEditBtnDes
 }
 
 int PropEditTooltip(PropEditScreen& screen) {
-  for (int i = 0; i < screen.count; i++) {
-    const EditBtn& b = screen.buttons[i];
-    if (!b.hover) continue;
-    screen.tipTimer = static_cast<int>(
-        Approach(static_cast<float>(screen.tipTimer), static_cast<float>(kTipShown), 1.0f));
-    if (screen.tipTimer != kTipShown) return -1;
-    StringSet(screen.tip, b.help);
-    StringShowAll(screen.tip);
-    HintBalloonDisp(screen.tip, b.x, b.y);
-    return i;
-  }
-  screen.tipTimer = 0;
-  return -1;
+  const int i = EditBtnTooltipStep(screen.buttons, screen.count, screen.tipTimer, kTipShown);
+  if (i < 0) return -1;
+  const EditBtn& b = screen.buttons[i];
+  StringSet(screen.tip, b.help);
+  StringShowAll(screen.tip);
+  HintBalloonDisp(screen.tip, b.x, b.y);
+  return i;
 }
 
 void PropEditRun(PropEditScreen& screen, const PropEditSteps& steps) {
