@@ -60,6 +60,13 @@ bool ImageReadPixels(int image, int* w, int* h, uint32_t* argb, int capacity);
 int ImageFromPixels(int w, int h, const uint32_t* argb);
 // An image from a picture file held in memory (any format ImageLoad reads).
 int ImageFromMemory(const void* data, size_t size);
+// Draws the images (with every cell of their files) from one texture shared
+// with text and shapes, so that a screen of small icons among boxes and text
+// goes to the GPU in few draw calls. Handles, sizes and pixels stay as they
+// are. Render targets, screen copies and images (cells) over 256 pixels a
+// side stay apart, as does what no longer fits. Returns how many of the
+// images joined.
+int ImageJoinAtlas(const int* images, int count);
 
 // --- image drawing ------------------------------------------------------------
 // `trans` 1: the image's alpha is used; 0: drawn opaque.

@@ -242,6 +242,8 @@ void BattleSetUp() {
     std::snprintf(path, sizeof path, "battle\\battledisp\\%04d.bmp", i);
     BattleDispImages[i] = ImageLoad(path, 0);
   }
+  // Signs, markers and buttons of the panels and the minimap: one texture with their text.
+  ImageJoinAtlas(BattleDispImages, BATTLE_DISP_IMAGES);
   ResetRecords();
   ResetPanels();
   TimeDispInit();

@@ -204,6 +204,7 @@ void MiniMapMake() {
     }
   }
   m.image = ImageFromPixels(w, h, pixels);
+  ImageJoinAtlas(&m.image, 1);
 }
 
 void MiniMapFree() {

@@ -1,5 +1,7 @@
 // The shared atlas: pages of glyph bitmaps, and on page 0 a white block
-// that shapes draw with, so shapes and text fall into the same batch.
+// that shapes draw with, so shapes and text fall into the same batch. Images
+// joined to it sit on the same pages from the bottom up, out of reach of the
+// glyphs' resets, so icons among text and boxes batch as well.
 
 #include <epoxy/gl.h>
 
@@ -18,14 +20,22 @@ struct Shelf {
   int y, h, x;
 };
 
+// A shelf of images; its room is taken again once every image on it left.
+struct PinShelf {
+  int y, h, x, live;
+};
+
 struct Page {
   GLuint tex = 0;
   std::vector<Shelf> shelves;
   int nextY = 0;
+  std::vector<PinShelf> pins;  // the lowest first, each above the one before
+  int pinTop = kAtlasHeight;   // glyph shelves end above it
 };
 
 std::vector<Page> gPages;
 int gGeneration = 1;
+int gPinGeneration = 1;
 
 void StartPage(Page& p, bool first) {
   p.shelves.clear();
@@ -40,15 +50,16 @@ GLuint MakeTexture(bool withWhite) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  std::vector<uint32_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0x00FFFFFFu);
+  std::vector<uint32_t> clear(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0x00FFFFFFu);
   if (withWhite) {
     for (int y = 0; y < kWhite; y++) {
-      for (int x = 0; x < kWhite; x++) clear[static_cast<size_t>(y) * kAtlasSize + x] = 0xFFFFFFFFu;
+      for (int x = 0; x < kWhite; x++)
+        clear[static_cast<size_t>(y) * kAtlasWidth + x] = 0xFFFFFFFFu;
     }
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_BGRA,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasWidth, kAtlasHeight, 0, GL_BGRA,
                GL_UNSIGNED_INT_8_8_8_8_REV, clear.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   return t;
@@ -67,14 +78,14 @@ Page* PageAt(int page) {
 
 bool AllocIn(Page& p, int w, int h, int* x, int* y) {
   for (Shelf& s : p.shelves) {
-    if (h <= s.h && s.h <= h + h / 2 + 2 && s.x + w <= kAtlasSize) {
+    if (h <= s.h && s.h <= h + h / 2 + 2 && s.x + w <= kAtlasWidth) {
       *x = s.x;
       *y = s.y;
       s.x += w + kPad;
       return true;
     }
   }
-  if (p.nextY + h > kAtlasSize || w > kAtlasSize) return false;
+  if (p.nextY + h > p.pinTop || w > kAtlasWidth) return false;
   p.shelves.push_back(Shelf{p.nextY, h, w + kPad});
   *x = 0;
   *y = p.nextY;
@@ -82,15 +93,36 @@ bool AllocIn(Page& p, int w, int h, int* x, int* y) {
   return true;
 }
 
+bool PinIn(Page& p, int w, int h, int* x, int* y) {
+  for (PinShelf& s : p.pins) {
+    if (h <= s.h && s.h <= h + h / 2 + 2 && s.x + w <= kAtlasWidth) {
+      *x = s.x;
+      *y = s.y;
+      s.x += w + kPad;
+      s.live++;
+      return true;
+    }
+  }
+  const int top = p.pinTop - h - kPad;
+  if (top < p.nextY || w > kAtlasWidth) return false;
+  p.pins.push_back(PinShelf{top + kPad, h, w + kPad, 1});
+  p.pinTop = top;
+  *x = 0;
+  *y = top + kPad;
+  return true;
+}
+
 }  // namespace
 
 unsigned AtlasTexture(int page) {
+  // Every shape asks for page 0: its name without the checks.
+  if (page == 0 && !gPages.empty() && gPages[0].tex) return gPages[0].tex;
   Page* p = PageAt(page);
   return p ? p->tex : 0;
 }
 
-float AtlasWhiteU() { return (kWhite / 2.0f) / kAtlasSize; }
-float AtlasWhiteV() { return (kWhite / 2.0f) / kAtlasSize; }
+float AtlasWhiteU() { return (kWhite / 2.0f) / kAtlasWidth; }
+float AtlasWhiteV() { return (kWhite / 2.0f) / kAtlasHeight; }
 
 bool AtlasAlloc(int w, int h, int* page, int* x, int* y) {
   if (!Kit().hasGl || w <= 0 || h <= 0) return false;
@@ -116,6 +148,42 @@ void AtlasUpload(int page, int x, int y, int w, int h, const uint8_t* coverage) 
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
 }
 
+bool AtlasPin(int w, int h, int* page, int* x, int* y) {
+  if (!Kit().hasGl || w <= 0 || h <= 0) return false;
+  for (int i = 0; i < kMaxPages; i++) {
+    Page* p = PageAt(i);
+    if (p && PinIn(*p, w, h, x, y)) {
+      *page = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+void AtlasUnpin(int page, int y) {
+  if (page < 0 || page >= static_cast<int>(gPages.size())) return;
+  Page& p = gPages[page];
+  for (PinShelf& s : p.pins) {
+    if (s.y == y && s.live > 0 && --s.live == 0) s.x = 0;
+  }
+  while (!p.pins.empty() && p.pins.back().live == 0) {
+    p.pins.pop_back();
+    p.pinTop = p.pins.empty() ? kAtlasHeight : p.pins.back().y - kPad;
+  }
+}
+
+int AtlasPinGeneration() { return gPinGeneration; }
+
+void AtlasUploadPixels(int page, int x, int y, int w, int h, const uint32_t* argb, int rowLength) {
+  Page* p = PageAt(page);
+  if (!p || w <= 0 || h <= 0) return;
+  glBindTexture(GL_TEXTURE_2D, p->tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
 void AtlasReset() {
   Graphics2DFlushInternal();
   for (size_t i = 0; i < gPages.size(); i++) StartPage(gPages[i], i == 0);
@@ -130,4 +198,5 @@ void AtlasReleaseGl() {
   }
   gPages.clear();
   gGeneration++;
+  gPinGeneration++;
 }

@@ -191,7 +191,7 @@ void Graphics2DFlushInternal() {
   // pays for at every pixel.
   bool opaque = !gKey.additive;
   for (size_t i = 0; opaque && i < gVerts.size(); i++)
-    opaque = gVerts[i].a == 255 && gVerts[i].trans == 0.0f;
+    opaque = gVerts[i].a == 255 && gVerts[i].trans <= 0.0f;
   if (opaque) glDisable(GL_BLEND);
   glEnable(GL_SCISSOR_TEST);
   glScissor(gKey.clip[0], gKey.clip[1], gKey.clip[2] - gKey.clip[0], gKey.clip[3] - gKey.clip[1]);
@@ -280,6 +280,14 @@ void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4])
   const float us[4] = {u, u, u, u}, vs[4] = {v, v, v, v};
   const float area[4] = {u, v, u, v};
   Draw2DQuad(AtlasTexture(0), x, y, us, vs, color, 0.0f, area);
+}
+
+void Draw2DSolidRim(float l, float t, float r, float b, const uint8_t color[4]) {
+  const float u = AtlasWhiteU(), v = AtlasWhiteV();
+  const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
+  const float us[4] = {u, u, u, u}, vs[4] = {v, v, v, v};
+  const float area[4] = {l, t, r, b};
+  Draw2DQuad(AtlasTexture(0), xs, ys, us, vs, color, -1.0f, area);
 }
 
 void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3,

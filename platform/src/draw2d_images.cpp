@@ -21,17 +21,19 @@ int DrawCorners(int image, const float x[4], const float y[4], float sx0, float 
   ImageView target;
   if (s.target != DRAW_TARGET_BACK && ImageLookup(s.target, &target) && target.tex == v.tex)
     return -1;
-  unsigned tex = ImageTextureGl(v.tex);
-  const float tw = static_cast<float>(v.tex->w), th = static_cast<float>(v.tex->h);
-  const float u0 = (v.x + sx0) / tw, u1 = (v.x + sx1) / tw;
-  const float v0 = (v.y + sy0) / th, v1 = (v.y + sy1) / th;
+  const ImageSource src = ImageViewSource(v);
+  const float tw = static_cast<float>(src.texW), th = static_cast<float>(src.texH);
+  const float ox = static_cast<float>(src.x + v.x), oy = static_cast<float>(src.y + v.y);
+  const float u0 = (ox + sx0) / tw, u1 = (ox + sx1) / tw;
+  const float v0 = (oy + sy0) / th, v1 = (oy + sy1) / th;
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   uint8_t color[4];
   Draw2DColor(0xFFFFFF, color);
-  // Sampling stays inside the source rectangle, never in the texels around it.
-  const float area[4] = {(v.x + sx0 + 0.5f) / tw, (v.y + sy0 + 0.5f) / th, (v.x + sx1 - 0.5f) / tw,
-                         (v.y + sy1 - 0.5f) / th};
-  Draw2DQuad(tex, x, y, us, vs, color, trans && !v.tex->ignoreAlpha ? 1.0f : 0.0f, area);
+  // Sampling stays inside the source rectangle, never in the texels around it
+  // (nor in the atlas neighbours of a joined image).
+  const float area[4] = {(ox + sx0 + 0.5f) / tw, (oy + sy0 + 0.5f) / th, (ox + sx1 - 0.5f) / tw,
+                         (oy + sy1 - 0.5f) / th};
+  Draw2DQuad(src.tex, x, y, us, vs, color, trans && !v.tex->ignoreAlpha ? 1.0f : 0.0f, area);
   return 0;
 }
 

@@ -9,7 +9,8 @@
 // One corner of a batched quad: screen position, texture position, colour
 // (tint and blend alpha applied), whether the texture's alpha counts, and
 // the texture area that sampling stays in (so a cell of a sheet never shows
-// its neighbours' edges when turned, scaled or filtered).
+// its neighbours' edges when turned, scaled or filtered). A `trans` below 0
+// marks a rim quad (Draw2DSolidRim): its area is a rectangle in target pixels.
 struct Vertex2D {
   float x, y, u, v;
   uint8_t r, g, b, a;
@@ -51,12 +52,17 @@ void Draw2DQuad(unsigned glTexture, const float x[4], const float y[4], const fl
                 const float v[4], const uint8_t color[4], float trans, const float area[4]);
 // A solid quad (the atlas's white texel).
 void Draw2DSolidQuad(const float x[4], const float y[4], const uint8_t color[4]);
+// The one-pixel rim of the rectangle l <= x < r, t <= y < b (whole target
+// pixels, both sides over 2) as one quad, every rim pixel drawn once.
+void Draw2DSolidRim(float l, float t, float r, float b, const uint8_t color[4]);
 void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float y3,
                          const uint8_t color[4]);
 
-// --- the shared atlas: glyphs, and a white texel for shapes --------------------
+// --- the shared atlas: glyphs, a white texel for shapes, joined images ----------
 
-constexpr int kAtlasSize = 1024;
+// Narrow and tall: an icon's rows lie close together in memory, which a
+// software renderer samples much faster than rows a wide page apart.
+constexpr int kAtlasWidth = 256, kAtlasHeight = 2048;
 // The GL texture of an atlas page (page 0 also holds the white texel).
 unsigned AtlasTexture(int page);
 // The white texel's texture position.
@@ -72,6 +78,14 @@ void AtlasUpload(int page, int x, int y, int w, int h, const uint8_t* coverage);
 void AtlasReset();
 int AtlasGeneration();
 void AtlasReleaseGl();
+// Room for a w x h image that stays through AtlasReset, until unpinned (by
+// its page and y) or the context ends. False when no context or no room.
+bool AtlasPin(int w, int h, int* page, int* x, int* y);
+void AtlasUnpin(int page, int y);
+// Counts the contexts' ends: pins of an older generation are gone.
+int AtlasPinGeneration();
+// Writes ARGB pixels (rowLength pixels a row) at (x, y) of a page.
+void AtlasUploadPixels(int page, int x, int y, int w, int h, const uint32_t* argb, int rowLength);
 
 // --- the draw recorder -----------------------------------------------------------------
 

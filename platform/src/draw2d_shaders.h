@@ -1,6 +1,7 @@
 // The 2D layer's shader: positions in target pixels (row 0 at the top),
 // colour times texture (sampled inside the quad's own texture area), and the
-// texture's alpha only where a vertex asks.
+// texture's alpha only where a vertex asks; or, for a negative `trans`, the
+// colour on the rim of a rectangle.
 #pragma once
 
 inline constexpr const char* kDraw2DVertexShader = R"(#version 330 core
@@ -32,6 +33,15 @@ flat in vec4 vArea;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+  if (vTrans < 0.0) {
+    // A box's outline: of the rectangle the area holds (target pixels), only
+    // the rim one pixel wide.
+    vec2 p = gl_FragCoord.xy;
+    if (p.x > vArea.x + 1.0 && p.x < vArea.z - 1.0 && p.y > vArea.y + 1.0 && p.y < vArea.w - 1.0)
+      discard;
+    fragColor = vColor;
+    return;
+  }
   vec4 t = texture(uTexture, clamp(vUv, vArea.xy, vArea.zw));
   fragColor = vec4(t.rgb * vColor.rgb, mix(1.0, t.a, vTrans) * vColor.a);
 }

@@ -64,11 +64,9 @@ int BoxDraw(int x1, int y1, int x2, int y2, unsigned int color, int fill) {
     SolidRect(l, t, r, b, c);
     return 0;
   }
-  // Four edges that do not overlap, so a translucent outline is even.
-  SolidRect(l, t, r, t + 1, c);
-  SolidRect(l, b - 1, r, b, c);
-  SolidRect(l, t + 1, l + 1, b - 1, c);
-  SolidRect(r - 1, t + 1, r, b - 1, c);
+  // One quad whose inside is left out: every rim pixel once, so a translucent
+  // outline is even, at a quarter of the four edges' vertices.
+  Draw2DSolidRim(l, t, r, b, c);
   return 0;
 }
 

@@ -131,13 +131,13 @@ bool PlaceGlyph(Font& f, char32_t c) {
 void GlyphQuad(const GlyphPlace& p, int penX, int baseline, const uint8_t color[4]) {
   const float x0 = static_cast<float>(penX + p.left), y0 = static_cast<float>(baseline - p.top);
   const float xs[4] = {x0, x0 + p.w, x0 + p.w, x0}, ys[4] = {y0, y0, y0 + p.h, y0 + p.h};
-  const float u0 = static_cast<float>(p.x) / kAtlasSize,
-              u1 = static_cast<float>(p.x + p.w) / kAtlasSize;
-  const float v0 = static_cast<float>(p.y) / kAtlasSize,
-              v1 = static_cast<float>(p.y + p.h) / kAtlasSize;
+  const float u0 = static_cast<float>(p.x) / kAtlasWidth,
+              u1 = static_cast<float>(p.x + p.w) / kAtlasWidth;
+  const float v0 = static_cast<float>(p.y) / kAtlasHeight,
+              v1 = static_cast<float>(p.y + p.h) / kAtlasHeight;
   const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
   float area[4];
-  TexelArea(p.x, p.y, p.w, p.h, kAtlasSize, kAtlasSize, area);
+  TexelArea(p.x, p.y, p.w, p.h, kAtlasWidth, kAtlasHeight, area);
   Draw2DQuad(AtlasTexture(p.page), xs, ys, us, vs, color, 1.0f, area);
 }
 

@@ -85,8 +85,51 @@ void ReadBack(ImageTexture* t) {
   t->gpuNewer = false;
 }
 
+// Gives the texture's room in the shared atlas back; it draws from its own
+// texture from now on.
+void LeaveAtlas(ImageTexture* t) {
+  if (t->atlasJoined && t->atlasGen == AtlasPinGeneration()) {
+    // Batched draws may still sample the room that is given back.
+    Graphics2DFlushInternal();
+    for (const ImageTexture::AtlasPlace& p : t->atlasPlaces) {
+      if (p.page >= 0) AtlasUnpin(p.page, p.y);
+    }
+  }
+  t->atlasJoined = false;
+  t->atlasGen = 0;
+  t->atlasPlaces.clear();
+}
+
+// The atlas place holding the texture rectangle of a view, made on its first draw.
+const ImageTexture::AtlasPlace& AtlasPlaceOf(const ImageView& v) {
+  ImageTexture* t = v.tex;
+  if (t->atlasGen != AtlasPinGeneration()) {
+    t->atlasPlaces.clear();  // the pages they were on are gone
+    t->atlasGen = AtlasPinGeneration();
+  }
+  for (const ImageTexture::AtlasPlace& p : t->atlasPlaces) {
+    if (v.x >= p.srcX && v.y >= p.srcY && v.x + v.w <= p.srcX + p.w && v.y + v.h <= p.srcY + p.h)
+      return p;
+  }
+  // A texture that fits goes in whole, so all its cells share one place.
+  const bool whole = t->w <= kAtlasWidth && t->h <= kAtlasWidth;
+  ImageTexture::AtlasPlace p{
+      whole ? 0 : v.x, whole ? 0 : v.y, whole ? t->w : v.w, whole ? t->h : v.h, -1, 0, 0};
+  if (p.w <= kAtlasWidth && p.h <= kAtlasWidth && AtlasPin(p.w, p.h, &p.page, &p.x, &p.y)) {
+    AtlasUploadPixels(p.page, p.x, p.y, p.w, p.h,
+                      &t->pixels[static_cast<size_t>(p.srcY) * t->w + p.srcX], t->w);
+  } else {
+    p.page = -1;
+  }
+  t->atlasPlaces.push_back(p);
+  return t->atlasPlaces.back();
+}
+
 void FreeSlot(ImageSlot& s) {
-  if (--s.tex->handles == 0) ReleaseGl(s.tex.get());
+  if (--s.tex->handles == 0) {
+    LeaveAtlas(s.tex.get());
+    ReleaseGl(s.tex.get());
+  }
   s.tex.reset();
 }
 
@@ -124,6 +167,17 @@ unsigned ImageTextureGl(ImageTexture* t) {
     t->uploaded = true;
   }
   return t->tex;
+}
+
+ImageSource ImageViewSource(const ImageView& v) {
+  if (!Kit().hasGl) return ImageSource{};
+  if (v.tex->atlasJoined) {
+    const ImageTexture::AtlasPlace& p = AtlasPlaceOf(v);
+    if (p.page >= 0)
+      return ImageSource{AtlasTexture(p.page), kAtlasWidth, kAtlasHeight, p.x - p.srcX,
+                         p.y - p.srcY};
+  }
+  return ImageSource{ImageTextureGl(v.tex), v.tex->w, v.tex->h, 0, 0};
 }
 
 unsigned ImageTextureFbo(ImageTexture* t) {
@@ -204,6 +258,7 @@ int ScreenCopyToImage(int x1, int y1, int x2, int y2, int image) {
   ImageSlot* s = SlotOf(image);
   if (!s || x2 <= x1 || y2 <= y1) return -1;
   ImageTexture* t = s->tex.get();
+  LeaveAtlas(t);
   t->ignoreAlpha = true;
   if (!Kit().hasGl) return 0;
   // The part of the rectangle that lies on the screen and fits the image.
@@ -220,6 +275,20 @@ int ScreenCopyToImage(int x1, int y1, int x2, int y2, int image) {
   glBindFramebuffer(GL_FRAMEBUFFER, KitBackBufferFbo());
   t->gpuNewer = true;
   return 0;
+}
+
+int ImageJoinAtlas(const int* images, int count) {
+  int joined = 0;
+  for (int i = 0; images && i < count; i++) {
+    ImageSlot* s = SlotOf(images[i]);
+    if (!s) continue;
+    ImageTexture* t = s->tex.get();
+    // What the GPU draws into, and cells that would crowd out the glyphs, stay apart.
+    if (t->renderTarget || t->ignoreAlpha || s->w > kAtlasWidth || s->h > kAtlasWidth) continue;
+    t->atlasJoined = true;
+    joined++;
+  }
+  return joined;
 }
 
 int ImageGetSize(int image, int* w, int* h) {

@@ -63,6 +63,11 @@ void SystemGraphLoad() {
   FillNone(SystemGraph.number);
   ImageLoadDiv("system\\bmp\\number\\number.bmp", SYSTEM_NUMBER_COUNT, 10, 2, SYSTEM_NUMBER_CELL,
                SYSTEM_NUMBER_CELL, SystemGraph.number, 0);
+  // The small pieces draw among the panels' boxes and text: one texture with them.
+  ImageJoinAtlas(SystemGraph.letter, SYSTEM_LETTER_COUNT);
+  ImageJoinAtlas(SystemGraph.frame, SYSTEM_FRAME_COUNT);
+  ImageJoinAtlas(SystemGraph.balloon, SYSTEM_BALLOON_COUNT);
+  ImageJoinAtlas(SystemGraph.number, SYSTEM_NUMBER_COUNT);
   LoadNumbered(SystemGraph.title, "system\\bmp\\title\\%02d.bmp");
   LoadDispGraph();
   SystemGraph.background = ImageLoad("system\\bmp\\dummy.bmp", 0);
@@ -75,4 +80,8 @@ void StatusGraphLoad() {
             "StatusGraphLoad 機体アイコン%sのロードに失敗");
   LoadIcons(StatusGraph.infantry, "status\\infantry\\%04d.bmp",
             "StatusGraphLoad 歩兵アイコン%sのロードに失敗");
+  // Cards and lists show icons of many types at once: from one texture they batch.
+  ImageJoinAtlas(StatusGraph.pilot, PILOT_ICON_COUNT);
+  ImageJoinAtlas(StatusGraph.vehicle, VEHICLE_ICON_COUNT);
+  ImageJoinAtlas(StatusGraph.infantry, INFANTRY_ICON_COUNT);
 }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "platform/device3d.h"
 #include "platform/draw_record.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -271,6 +274,167 @@ TEST_F(Draw2D, DrawsOfOneTextureAndStateShareOneGpuCall) {
   FontDelete(font);
   ImageDelete(a);
   ImageDelete(b);
+}
+
+// How many pixels of two screens differ by more than `tolerance` in a channel.
+int PixelsApart(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int tolerance) {
+  int n = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); i++) n += ColourDiff(a[i], b[i]) > tolerance;
+  return n;
+}
+
+int GpuCallsOf(const std::function<void()>& draw) {
+  DrawBatchFlush();  // what came before
+  const DrawStats before = DrawStatsGet();
+  draw();
+  DrawBatchFlush();
+  return static_cast<int>(DrawStatsGet().drawCalls - before.drawCalls);
+}
+
+TEST_F(Draw2D, ImagesJoinedToTheAtlasDrawTheirOwnPixelsAndBatchWithShapesAndText) {
+  TempGameDir dir;
+  // A sheet too wide to go in whole, of ten 30 x 4 cells: red, half-transparent
+  // blue, then grey ones; a marker; a gradient of odd size.
+  std::vector<uint32_t> sheet(300 * 4, 0xFF808080u);
+  for (int i = 0; i < 1200; i++) {
+    if (i % 300 < 30) sheet[i] = kRed;
+    if (i % 300 >= 30 && i % 300 < 60) sheet[i] = 0x800000FFu;
+  }
+  ASSERT_TRUE(PngWriteFile((dir.path() + "/sheet.png").c_str(), 300, 4, sheet.data()));
+  int cells[10];
+  ASSERT_EQ(ImageLoadDiv("sheet.png", 10, 10, 1, 30, 4, cells), 0);
+  const int marker = MakeMarker();
+  const int gradient = MakeImage(5, 3, [](int x, int y) {
+    return 0xC0000000u | static_cast<uint32_t>(x * 60) << 16 | static_cast<uint32_t>(y * 120) << 8;
+  });
+  const int images[4] = {cells[0], cells[1], marker, gradient};
+  const auto scene = [&] {
+    for (int filter = 0; filter < 2; filter++) {
+      DrawSetFilter(filter);
+      const int y = filter * 70;
+      ImageDrawStretch(0, y, 40, y + 40, cells[0], 1);
+      ImageDrawRotatedF(70.5f, y + 20.25f, 3.0, 0.3, marker, 1);
+      ImageDrawPart(100, y, 1, 0, 3, 3, cells[1], 1);
+      ImageDrawPart(104, y, 28, 0, 6, 4, cells[0], 1);  // past its right edge: cut there
+      ImageDrawStretch(110, y, 150, y + 40, cells[1], 1);
+      ImageDrawRotatedF(180.25f, y + 20.5f, 4.5, -1.1, gradient, 1, 1);
+      ImageDrawQuadF(210, y, 260, y + 5, 250, y + 40, 205, y + 30, gradient, 0);
+      ImageDraw(270, y, marker, 0);
+    }
+    DrawSetFilter(0);
+  };
+  int w = 0, h = 0;
+  std::vector<uint32_t> own(120), joined(120);
+  ASSERT_TRUE(ImageReadPixels(cells[1], &w, &h, own.data(), 120));
+  scene();
+  const std::vector<uint32_t> alone = ScreenPixels();
+  ScreenClear();
+
+  EXPECT_EQ(ImageJoinAtlas(images, 4), 4);
+  scene();
+  // Unfiltered, the very same pixels; filtered, the weights of neighbouring
+  // texels may round the other way at another place in a larger texture.
+  const std::vector<uint32_t> together = ScreenPixels();
+  EXPECT_EQ(PixelsApart(together, alone, 1), 0);
+  const std::vector<uint32_t> top(together.begin(), together.begin() + 70 * 800);
+  EXPECT_EQ(PixelsApart(top, alone, 0), 0);
+  // What image code sees stays as it was.
+  ASSERT_TRUE(ImageReadPixels(cells[1], &w, &h, joined.data(), 120));
+  EXPECT_EQ(w, 30);
+  EXPECT_EQ(h, 4);
+  EXPECT_EQ(joined, own);
+  // Icons among boxes, outlines and text: one GPU call.
+  const int font = FontCreate("IPAGothic", 16, 1, FONT_TYPE_EDGE);
+  EXPECT_EQ(GpuCallsOf([&] {
+              for (int i = 0; i < 12; i++) {
+                BoxDraw(0, i * 20, 100, i * 20 + 18, kBlue, 1);
+                ImageDraw(4, i * 20, images[i % 4], 1);
+                BoxDraw(0, i * 20, 100, i * 20 + 18, kWhite, 0);
+                TextDrawFont(24, i * 20, "ABC", kWhite, font);
+              }
+            }),
+            1);
+  FontDelete(font);
+  for (int cell : cells) ImageDelete(cell);
+  ImageDelete(marker);
+  ImageDelete(gradient);
+}
+
+TEST_F(Draw2D, TheAtlasKeepsOutTargetsAndCopiesAndGivesBackTheRoomOfDeletedImages) {
+  const int canvas = ImageMake(8, 8, 1);
+  const int copy = ImageMake(8, 8);
+  ASSERT_EQ(ScreenCopyToImage(0, 0, 8, 8, copy), 0);
+  const int wide = ImageMake(300, 4);
+  const int none[5] = {canvas, copy, wide, -1, 12345};
+  EXPECT_EQ(ImageJoinAtlas(none, 5), 0);
+  EXPECT_EQ(ImageJoinAtlas(nullptr, 3), 0);
+  ImageDelete(canvas);
+  ImageDelete(copy);
+  ImageDelete(wide);
+
+  // A joined image copied into from the screen shows the copy.
+  int icon = MakeImage(8, 8, [](int, int) { return kWhite; });
+  ASSERT_EQ(ImageJoinAtlas(&icon, 1), 1);
+  ImageDraw(0, 0, icon, 0);
+  BoxDraw(100, 0, 108, 8, kRed, 1);
+  ASSERT_EQ(ScreenCopyToImage(100, 0, 108, 8, icon), 0);
+  ImageDraw(200, 0, icon, 0);
+  EXPECT_COLOUR_NEAR(ScreenPixel(4, 4), kWhite, 0);
+  EXPECT_COLOUR_NEAR(ScreenPixel(204, 4), kRed, 0);
+  ImageDelete(icon);
+
+  // The largest images, joined and deleted one after another, each find room
+  // (and so batch with the boxes) long after the pages would be full.
+  const std::vector<uint32_t> px(256 * 256, kBlue);
+  for (int i = 0; i < 160; i++) {
+    int big = ImageFromPixels(256, 256, px.data());
+    ASSERT_EQ(ImageJoinAtlas(&big, 1), 1);
+    ASSERT_EQ(GpuCallsOf([&] {
+                BoxDraw(0, 0, 10, 10, kWhite, 1);
+                ImageDraw(300, 300, big, 0);
+                BoxDraw(0, 0, 4, 4, kWhite, 1);
+              }),
+              1)
+        << i;
+    ImageDelete(big);
+  }
+  EXPECT_COLOUR_NEAR(ScreenPixel(555, 555), kBlue, 0);
+}
+
+TEST_F(Draw2D, JoinedImagesComeBackAfterASwitchOfScreenMode) {
+  int marker = MakeMarker();
+  ASSERT_EQ(ImageJoinAtlas(&marker, 1), 1);
+  ImageDraw(0, 0, marker, 0);
+  ScreenPixels();
+  WindowSetMode(0);
+  WindowSetMode(1);
+  EXPECT_EQ(GpuCallsOf([&] {
+              BoxDraw(40, 0, 50, 10, kWhite, 1);
+              ImageDraw(0, 0, marker, 0);
+            }),
+            1);
+  EXPECT_COLOUR_NEAR(ScreenPixel(12, 5), kRed, 0);
+  EXPECT_COLOUR_NEAR(ScreenPixel(4, 5), kBlue, 0);
+  ImageDelete(marker);
+}
+
+TEST_F(Draw2D, TranslucentOutlinesCoverEachRimPixelOnce) {
+  const uint32_t grey = ColorToScreen(100, 100, 100);
+  BoxDraw(0, 0, 64, 32, grey, 1);
+  DrawSetBlend(BLEND_ALPHA, 128);
+  BoxDraw(2, 2, 20, 12, kRed, 0);
+  DrawSetClip(30, 0, 40, 30);
+  BoxDraw(25, 4, 50, 20, kRed, 0);  // its left and right sides clipped off
+  DrawSetClip(0, 0, 800, 600);
+  DrawSetBlend(BLEND_NONE, 255);
+  const uint32_t once = ColorToScreen(178, 50, 50);
+  const int rim[][2] = {{2, 2},   {19, 2}, {19, 11}, {2, 11}, {10, 2},
+                        {10, 11}, {2, 7},  {19, 7},  {30, 4}, {39, 19}};
+  for (const auto& p : rim)
+    EXPECT_COLOUR_NEAR(ScreenPixel(p[0], p[1]), once, 2) << p[0] << "," << p[1];
+  const int off[][2] = {{3, 3}, {18, 10}, {20, 7}, {10, 12}, {1, 1}, {31, 10}, {29, 10}, {40, 4}};
+  for (const auto& p : off)
+    EXPECT_COLOUR_NEAR(ScreenPixel(p[0], p[1]), grey, 0) << p[0] << "," << p[1];
 }
 
 TEST_F(Draw2D, AnImageDeletedBeforeTheFlushIsStillDrawnFirst) {
