@@ -60,8 +60,8 @@ void Draw2DSolidTriangle(float x1, float y1, float x2, float y2, float x3, float
 
 // --- the shared atlas: glyphs, a white texel for shapes, joined images ----------
 
-// Narrow and tall: an icon's rows lie close together in memory, which a
-// software renderer samples much faster than rows a wide page apart.
+// A page: as wide as the largest image that joins, tall enough for the icons
+// of a screen on one page with its glyphs.
 constexpr int kAtlasWidth = 256, kAtlasHeight = 2048;
 // The GL texture of an atlas page (page 0 also holds the white texel).
 unsigned AtlasTexture(int page);
