@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "battle/core/battle_state.h"
-#include "battle/core/target_ref.h"
 #include "battle/driver/battle_main.h"
 #include "battle/mission/battle_clock.h"
 #include "battle/specials/special_scene.h"
@@ -22,7 +21,6 @@
 #include "battle/terrain/map_file.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_draw.h"
-#include "battle/units/unit_file.h"
 #include "model/model.h"
 #include "platform/device3d.h"
 #include "platform/draw3d.h"
@@ -134,9 +132,9 @@ TEST_F(CutInFrames, TheFlameWalkerKeepsItsColoursOnItsSunlessSide) {
       const int d[3] = {Channel(p, 16) - grey[0], Channel(p, 8) - grey[1], Channel(p, 0) - grey[2]};
       flat += std::abs(d[0]) <= 2 && std::abs(d[1]) <= 2 && std::abs(d[2]) <= 2;
     }
-    EXPECT_TRUE(PngWriteFile(Picture("flame_walker_" + std::to_string(quarter)).c_str(), 800,
-                             600, px.data()));
-    ASSERT_GT(drawn, 5000) << facing;  // the walker fills a good part of the frame
+    EXPECT_TRUE(PngWriteFile(Picture("flame_walker_" + std::to_string(quarter)).c_str(), 800, 600,
+                             px.data()));
+    ASSERT_GT(drawn, 5000) << facing;  // the walker is in the frame, some 100 pixels high
     EXPECT_LT(flat, drawn / 10) << facing << ": " << flat << " of " << drawn;
     ScreenPresent();
   }
