@@ -14,120 +14,22 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "battle/core/battle_panels.h"
-#include "battle/core/battle_state.h"
-#include "battle/driver/battle_camera.h"
-#include "battle/driver/battle_frame.h"
-#include "battle/driver/battle_main.h"
 #include "battle/forts/fort.h"
-#include "battle/infantry/infantry.h"
-#include "battle/terrain/block_map.h"
 #include "battle/units/unit.h"
-#include "battle_ui/lists/fort_list.h"
-#include "battle_ui/lists/notice_list.h"
-#include "battle_ui/lists/unit_list.h"
 #include "battle_ui/minimap/minimap.h"
-#include "bench/bench_kit.h"
-#include "model/model_handle.h"
 #include "platform/device3d.h"
 #include "platform/draw_record.h"
 #include "platform/graphics.h"
 #include "platform/kit.h"
-#include "shell/battle_tables.h"
-#include "shell/config_file.h"
-#include "shell/input_action.h"
-#include "shell/ui/game_startup.h"
-#include "shell/ui/system_graph.h"
-#include "tests/battle/support/map_builder.h"
+#include "tests/battle_ui/support/panels_world.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 double ThreadSeconds() {
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-
-struct PanelWorld {
-  PanelWorld(bool headless, int types) {
-    before = fs::current_path();
-    fs::current_path(GAMEDATA_DIR);
-    ok = BenchKitStart(headless);
-    if (!ok) return;
-    ModelSystemInit();
-    GameFontChange();
-    DrawDefaults();
-    SystemGraphLoad();
-    StatusGraphLoad();
-    DataTablesLoad();
-    InputDefaults();
-    BattleInitOnce();
-    BattleSetUp();
-    MapBuilder::FullSloped();
-    UnitListReset();
-    FortListReset();
-    NoticeListReset();
-    MiniMapReset();
-    MiniMapMake();
-    const float mid = 64.5f * 200.0f;
-    for (int i = 0; i < UNIT_COUNT; i++) {
-      UnitDataRecord* u = UnitSet(i % types);
-      if (!u) break;
-      UnitSetPos(u, mid - 5000 + (i % 10) * 1000.0f, 2000, mid - 5000 + (i / 10) * 1000.0f);
-      u->side = i < 60 ? 1 : 2;
-      u->playerSlot = i < 10 ? i + 1 : 0;
-      for (int s = 0; s < 3; s++) InfantrySet(u, s);
-      UnitHpInit(u);
-      if (i % 7 == 0) u->hp = u->hpMax * 0.2f;
-      if (i % 5 == 0) u->hitFlash = 60;
-      if (i % 9 == 0) u->repairGlow = 100;
-      u->mapMarker = 1 << 30;  // blinking throughout
-    }
-    for (int f = 0; f < FORT_COUNT; f++) {
-      FortRecord& r = FortTable[f];
-      r.inUse = 1;
-      r.side = 1 + f % 3;
-      r.pos = Vec3{1000.0f + f * 2000.0f, 500, 1000.0f + f * 2000.0f};
-      r.lastDock = 3;
-      r.hp = 500;
-      r.hpMax = 1000;
-      for (int d = 0; d < FORT_DOCKS; d++) {
-        r.dockUnitType[d] = (f + d) % types;
-        r.dockProgress[d] = 100;
-      }
-    }
-    BattleState.mode = MODE_FREE;
-    CameraControl.lookAt = Vec3{mid, 0, mid};
-    for (int i = 0; i < 30; i++) BattleUpdate();  // the camera and the panels settle
-    for (int i = 0; i < 100; i++) Frame();
-  }
-  ~PanelWorld() {
-    if (!ok) return;
-    MiniMapFree();
-    BattleTearDown();
-    ModelSystemTerm();
-    KitEnd();
-    fs::current_path(before);
-  }
-  static void Frame() {
-    BattleState.frame++;
-    MiniMapUpdate();
-    UnitListUpdate();
-    FortListUpdate();
-    UnitHotKey();
-    NoticeListUpdate();
-    NoticeListDraw();
-    MiniMapDraw();
-    UnitListDraw();
-    FortListDraw();
-  }
-  fs::path before;
-  bool ok = false;
-};
 
 void BM_MiniMapMake(benchmark::State& state) {
   PanelWorld world(true, 12);
