@@ -64,7 +64,8 @@ void SystemGraphLoad() {
   ImageLoadDiv("system\\bmp\\number\\number.bmp", SYSTEM_NUMBER_COUNT, 10, 2, SYSTEM_NUMBER_CELL,
                SYSTEM_NUMBER_CELL, SystemGraph.number, 0);
   // The small pieces draw among the panels' boxes and text: one texture with them.
-  ImageJoinAtlas(SystemGraph.letter, SYSTEM_LETTER_COUNT);
+  // The letters stay apart: text shows them at 3/8 and 1/2 of their size, and
+  // unfiltered, a texel met right at its edge could be picked otherwise there.
   ImageJoinAtlas(SystemGraph.frame, SYSTEM_FRAME_COUNT);
   ImageJoinAtlas(SystemGraph.balloon, SYSTEM_BALLOON_COUNT);
   ImageJoinAtlas(SystemGraph.number, SYSTEM_NUMBER_COUNT);

@@ -107,4 +107,3 @@ struct PanelWorld {
   std::filesystem::path before;
   bool ok = false;
 };
-
