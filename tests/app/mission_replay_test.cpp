@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/battle_wiring.h"
@@ -25,6 +26,7 @@
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
 #include "battle/mission/mission_event.h"
+#include "battle/specials/special_scene.h"
 #include "battle/units/unit.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
@@ -45,6 +47,17 @@ struct Command {
   int attackTargetType = 0;                           // of the last attack order given
   int attackTargetSide = 0;                           // the side of the unit it aims at
   int buildType = -1;
+  int special = -1;     // the special weapon it has ordered
+  float farthestX = 0;  // the unit's most eastern position so far
+};
+
+// A special weapon fired: by whom, which, at what, and the morale before
+// its cost was paid and in the next frame.
+struct Firing {
+  int slot = 0, special = -1;
+  int targetType = 0, targetSide = 0;
+  float targetHpBefore = 0, targetHpAfter = 0;  // as its scene began, after its effect
+  int moraleBefore = -1, moraleAfter = -1;
 };
 
 struct Battle {
@@ -59,6 +72,7 @@ struct Battle {
   int fortDock[FORT_DOCKS] = {-1, -1, -1, -1};
   int soldiers = 0, funds = 0;
   std::vector<Command> commands;
+  std::vector<Firing> firings;
   float farthestX[3] = {};  // the most eastern position of the units numbered 1 and 2
   int ownSandbags = 0, ownSandbagsMost = 0;
 };
@@ -72,11 +86,13 @@ struct Played {
   int organizes = 0, fortCommands = 0;
   GameStateRecord atMission1{};  // the game state as mission 1's battle was called
   bool reachedMission1 = false;
-  bool saved = false;  // the first save slot was written
+  bool saved = false;         // the first save slot was written
+  bool playMission1 = false;  // mission 1's battle is played, not only reached
 };
 
 Played* gPlayed = nullptr;
 Battle gNow;
+int gFiringUnit = -1;  // whose cost is paid before the next frame
 int (*gRealMap)() = nullptr;
 int (*gRealMenu)() = nullptr;
 int (*gRealOrganize)(int, int) = nullptr;
@@ -87,6 +103,10 @@ void (*gRealUnitList)() = nullptr;
 // and own sandbags on the field and how far east the party went.
 void Watch() {
   gRealUnitList();
+  if (gFiringUnit >= 0 && !gNow.firings.empty()) {
+    gNow.firings.back().moraleAfter = UnitData[gFiringUnit].morale;
+    gFiringUnit = -1;
+  }
   gNow.ownLeft = gNow.enemyLeft = 0;
   for (int n = 0; n < UNIT_COUNT; n++) {
     const UnitDataRecord& u = UnitData[n];
@@ -127,7 +147,42 @@ Command Seen(int screen, int unit, int result) {
     }
   }
   c.buildType = u.buildType;
+  c.special = u.special;
+  if (c.slot == 1 || c.slot == 2) c.farthestX = gNow.farthestX[c.slot];
   return c;
+}
+
+float SpecialTargetHp(const UnitDataRecord& u) {
+  const TargetRef& t = u.specialTarget;
+  return t.type == TARGET_UNIT && t.unit >= 0 && t.unit < UNIT_COUNT ? UnitData[t.unit].hp : 0;
+}
+
+// Every cut-in scene is watched as it begins, and the pull-back after the
+// effect, before the morale is paid.
+SpecialSceneCalls gRealScenes;
+template <int Type>
+void WatchedScene(UnitDataRecord* u) {
+  Firing f;
+  f.slot = u->playerSlot;
+  f.special = u->special;
+  f.targetType = u->specialTarget.type;
+  f.targetSide = SideOf(u->specialTarget);
+  f.targetHpBefore = SpecialTargetHp(*u);
+  f.moraleBefore = u->morale;
+  gNow.firings.push_back(f);
+  gRealScenes.scene[Type](u);
+}
+void WatchedAfter(UnitDataRecord* u) {
+  gRealScenes.after(u);
+  if (gNow.firings.empty()) return;
+  gNow.firings.back().targetHpAfter = SpecialTargetHp(*u);
+  gFiringUnit = u->index;
+}
+template <int... Type>
+void WatchScenes(std::integer_sequence<int, Type...>) {
+  gRealScenes = SpecialScenes;
+  ((SpecialScenes.scene[Type] = WatchedScene<Type>), ...);
+  SpecialScenes.after = WatchedAfter;
 }
 
 int (*gRealTarget)(int) = nullptr;
@@ -135,7 +190,7 @@ int (*gRealSpecial)(int) = nullptr;
 int (*gRealBuild)(int) = nullptr;
 
 int WatchedBattle() {
-  if (GameState.mission == 1) {
+  if (GameState.mission == 1 && !gPlayed->playMission1) {
     // Far enough: the walk ends as mission 1 is sortied into.
     gPlayed->atMission1 = GameState;
     gPlayed->reachedMission1 = true;
@@ -146,6 +201,7 @@ int WatchedBattle() {
     return BATTLE_TITLE;
   }
   gNow = Battle{};
+  gFiringUnit = -1;
   gNow.mission = GameState.mission;
   gNow.result = BattleMain();
   // The event tables stay until the next set-up.
@@ -171,8 +227,9 @@ std::string ReadText(const std::string& path) {
 
 // The game from its start under the script, every module real; only the
 // battle is watched.
-Played Play(const std::string& scriptPath) {
+Played Play(const std::string& scriptPath, bool playMission1 = false) {
   Played played;
+  played.playMission1 = playMission1;
   gPlayed = &played;
   TempGameDir dir;
   CopyGameFolder(GAMEDATA_DIR, dir.path());
@@ -182,6 +239,7 @@ Played Play(const std::string& scriptPath) {
   GameHooksReset();
   GameHooks.battleInitOnce = [] {
     BattleInitWired();
+    WatchScenes(std::make_integer_sequence<int, SPECIAL_SCENE_TYPES>{});
     gRealUnitList = BattleHooks.unitListUpdate;
     BattleHooks.unitListUpdate = Watch;
     gRealMap = BattleHooks.map;
@@ -238,6 +296,7 @@ Played Play(const std::string& scriptPath) {
   played.funds = GameState.funds;
   played.saved = dir.Exists("save/savedata00.sav");
   GameHooksReset();
+  SpecialSceneCallsReset();
   ConfigDefault();
   gPlayed = nullptr;
   return played;
@@ -332,21 +391,22 @@ TEST(MissionReplay, TheOrganizeScreenAndTheFortCommandInTheFirstBattle) {
 }
 
 // The first mission won by the player's own orders: unit 1 builds sandbags
-// from its command menu; unit 2 gets a route of two points
-// to the ford and, with Shift held, an enemy to attack, three orders in one visit that
-// a cancel ends and keeps. (No special weapon: the party's morale, 10 and 0
-// after the opening scene, stays below the cheapest cost, 40, in mission 0.)
+// from its command menu; unit 2 gets a route of two points to the ford
+// and, with Shift held, an enemy to attack, three orders in one visit that
+// a cancel ends and keeps; then unit 1 picks its lance from the command
+// menu and an enemy on the ford for it, walks into reach and fires.
 TEST(MissionReplay, TheFirstMissionIsWonByThePlayersOrders) {
   const Played p = Play(SCRIPT_DIR "/mission0_orders.replay");
   ASSERT_EQ(p.battles.size(), 1u);
   const Battle& b = p.battles[0];
   EXPECT_EQ(b.result, BATTLE_VICTORY);
   EXPECT_EQ(b.fired[18], 0) << "the ford was held";
+  EXPECT_EQ(b.fired[24], 1) << "and holding it raised the morale";
   EXPECT_EQ(b.fired[10], 1);
   EXPECT_EQ(b.ownLeft, 2);
   EXPECT_EQ(b.enemyLeft, 0);
 
-  ASSERT_EQ(b.commands.size(), 2u) << "a build site, then order targets";
+  ASSERT_EQ(b.commands.size(), 3u) << "a build site, order targets, a special's target";
   const Command& build = b.commands[0];
   EXPECT_EQ(build.screen, SCREEN_BUILD);
   EXPECT_EQ(build.slot, 1);
@@ -366,7 +426,25 @@ TEST(MissionReplay, TheFirstMissionIsWonByThePlayersOrders) {
   EXPECT_EQ(route.attackTargetSide, 2);
   // The river starts at column 17 (x 3400); the party stood at columns 6 and 7.
   EXPECT_GT(b.farthestX[2], 3400.0f) << "unit 2 walked its route to the ford";
-  EXPECT_LT(b.farthestX[1], 3000.0f) << "unit 1 stayed on its own bank to build";
+  EXPECT_LT(b.commands[2].farthestX, 3000.0f) << "unit 1 stayed on its own bank to build";
+  EXPECT_LT(b.farthestX[1], 3400.0f) << "and walked only to the water to fire";
+
+  constexpr int kLance = 0, kLanceCost = 50;
+  const Command& special = b.commands[2];
+  EXPECT_EQ(special.screen, SCREEN_SPECIAL);
+  EXPECT_EQ(special.slot, 1);
+  EXPECT_EQ(special.result, 1);
+  EXPECT_EQ(special.special, kLance);
+  EXPECT_EQ(special.orders[0], ORDER_SPECIAL);
+  ASSERT_EQ(b.firings.size(), 1u) << "only the player's special was fired";
+  const Firing& f = b.firings[0];
+  EXPECT_EQ(f.slot, 1);
+  EXPECT_EQ(f.special, kLance);
+  EXPECT_EQ(f.targetType, TARGET_UNIT);
+  EXPECT_EQ(f.targetSide, 2);
+  EXPECT_GE(f.moraleBefore, kLanceCost);
+  EXPECT_EQ(f.moraleAfter, f.moraleBefore - kLanceCost) << "its cost paid from the morale";
+  EXPECT_LT(f.targetHpAfter, f.targetHpBefore) << "the lance struck the enemy chosen";
 }
 
 // After the won first mission the intermission is walked through: a talk,
