@@ -3,7 +3,8 @@
 // question, the title card and the battle, which sets itself up from the
 // mission's event files. One script wins it and the progress moves on; the
 // other withdraws, loses, answers the retry question yes and the same
-// mission starts again. The scripts (tests/app/*.replay) are the ones
+// mission starts again. One more goes on into the second mission and wins
+// it by the player's orders. The scripts (tests/app/*.replay) are the ones
 // game-replay runs by hand; here they run headless on the virtual clock.
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ struct Command {
   int orders[4] = {};                                 // the first four order kinds
   int attackTargetType = 0;                           // of the last attack order given
   int attackTargetSide = 0;                           // the side of the unit it aims at
+  std::string attackFort;                             // the id of the fort it aims at
   int buildType = -1;
   int special = -1;     // the special weapon it has ordered
   float farthestX = 0;  // the unit's most eastern position so far
@@ -73,6 +75,8 @@ struct Battle {
   int soldiers = 0, funds = 0;
   std::vector<Command> commands;
   std::vector<Firing> firings;
+  std::vector<std::vector<Command>> mapOrders;  // each map screen visit: the own units' orders
+  int fortSide[FORT_COUNT] = {};                // in the battle's last frame
   float farthestX[3] = {};  // the most eastern position of the units numbered 1 and 2
   int ownSandbags = 0, ownSandbagsMost = 0;
 };
@@ -119,6 +123,7 @@ void Watch() {
       gNow.farthestX[slot] = std::max(gNow.farthestX[slot], u.body.pos.x);
   }
   for (int d = 0; d < FORT_DOCKS; d++) gNow.fortDock[d] = FortTable[0].dockUnitType[d];
+  for (int f = 0; f < FORT_COUNT; f++) gNow.fortSide[f] = FortTable[f].side;
   gNow.soldiers = GameState.soldiers;
   gNow.funds = GameState.funds;
   gNow.ownSandbags = 0;
@@ -142,8 +147,11 @@ Command Seen(int screen, int unit, int result) {
   for (int n = 0; n < 4; n++) {
     c.orders[n] = u.orders[n].kind;
     if (u.orders[n].kind == ORDER_ATTACK) {
-      c.attackTargetType = u.orders[n].target.type;
-      c.attackTargetSide = SideOf(u.orders[n].target);
+      const TargetRef& t = u.orders[n].target;
+      c.attackTargetType = t.type;
+      c.attackTargetSide = SideOf(t);
+      if (t.type == TARGET_FORT && t.fort >= 0 && t.fort < FORT_COUNT)
+        c.attackFort = FortTable[t.fort].id;
     }
   }
   c.buildType = u.buildType;
@@ -246,7 +254,14 @@ Played Play(const std::string& scriptPath, bool playMission1 = false) {
     gRealMenu = BattleHooks.overallCommand;
     BattleHooks.map = [] {
       gPlayed->maps++;
-      return gRealMap();
+      const int r = gRealMap();
+      std::vector<Command> own;
+      for (int slot = 1; slot <= 3; slot++)
+        for (int n = 0; n < UNIT_COUNT; n++)
+          if (UnitData[n].state > 0 && UnitData[n].side == 1 && UnitData[n].playerSlot == slot)
+            own.push_back(Seen(-1, n, r));
+      gNow.mapOrders.push_back(own);
+      return r;
     };
     BattleHooks.overallCommand = [] {
       gPlayed->menus++;
@@ -481,6 +496,46 @@ TEST(MissionReplay, TheIntermissionAfterTheFirstMissionIsWalkedThrough) {
   EXPECT_EQ(g.referenceAvail[12], 0) << "opened and closed in mission 0";
   EXPECT_EQ(g.mission, 1);
   EXPECT_TRUE(p.saved) << "the save slot was written";
+}
+
+// The second mission from a new game: the first one won as in
+// mission0_victory.replay, the intermission left by its sortie, and then
+// every order given on the map screen. The party takes the neutral hut
+// outpost first, then marches along the north edge of the forest and takes
+// the fortress.
+TEST(MissionReplay, TheSecondMissionIsWonByThePlayersOrders) {
+  const Played p = Play(SCRIPT_DIR "/mission1_orders.replay", true);
+  ASSERT_EQ(p.battles.size(), 2u);
+  EXPECT_EQ(p.battles[0].result, BATTLE_VICTORY);
+  const Battle& b = p.battles[1];
+  EXPECT_EQ(b.mission, 1);
+  EXPECT_EQ(b.result, BATTLE_VICTORY);
+  EXPECT_TRUE(SetUpFromItsFiles(b));
+  EXPECT_EQ(b.fired[10], 1) << "won by taking the fortress";
+  EXPECT_EQ(b.fired[12], 0) << "within the time limit";
+  EXPECT_EQ(b.fired[20], 1) << "the completed card";
+  constexpr int kFortress = 1, kHut = 3;
+  EXPECT_EQ(b.fortSide[kFortress], 1);
+  EXPECT_EQ(b.fortSide[kHut], 1) << "the hut outpost was taken on the way";
+  EXPECT_GE(b.ownLeft, 1);
+  // Then the promotion, and the intermission after it stands when the window closes.
+  EXPECT_EQ(p.steps,
+            (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 101, 102, 103, 104, 105, 106}))
+      << ::testing::PrintToString(p.stepFrames);
+
+  ASSERT_EQ(b.mapOrders.size(), 2u) << "two visits of the map screen";
+  const std::vector<int> toTheHut{ORDER_MOVE, ORDER_ATTACK, ORDER_NONE, ORDER_NONE};
+  const std::vector<int> toTheFortress{ORDER_MOVE, ORDER_MOVE, ORDER_MOVE, ORDER_ATTACK};
+  for (int visit = 0; visit < 2; visit++) {
+    ASSERT_EQ(b.mapOrders[visit].size(), 3u) << visit;
+    for (const Command& c : b.mapOrders[visit]) {
+      EXPECT_EQ(std::vector<int>(c.orders, c.orders + 4), visit == 0 ? toTheHut : toTheFortress)
+          << "visit " << visit << " unit " << c.slot;
+      EXPECT_EQ(c.attackTargetType, TARGET_FORT);
+      EXPECT_EQ(c.attackFort, visit == 0 ? "ft03" : "ft01")
+          << "visit " << visit << " unit " << c.slot;
+    }
+  }
 }
 
 }  // namespace
