@@ -117,7 +117,9 @@ int TutorialMenuScreen() {
 int TutorialMenu() {
   while (MessageStep() == 0) {
     const int id = TutorialMenuScreen();
-    if (id == kClosed || id < 0 || id >= kBack) break;
+    // kClosed is below 0: a closed window, the way back and any id past the
+    // lessons all leave.
+    if (id < 0 || id >= kBack) break;
     kLessons[id]();
   }
   StopBgm();

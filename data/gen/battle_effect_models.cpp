@@ -10,7 +10,10 @@
 //  1 streak: the same square, stretched along y by the debris that flies
 //  2 warp ring: a ring board (material 0) and a wall down to the ground
 //    (material 1, drawn at 0.6 of the opacity), 100 behind its origin
-//  3 puff: a ball (material 0) in three crossed boards (material 1)
+//  3 puff: a ball (material 0) in three crossed boards (material 1), 32
+//    across: the line smokes grow it up to twentyfold (a cannon's blast
+//    smoke), and a larger shell would close round the cut-in camera 500
+//    away and wash its view white
 //  4 crystal and 5 fragment: lit chunks, a bright material 0 and a dark 1
 //  6 pointer: an arrow up to a tip at the origin (drawn upside down over
 //    the pointed ground)
@@ -52,10 +55,10 @@ void EffectModel(ModelKit& kit, int n) {
     }
     case 3: {
       const int m1 = kit.Material("shell", Rgb(255, 255, 255), true);
-      kit.Ball(frame, m0, V(0, 0, 0), V(55, 55, 55), 5, 10);
-      Board(kit, frame, m1, V(0, 0, 0), x, y, 100);
-      Board(kit, frame, m1, V(0, 0, 0), x, z, 100);
-      Board(kit, frame, m1, V(0, 0, 0), y, z, 100);
+      kit.Ball(frame, m0, V(0, 0, 0), V(9, 9, 9), 5, 10);
+      Board(kit, frame, m1, V(0, 0, 0), x, y, 16);
+      Board(kit, frame, m1, V(0, 0, 0), x, z, 16);
+      Board(kit, frame, m1, V(0, 0, 0), y, z, 16);
       break;
     }
     case 4: {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
+
+#include "data/gen/battle_canvas.h"
 
 namespace bgen {
 
@@ -25,6 +28,8 @@ void Basis(Vec3 d, Vec3* u, Vec3* w) {
   *w = Unit(Cross(d, *u));
 }
 
+int Byte(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
 bool SamePose(const FramePose& a, const FramePose& b) {
   auto same = [](Vec3 p, Vec3 q) {
     return std::fabs(p.x - q.x) < 1e-5f && std::fabs(p.y - q.y) < 1e-5f && std::fabs(p.z - q.z) < 1e-5f;
@@ -39,20 +44,37 @@ ColorF Rgb(int r, int g, int b) { return ColorF{r / 255.0f, g / 255.0f, b / 255.
 int ModelKit::Material(const std::string& name, ColorF diffuse, bool textured) {
   Mv1MaterialDesc m;
   m.name = name;
-  m.diffuse = diffuse;
-  m.ambient = ColorF{diffuse.r * 0.6f, diffuse.g * 0.6f, diffuse.b * 0.6f, 1.0f};
   m.specular = ColorF{0.25f, 0.25f, 0.25f, 1.0f};
   m.power = 12.0f;
+  int texture = -1;
   if (textured) {
-    if (model_.textures.empty()) {
+    if (effectTexture_ < 0) {
       Mv1TextureDesc t;
       t.name = "effect";  // no picture: plain white until the battle binds one
       model_.textures.push_back(t);
+      effectTexture_ = static_cast<int>(model_.textures.size()) - 1;
     }
-    m.diffuseLayers.push_back(Mv1LayerDesc{0, 0});
+    texture = effectTexture_;
+    m.diffuse = diffuse;
+  } else {
+    char file[32];
+    std::snprintf(file, sizeof file, "paint_%02x%02x%02x.bmp", Byte(diffuse.r), Byte(diffuse.g), Byte(diffuse.b));
+    for (size_t i = 0; i < model_.textures.size() && texture < 0; i++) {
+      if (model_.textures[i].colourPath == file) texture = static_cast<int>(i);
+    }
+    if (texture < 0) {
+      Mv1TextureDesc t;
+      t.name = std::string(file, std::strlen(file) - 4);
+      t.colourPath = file;
+      model_.textures.push_back(t);
+      paints_.push_back(Paint{file, ColorF{diffuse.r, diffuse.g, diffuse.b, 1.0f}});
+      texture = static_cast<int>(model_.textures.size()) - 1;
+    }
+    m.diffuse = ColorF{1.0f, 1.0f, 1.0f, diffuse.a};  // a see-through part keeps its opacity
   }
+  m.ambient = ColorF{m.diffuse.r * 0.6f, m.diffuse.g * 0.6f, m.diffuse.b * 0.6f, 1.0f};
+  m.diffuseLayers.push_back(Mv1LayerDesc{texture, 0});
   model_.materials.push_back(m);
-  textured_.push_back(textured);
   return static_cast<int>(model_.materials.size()) - 1;
 }
 
@@ -91,11 +113,10 @@ int ModelKit::Normal(int frame, Vec3 n) {
 
 int ModelKit::Vertex(int frame, int material, int position, int normal, float u, float v) {
   MeshBuild& m = meshes_[{frame, material}];
-  m.textured = textured_[material];
   Mv1MeshVertexDesc d;
   d.position = position;
   d.normal = normal;
-  if (m.textured) d.uv = {u, v};
+  d.uv = {u, v};
   m.vertices.push_back(d);
   return static_cast<int>(m.vertices.size()) - 1;
 }
@@ -293,7 +314,7 @@ void ModelKit::Limb(int material, const std::vector<int>& chain, float r0, float
     v.position = static_cast<int>(sf.positions.size()) - 1;
     v.normal = static_cast<int>(sf.normals.size()) - 1;
     MeshBuild& m = meshes_[{skin, material}];
-    m.textured = false;
+    v.uv = {0, 0};  // a paint is one colour all over
     m.vertices.push_back(v);
     list.vertices.push_back(static_cast<int>(m.vertices.size()) - 1);
     return static_cast<int>(list.vertices.size()) - 1;
@@ -366,7 +387,7 @@ Mv1ModelDesc ModelKit::Build() const {
     Mv1MeshDesc mesh;
     mesh.frame = key.first;
     mesh.material = key.second;
-    mesh.uvSetCount = m.textured ? 1 : 0;
+    mesh.uvSetCount = 1;  // every material has a texture
     mesh.vertices = m.vertices;
     if (key.first == skinFrame_) {
       for (const SkinList& s : skinLists_) {
@@ -450,6 +471,11 @@ void GenWriteModel(GenContext& ctx, const std::string& relPath, const ModelKit& 
     return;
   }
   GenWriteFile(ctx, relPath, Mv1PackImage(image));
+  const std::string folder = relPath.substr(0, relPath.rfind('/') + 1);
+  for (const ModelKit::Paint& p : kit.Paints()) {
+    const ColorF& c = p.colour;
+    GenWritePicture(ctx, folder + p.file, Canvas(4, 4, Argb(255, Byte(c.r), Byte(c.g), Byte(c.b))), 24);
+  }
 }
 
 float Smooth(float x) {

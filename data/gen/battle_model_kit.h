@@ -38,10 +38,21 @@ using Pose = std::map<int, FramePose>;
 
 class ModelKit {
  public:
-  // A plain-coloured material; `textured` gives it texture 0 (a blank
-  // texture record, white until the battle binds a picture to it).
+  // A painted material: its colour is a plain picture beside the model
+  // (paint_RRGGBB.bmp) under a white diffuse colour, because the battle
+  // whitens the ambient colour of every unit, fort and object material (and
+  // the diffuse one of objects): only a texture keeps a part's colour on
+  // the side the sun does not reach. `textured` instead gives it the blank
+  // texture record the battle binds an effect picture to (white until then)
+  // and keeps `diffuse` as the material's colour.
   int Material(const std::string& name, ColorF diffuse, bool textured = false);
   int MaterialCount() const { return static_cast<int>(model_.materials.size()); }
+  // The paint pictures the materials use: file name and colour.
+  struct Paint {
+    std::string file;
+    ColorF colour;
+  };
+  const std::vector<Paint>& Paints() const { return paints_; }
 
   // A frame at `at` in its parent (-1: a top frame), resting turned by `rotation`.
   int Frame(const std::string& name, int parent, Vec3 at, Vec3 rotation = V(0, 0, 0));
@@ -81,7 +92,6 @@ class ModelKit {
   struct MeshBuild {
     std::vector<Mv1MeshVertexDesc> vertices;
     std::vector<int> indices;
-    bool textured = false;
   };
   struct SkinList {
     int material;
@@ -104,15 +114,17 @@ class ModelKit {
 
   Mv1ModelDesc model_;
   std::map<std::pair<int, int>, MeshBuild> meshes_;  // (frame, material)
-  std::vector<bool> textured_;
+  std::vector<Paint> paints_;
+  int effectTexture_ = -1;  // the blank record of the effect materials, -1 before the first
   int skinFrame_ = -1;
   std::vector<int> boneFrames_;  // skin bone frames, boneUse order
   std::vector<SkinList> skinLists_;
   std::vector<AnimBuild> anims_;
 };
 
-// Writes the kit's model at relPath of the game folder; a refusal of the
-// writer is reported and counted as a failure of the generator.
+// Writes the kit's model at relPath of the game folder, with its paint
+// pictures in the same folder; a refusal of the writer is reported and
+// counted as a failure of the generator.
 void GenWriteModel(GenContext& ctx, const std::string& relPath, const ModelKit& kit);
 
 // Smooth step of x clamped to 0..1, and a linear blend.
