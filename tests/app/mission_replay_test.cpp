@@ -3,7 +3,8 @@
 // question, the title card and the battle, which sets itself up from the
 // mission's event files. One script wins it and the progress moves on; the
 // other withdraws, loses, answers the retry question yes and the same
-// mission starts again. The scripts (tests/app/*.replay) are the ones
+// mission starts again. One more goes on into the second mission and wins
+// it by the player's orders. The scripts (tests/app/*.replay) are the ones
 // game-replay runs by hand; here they run headless on the virtual clock.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/battle_wiring.h"
@@ -25,6 +27,7 @@
 #include "battle/forts/fort.h"
 #include "battle/infantry/infantry.h"
 #include "battle/mission/mission_event.h"
+#include "battle/specials/special_scene.h"
 #include "battle/units/unit.h"
 #include "platform/kit.h"
 #include "platform/script_driver.h"
@@ -44,7 +47,19 @@ struct Command {
   int orders[4] = {};                                 // the first four order kinds
   int attackTargetType = 0;                           // of the last attack order given
   int attackTargetSide = 0;                           // the side of the unit it aims at
+  std::string attackFort;                             // the id of the fort it aims at
   int buildType = -1;
+  int special = -1;     // the special weapon it has ordered
+  float farthestX = 0;  // the unit's most eastern position so far
+};
+
+// A special weapon fired: by whom, which, at what, and the morale before
+// its cost was paid and in the next frame.
+struct Firing {
+  int slot = 0, special = -1;
+  int targetType = 0, targetSide = 0;
+  float targetHpBefore = 0, targetHpAfter = 0;  // as its scene began, after its effect
+  int moraleBefore = -1, moraleAfter = -1;
 };
 
 struct Battle {
@@ -59,6 +74,9 @@ struct Battle {
   int fortDock[FORT_DOCKS] = {-1, -1, -1, -1};
   int soldiers = 0, funds = 0;
   std::vector<Command> commands;
+  std::vector<Firing> firings;
+  std::vector<std::vector<Command>> mapOrders;  // each map screen visit: the own units' orders
+  int fortSide[FORT_COUNT] = {};                // in the battle's last frame
   float farthestX[3] = {};  // the most eastern position of the units numbered 1 and 2
   int ownSandbags = 0, ownSandbagsMost = 0;
 };
@@ -72,11 +90,13 @@ struct Played {
   int organizes = 0, fortCommands = 0;
   GameStateRecord atMission1{};  // the game state as mission 1's battle was called
   bool reachedMission1 = false;
-  bool saved = false;  // the first save slot was written
+  bool saved = false;         // the first save slot was written
+  bool playMission1 = false;  // mission 1's battle is played, not only reached
 };
 
 Played* gPlayed = nullptr;
 Battle gNow;
+int gFiringUnit = -1;  // whose cost is paid before the next frame
 int (*gRealMap)() = nullptr;
 int (*gRealMenu)() = nullptr;
 int (*gRealOrganize)(int, int) = nullptr;
@@ -87,6 +107,10 @@ void (*gRealUnitList)() = nullptr;
 // and own sandbags on the field and how far east the party went.
 void Watch() {
   gRealUnitList();
+  if (gFiringUnit >= 0 && !gNow.firings.empty()) {
+    gNow.firings.back().moraleAfter = UnitData[gFiringUnit].morale;
+    gFiringUnit = -1;
+  }
   gNow.ownLeft = gNow.enemyLeft = 0;
   for (int n = 0; n < UNIT_COUNT; n++) {
     const UnitDataRecord& u = UnitData[n];
@@ -99,6 +123,7 @@ void Watch() {
       gNow.farthestX[slot] = std::max(gNow.farthestX[slot], u.body.pos.x);
   }
   for (int d = 0; d < FORT_DOCKS; d++) gNow.fortDock[d] = FortTable[0].dockUnitType[d];
+  for (int f = 0; f < FORT_COUNT; f++) gNow.fortSide[f] = FortTable[f].side;
   gNow.soldiers = GameState.soldiers;
   gNow.funds = GameState.funds;
   gNow.ownSandbags = 0;
@@ -122,12 +147,50 @@ Command Seen(int screen, int unit, int result) {
   for (int n = 0; n < 4; n++) {
     c.orders[n] = u.orders[n].kind;
     if (u.orders[n].kind == ORDER_ATTACK) {
-      c.attackTargetType = u.orders[n].target.type;
-      c.attackTargetSide = SideOf(u.orders[n].target);
+      const TargetRef& t = u.orders[n].target;
+      c.attackTargetType = t.type;
+      c.attackTargetSide = SideOf(t);
+      if (t.type == TARGET_FORT && t.fort >= 0 && t.fort < FORT_COUNT)
+        c.attackFort = FortTable[t.fort].id;
     }
   }
   c.buildType = u.buildType;
+  c.special = u.special;
+  if (c.slot == 1 || c.slot == 2) c.farthestX = gNow.farthestX[c.slot];
   return c;
+}
+
+float SpecialTargetHp(const UnitDataRecord& u) {
+  const TargetRef& t = u.specialTarget;
+  return t.type == TARGET_UNIT && t.unit >= 0 && t.unit < UNIT_COUNT ? UnitData[t.unit].hp : 0;
+}
+
+// Every cut-in scene is watched as it begins, and the pull-back after the
+// effect, before the morale is paid.
+SpecialSceneCalls gRealScenes;
+template <int Type>
+void WatchedScene(UnitDataRecord* u) {
+  Firing f;
+  f.slot = u->playerSlot;
+  f.special = u->special;
+  f.targetType = u->specialTarget.type;
+  f.targetSide = SideOf(u->specialTarget);
+  f.targetHpBefore = SpecialTargetHp(*u);
+  f.moraleBefore = u->morale;
+  gNow.firings.push_back(f);
+  gRealScenes.scene[Type](u);
+}
+void WatchedAfter(UnitDataRecord* u) {
+  gRealScenes.after(u);
+  if (gNow.firings.empty()) return;
+  gNow.firings.back().targetHpAfter = SpecialTargetHp(*u);
+  gFiringUnit = u->index;
+}
+template <int... Type>
+void WatchScenes(std::integer_sequence<int, Type...>) {
+  gRealScenes = SpecialScenes;
+  ((SpecialScenes.scene[Type] = WatchedScene<Type>), ...);
+  SpecialScenes.after = WatchedAfter;
 }
 
 int (*gRealTarget)(int) = nullptr;
@@ -135,7 +198,7 @@ int (*gRealSpecial)(int) = nullptr;
 int (*gRealBuild)(int) = nullptr;
 
 int WatchedBattle() {
-  if (GameState.mission == 1) {
+  if (GameState.mission == 1 && !gPlayed->playMission1) {
     // Far enough: the walk ends as mission 1 is sortied into.
     gPlayed->atMission1 = GameState;
     gPlayed->reachedMission1 = true;
@@ -146,6 +209,7 @@ int WatchedBattle() {
     return BATTLE_TITLE;
   }
   gNow = Battle{};
+  gFiringUnit = -1;
   gNow.mission = GameState.mission;
   gNow.result = BattleMain();
   // The event tables stay until the next set-up.
@@ -171,8 +235,9 @@ std::string ReadText(const std::string& path) {
 
 // The game from its start under the script, every module real; only the
 // battle is watched.
-Played Play(const std::string& scriptPath) {
+Played Play(const std::string& scriptPath, bool playMission1 = false) {
   Played played;
+  played.playMission1 = playMission1;
   gPlayed = &played;
   TempGameDir dir;
   CopyGameFolder(GAMEDATA_DIR, dir.path());
@@ -182,13 +247,21 @@ Played Play(const std::string& scriptPath) {
   GameHooksReset();
   GameHooks.battleInitOnce = [] {
     BattleInitWired();
+    WatchScenes(std::make_integer_sequence<int, SPECIAL_SCENE_TYPES>{});
     gRealUnitList = BattleHooks.unitListUpdate;
     BattleHooks.unitListUpdate = Watch;
     gRealMap = BattleHooks.map;
     gRealMenu = BattleHooks.overallCommand;
     BattleHooks.map = [] {
       gPlayed->maps++;
-      return gRealMap();
+      const int r = gRealMap();
+      std::vector<Command> own;
+      for (int slot = 1; slot <= 3; slot++)
+        for (int n = 0; n < UNIT_COUNT; n++)
+          if (UnitData[n].state > 0 && UnitData[n].side == 1 && UnitData[n].playerSlot == slot)
+            own.push_back(Seen(-1, n, r));
+      gNow.mapOrders.push_back(own);
+      return r;
     };
     BattleHooks.overallCommand = [] {
       gPlayed->menus++;
@@ -238,6 +311,7 @@ Played Play(const std::string& scriptPath) {
   played.funds = GameState.funds;
   played.saved = dir.Exists("save/savedata00.sav");
   GameHooksReset();
+  SpecialSceneCallsReset();
   ConfigDefault();
   gPlayed = nullptr;
   return played;
@@ -332,21 +406,22 @@ TEST(MissionReplay, TheOrganizeScreenAndTheFortCommandInTheFirstBattle) {
 }
 
 // The first mission won by the player's own orders: unit 1 builds sandbags
-// from its command menu; unit 2 gets a route of two points
-// to the ford and, with Shift held, an enemy to attack, three orders in one visit that
-// a cancel ends and keeps. (No special weapon: the party's morale, 10 and 0
-// after the opening scene, stays below the cheapest cost, 40, in mission 0.)
+// from its command menu; unit 2 gets a route of two points to the ford
+// and, with Shift held, an enemy to attack, three orders in one visit that
+// a cancel ends and keeps; then unit 1 picks its lance from the command
+// menu and an enemy on the ford for it, walks into reach and fires.
 TEST(MissionReplay, TheFirstMissionIsWonByThePlayersOrders) {
   const Played p = Play(SCRIPT_DIR "/mission0_orders.replay");
   ASSERT_EQ(p.battles.size(), 1u);
   const Battle& b = p.battles[0];
   EXPECT_EQ(b.result, BATTLE_VICTORY);
   EXPECT_EQ(b.fired[18], 0) << "the ford was held";
+  EXPECT_EQ(b.fired[24], 1) << "and holding it raised the morale";
   EXPECT_EQ(b.fired[10], 1);
   EXPECT_EQ(b.ownLeft, 2);
   EXPECT_EQ(b.enemyLeft, 0);
 
-  ASSERT_EQ(b.commands.size(), 2u) << "a build site, then order targets";
+  ASSERT_EQ(b.commands.size(), 3u) << "a build site, order targets, a special's target";
   const Command& build = b.commands[0];
   EXPECT_EQ(build.screen, SCREEN_BUILD);
   EXPECT_EQ(build.slot, 1);
@@ -366,7 +441,25 @@ TEST(MissionReplay, TheFirstMissionIsWonByThePlayersOrders) {
   EXPECT_EQ(route.attackTargetSide, 2);
   // The river starts at column 17 (x 3400); the party stood at columns 6 and 7.
   EXPECT_GT(b.farthestX[2], 3400.0f) << "unit 2 walked its route to the ford";
-  EXPECT_LT(b.farthestX[1], 3000.0f) << "unit 1 stayed on its own bank to build";
+  EXPECT_LT(b.commands[2].farthestX, 3000.0f) << "unit 1 stayed on its own bank to build";
+  EXPECT_LT(b.farthestX[1], 3400.0f) << "and walked only to the water to fire";
+
+  constexpr int kLance = 0, kLanceCost = 50;
+  const Command& special = b.commands[2];
+  EXPECT_EQ(special.screen, SCREEN_SPECIAL);
+  EXPECT_EQ(special.slot, 1);
+  EXPECT_EQ(special.result, 1);
+  EXPECT_EQ(special.special, kLance);
+  EXPECT_EQ(special.orders[0], ORDER_SPECIAL);
+  ASSERT_EQ(b.firings.size(), 1u) << "only the player's special was fired";
+  const Firing& f = b.firings[0];
+  EXPECT_EQ(f.slot, 1);
+  EXPECT_EQ(f.special, kLance);
+  EXPECT_EQ(f.targetType, TARGET_UNIT);
+  EXPECT_EQ(f.targetSide, 2);
+  EXPECT_GE(f.moraleBefore, kLanceCost);
+  EXPECT_EQ(f.moraleAfter, f.moraleBefore - kLanceCost) << "its cost paid from the morale";
+  EXPECT_LT(f.targetHpAfter, f.targetHpBefore) << "the lance struck the enemy chosen";
 }
 
 // After the won first mission the intermission is walked through: a talk,
@@ -403,6 +496,46 @@ TEST(MissionReplay, TheIntermissionAfterTheFirstMissionIsWalkedThrough) {
   EXPECT_EQ(g.referenceAvail[12], 0) << "opened and closed in mission 0";
   EXPECT_EQ(g.mission, 1);
   EXPECT_TRUE(p.saved) << "the save slot was written";
+}
+
+// The second mission from a new game: the first one won as in
+// mission0_victory.replay, the intermission left by its sortie, and then
+// every order given on the map screen. The party takes the neutral hut
+// outpost first, then marches along the north edge of the forest and takes
+// the fortress.
+TEST(MissionReplay, TheSecondMissionIsWonByThePlayersOrders) {
+  const Played p = Play(SCRIPT_DIR "/mission1_orders.replay", true);
+  ASSERT_EQ(p.battles.size(), 2u);
+  EXPECT_EQ(p.battles[0].result, BATTLE_VICTORY);
+  const Battle& b = p.battles[1];
+  EXPECT_EQ(b.mission, 1);
+  EXPECT_EQ(b.result, BATTLE_VICTORY);
+  EXPECT_TRUE(SetUpFromItsFiles(b));
+  EXPECT_EQ(b.fired[10], 1) << "won by taking the fortress";
+  EXPECT_EQ(b.fired[12], 0) << "within the time limit";
+  EXPECT_EQ(b.fired[20], 1) << "the completed card";
+  constexpr int kFortress = 1, kHut = 3;
+  EXPECT_EQ(b.fortSide[kFortress], 1);
+  EXPECT_EQ(b.fortSide[kHut], 1) << "the hut outpost was taken on the way";
+  EXPECT_GE(b.ownLeft, 1);
+  // Then the promotion, and the intermission after it stands when the window closes.
+  EXPECT_EQ(p.steps,
+            (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 101, 102, 103, 104, 105, 106}))
+      << ::testing::PrintToString(p.stepFrames);
+
+  ASSERT_EQ(b.mapOrders.size(), 2u) << "two visits of the map screen";
+  const std::vector<int> toTheHut{ORDER_MOVE, ORDER_ATTACK, ORDER_NONE, ORDER_NONE};
+  const std::vector<int> toTheFortress{ORDER_MOVE, ORDER_MOVE, ORDER_MOVE, ORDER_ATTACK};
+  for (int visit = 0; visit < 2; visit++) {
+    ASSERT_EQ(b.mapOrders[visit].size(), 3u) << visit;
+    for (const Command& c : b.mapOrders[visit]) {
+      EXPECT_EQ(std::vector<int>(c.orders, c.orders + 4), visit == 0 ? toTheHut : toTheFortress)
+          << "visit " << visit << " unit " << c.slot;
+      EXPECT_EQ(c.attackTargetType, TARGET_FORT);
+      EXPECT_EQ(c.attackFort, visit == 0 ? "ft03" : "ft01")
+          << "visit " << visit << " unit " << c.slot;
+    }
+  }
 }
 
 }  // namespace
