@@ -76,9 +76,15 @@ Page* PageAt(int page) {
   return &p;
 }
 
+// A shelf takes a w x h piece when the piece is not taller than the shelf,
+// the shelf not much taller than the piece, and the row has room left.
+bool ShelfTakes(int shelfH, int shelfX, int w, int h) {
+  return h <= shelfH && shelfH <= h + h / 2 + 2 && shelfX + w <= kAtlasWidth;
+}
+
 bool AllocIn(Page& p, int w, int h, int* x, int* y) {
   for (Shelf& s : p.shelves) {
-    if (h <= s.h && s.h <= h + h / 2 + 2 && s.x + w <= kAtlasWidth) {
+    if (ShelfTakes(s.h, s.x, w, h)) {
       *x = s.x;
       *y = s.y;
       s.x += w + kPad;
@@ -95,7 +101,7 @@ bool AllocIn(Page& p, int w, int h, int* x, int* y) {
 
 bool PinIn(Page& p, int w, int h, int* x, int* y) {
   for (PinShelf& s : p.pins) {
-    if (h <= s.h && s.h <= h + h / 2 + 2 && s.x + w <= kAtlasWidth) {
+    if (ShelfTakes(s.h, s.x, w, h)) {
       *x = s.x;
       *y = s.y;
       s.x += w + kPad;

@@ -33,6 +33,7 @@
 #include "shell/battle_tables.h"
 #include "shell/campaign_tables.h"
 #include "shell/game_state.h"
+#include "tests/battle/support/sample_battle_kit.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace {
@@ -42,54 +43,14 @@ struct SampleMission {
   const char* ownBase;  // the name of fort row 0
 };
 
-class SampleBattleFiles : public ReportingTest,
+class SampleBattleFiles : public SampleBattleKit,
                           public ::testing::WithParamInterface<SampleMission> {
  protected:
-  void SetUp() override {
-    ReportingTest::SetUp();
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    ASSERT_EQ(chdir(GAMEDATA_DIR), 0);
-  }
-  void TearDown() override {
-    if (started_) {
-      BattleTearDown();
-      BattleInitOnce();
-      ModelSystemTerm();
-      KitEnd();
-    }
-    ASSERT_EQ(chdir(previous_.c_str()), 0);
-    ReportingTest::TearDown();
-  }
-  // The kit on the offscreen driver under a script, the tables, a new
-  // game's roster and the battle's set-up, as a battle step has them.
-  void Start(const std::string& script, int64_t frameLimit = 5000) {
-    KitOptions o;
-    o.noAudio = true;
-    KitSetOptions(o);
-    DisplaySetMode(800, 600, 32, 60);
-    WindowSetMode(1);
-    std::string error;
-    ASSERT_TRUE(ScriptDriverStartText(script, frameLimit, &error)) << error;
-    ASSERT_EQ(KitStart(), 0);
-    started_ = true;
-    ModelSystemInit();
-    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit,
-                      ObjectStatusInit, PromotionStatusInit}) {
-      ASSERT_EQ(load(), 1);
-    }
-    GameStateReset();
-    BattleInitOnce();
-    BattleSetUp();
-    CameraSetNearFar(20, 6000);
-    ErrorLogClear();
-  }
   static std::string Path(const char* name, const char* ext) {
     return std::string("battle\\map\\") + name + ext;
   }
   static std::string Picture(const std::string& name) {
-    return std::string(GAMEDATA_DIR) + "/../sample_battle_" + name + ".png";
+    return SampleBattleKit::Picture("sample_battle_" + name);
   }
   // Everything of the map and its units on the ground the map gives.
   static void ExpectOnTheGround() {
@@ -126,13 +87,10 @@ class SampleBattleFiles : public ReportingTest,
     for (const UnitDataRecord& u : UnitData) n += u.state != UNIT_FREE && u.side == side;
     return n;
   }
-
-  std::string previous_;
-  bool started_ = false;
 };
 
 TEST_P(SampleBattleFiles, TheMapAndItsUnitsLoadWithoutAReportAndDraw) {
-  Start("");
+  StartKit("");
   const char* name = GetParam().name;
   ASSERT_EQ(BlockLoad(Path(name, ".blo").c_str()), 1);
   ASSERT_EQ(UnitLoad(Path(name, ".uni").c_str()), 1);
@@ -209,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Missions, SampleBattleFiles,
 // camera flies to the first, which appears in its warp, kept as a picture;
 // then the window closes, and the scenes end with every unit still made.
 TEST_F(SampleBattleFiles, TheReinforcementsComeInTheEntranceScene) {
-  Start("30 capture " + Picture("m00_entrance") + "\n", 31);
+  StartKit("30 capture " + Picture("m00_entrance") + "\n", 31);
   ASSERT_EQ(BlockLoad("battle\\map\\m00.blo"), 1);
   ASSERT_EQ(UnitLoad("battle\\map\\m00.uni"), 1);
   const int before = Count(2);

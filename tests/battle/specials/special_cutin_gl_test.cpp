@@ -30,6 +30,7 @@
 #include "shell/battle_tables.h"
 #include "shell/game_state.h"
 #include "shell/input_action.h"
+#include "tests/battle/support/sample_battle_kit.h"
 #include "tests/shell/shell_test_support.h"
 
 namespace {
@@ -40,48 +41,18 @@ constexpr int kDeployTank = 0;   // the one with the armour deploy
 constexpr int kArmourDeploy = 3;
 constexpr int kBlastFrame = 180;  // the cannon scene's shot, counted from the firing
 
-class CutInFrames : public ReportingTest {
+class CutInFrames : public SampleBattleKit {
  protected:
   void SetUp() override {
-    ReportingTest::SetUp();
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    ASSERT_EQ(chdir(GAMEDATA_DIR), 0);
-    KitOptions o;
-    o.noAudio = true;
-    KitSetOptions(o);
-    DisplaySetMode(800, 600, 32, 60);
-    WindowSetMode(1);
-    ScriptDriverStart({}, 5000);
-    ASSERT_EQ(KitStart(), 0);
-    started_ = true;
-    ModelSystemInit();
-    for (auto load : {BlockStatusInit, UnitStatusInit, SpecialStatusInit, InfantryStatusInit,
-                      ObjectStatusInit, PromotionStatusInit}) {
-      ASSERT_EQ(load(), 1);
-    }
+    SampleBattleKit::SetUp();
+    ASSERT_NO_FATAL_FAILURE(StartKit(""));
     InputDefaults();
-    GameStateReset();
-    BattleInitOnce();
-    BattleSetUp();
-    CameraSetNearFar(20, 6000);
     ASSERT_EQ(BlockLoad("battle\\map\\m00.blo"), 1);
     TimeDispSet(12, 0);  // the sun from +z, its light along -z and down
     ErrorLogClear();
   }
-  void TearDown() override {
-    if (started_) {
-      BattleTearDown();
-      BattleInitOnce();
-      ModelSystemTerm();
-      KitEnd();
-    }
-    ASSERT_EQ(chdir(previous_.c_str()), 0);
-    ReportingTest::TearDown();
-  }
   static std::string Picture(const std::string& name) {
-    return std::string(GAMEDATA_DIR) + "/../cutin_" + name + ".png";
+    return SampleBattleKit::Picture("cutin_" + name);
   }
   static UnitDataRecord* Own(int type) {
     UnitDataRecord* u = UnitSet(type);
@@ -90,9 +61,6 @@ class CutInFrames : public ReportingTest {
     UnitSetPos(u, 1500, 1000, 2900);
     return u;
   }
-
-  std::string previous_;
-  bool started_ = false;
 };
 
 int Byte(float v) { return static_cast<int>(v * 255.0f + 0.5f); }
