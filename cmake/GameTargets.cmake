@@ -33,15 +33,12 @@ function(game_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# game_test(name SOURCES ... [DEPS ...] [GL])
-# GL: the test opens an OpenGL context; Mesa's driver leaks at unload, so
-# leak detection is off for it (and only for it).
+# game_test(name SOURCES ... [DEPS ...] [TIMEOUT seconds])
+# Leak detection is on for every test, those that open an OpenGL context
+# too: the kit keeps the driver loaded and passes over its own leaks only.
 function(game_test name)
-  cmake_parse_arguments(ARG "GL" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   set(sources ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/headless_env.cpp)
-  if(ARG_GL)
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/tests/support/gl_test_options.cpp)
-  endif()
   add_executable(${name} ${sources})
   game_target_options(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gtest_main)
@@ -67,6 +64,10 @@ function(game_fuzzer name)
   # Inputs ./test feeds the real fuzzer; a slow reader asks for fewer.
   if(NOT ARG_FUZZ_RUNS)
     set(ARG_FUZZ_RUNS 20000)
+  endif()
+  if(GAME_FUZZ)
+    # Writes the target's seeds into its corpus folder before libFuzzer reads it.
+    list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_seed_corpus.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   game_target_options(${name})

@@ -299,7 +299,7 @@ void MiniMapUpdate() {
 
 void MiniMapDraw() {
   MiniMapStateRecord& m = MiniMapState;
-  const auto rest = [&m] {
+  const auto rest = [&] {
     m.anchorX = static_cast<int>(Approach(static_cast<float>(m.anchorX), kAnchorRest, 10));
   };
   if (!m.shown) {

@@ -6,7 +6,9 @@
 // waits, so every run is the same.
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -78,6 +80,33 @@ void DestroyBackBuffer() {
   gP.fbo = gP.colorTex = gP.depthRb = 0;
 }
 
+// The shared objects of the process, by the names they were loaded under.
+std::vector<std::string> LoadedObjects() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+// The graphics driver is loaded once and then stays for the life of the
+// process. SDL unloads it with the last window, and a kit started again (a
+// tool after the game's start-up, every test after the one before) would
+// load it afresh; and what the driver still held through its globals would
+// read as leaked once they were unmapped.
+void KeepLoadedSince(const std::vector<std::string>& before) {
+  for (const std::string& name : LoadedObjects()) {
+    bool old = false;
+    for (const std::string& b : before) old = old || b == name;
+    // No dlclose: the reference taken here is never given back.
+    if (!old) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
+
 bool OpenWindow() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -120,6 +149,26 @@ void PumpEvents() {
 }
 
 }  // namespace
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIT_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(KIT_LEAK_CHECKED)
+// Sanitizer builds: the leak check at exit passes over what the graphics
+// driver never frees (kept loaded above, so its modules have names). Only
+// stacks through the driver's own modules; every other leak is reported.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks up.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libEGL_mesa.so\n"
+         "leak:libGLX_mesa.so\n"
+         "leak:libglapi.so\n"
+         "leak:_dri.so\n"
+         "leak:libgallium\n"
+         "leak:libLLVM\n";
+}
+#endif
 
 KitCore& Kit() { return gCore; }
 
@@ -166,6 +215,7 @@ int KitStart() {
 
   Uint32 sub = SDL_INIT_EVENTS | SDL_INIT_TIMER;
   if (!gCore.headless) sub |= SDL_INIT_VIDEO;
+  const std::vector<std::string> loaded = LoadedObjects();
   if (SDL_Init(sub) != 0) return -1;
   gP.sdlStarted = true;
   if (!gCore.headless && !OpenWindow()) {
@@ -173,6 +223,7 @@ int KitStart() {
     gP.sdlStarted = false;
     return -1;
   }
+  if (gCore.hasGl) KeepLoadedSince(loaded);
   gP.startCounter = SDL_GetPerformanceCounter();
   gP.lastPresentCounter = gP.startCounter;
   gCore.started = true;

@@ -13,9 +13,6 @@ struct Converter {
   iconv_t cd = reinterpret_cast<iconv_t>(-1);
   std::mutex lock;
   Converter(const char* to, const char* from) { cd = iconv_open(to, from); }
-  ~Converter() {
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-  }
 };
 
 // Converts, replacing each byte that does not convert by `replacement`
@@ -68,17 +65,20 @@ std::string Convert(Converter& conv, std::string_view in, std::string_view repla
   return out;
 }
 
+// Made at their first use and never closed: exit handlers convert too (the
+// kit's end converts the start folder's name), and one registered before a
+// converter existed would run after its destructor.
 Converter& ToUtf8() {
-  static Converter c("UTF-8", "CP932");
-  return c;
+  static Converter* c = new Converter("UTF-8", "CP932");
+  return *c;
 }
 Converter& ToSjis() {
-  static Converter c("CP932", "UTF-8");
-  return c;
+  static Converter* c = new Converter("CP932", "UTF-8");
+  return *c;
 }
 Converter& ToUtf32() {
-  static Converter c("UTF-32LE", "CP932");
-  return c;
+  static Converter* c = new Converter("UTF-32LE", "CP932");
+  return *c;
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 
 #include "battle/driver/battle_main.h"
 #include "platform/kit.h"
-#include "platform/sjis.h"
 #include "shell/config.h"
 
 namespace battle_fuzz {
@@ -41,9 +40,6 @@ inline bool Enter(bool closedWindow) {
   if (closedWindow) o.frameLimit = 0;
   KitSetOptions(o);
   if (KitStart() != 0) abort();
-  // Leave converts the start folder's name: its converter must be made
-  // before Leave is registered, so that it is destroyed after Leave ran.
-  SjisToUtf8("");
   std::atexit(Leave);
   ConfigDefault();
   BattleInitOnce();

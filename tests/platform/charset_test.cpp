@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/sjis.h"
@@ -52,6 +53,29 @@ TEST(Charset, CutsOnCharacterBoundaries) {
   EXPECT_EQ(SjisCutLength(s, 4), 3u);
   EXPECT_EQ(SjisCutLength(s, 2), 1u);
   EXPECT_EQ(SjisCutLength(std::string("\x95"), 5), 0u);  // a cut character is not kept
+}
+
+// The kit's end converts the start folder's name and may run in an exit
+// handler registered before anything was converted: the converters outlive
+// every exit handler. The child is a fresh process (no converter made yet)
+// whose freed memory is overwritten, so a converter already closed fails.
+TEST(CharsetDeathTest, ConvertsInAnExitHandlerRegisteredBeforeTheFirstConversion) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* was = std::getenv("ASAN_OPTIONS");
+  const std::string saved = was ? was : "";
+  setenv("ASAN_OPTIONS", (saved + ":max_free_fill_size=65536:free_fill_byte=255").c_str(), 1);
+  EXPECT_EXIT(
+      {
+        std::atexit([] { std::_Exit(SjisToUtf8("\x95\x5C\x8E\xA6") == U8(u8"表示") ? 7 : 8); });
+        SjisToUtf8("x");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(7), "");
+  if (was) {
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
 }
 
 }  // namespace

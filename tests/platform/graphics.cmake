@@ -6,7 +6,7 @@ game_test(platform_image_test
 game_test(platform_draw2d_test
   SOURCES draw2d_frame_test.cpp font_frame_test.cpp draw2d_smoke_test.cpp draw2d_frame.cpp draw2d_golden.cpp
           card_count_test.cpp
-  DEPS platform GL)
+  DEPS platform)
 # Fonts and the draw recorder, headless.
 game_test(platform_font_test SOURCES font_text_test.cpp draw2d_record_test.cpp DEPS platform)
 # The line editors and the clipboard under the scripted driver, headless.
