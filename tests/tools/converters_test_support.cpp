@@ -17,6 +17,7 @@ void ConverterTest::SetUp() {
   StoryTest::SetUp();
   gMessages.clear();
   ConvertMessageShow = RecordMessage;
+  ConvertReportShow = RecordMessage;
   WriteImage("scenario/face/kai.bmp", 240, 360);
   WriteImage("scenario/face/yui.bmp", 200, 300);
   WriteImage("back/hangar.bmp", 800, 600);
@@ -24,6 +25,7 @@ void ConverterTest::SetUp() {
 
 void ConverterTest::TearDown() {
   ConvertMessageShow = MessageWindow;
+  ConvertReportShow = MessageWindow;
   gMessages.clear();
   StoryTest::TearDown();
 }

@@ -13,7 +13,8 @@ class ConverterTest : public StoryTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The messages shown since SetUp (or the last Take), then forgotten.
+  // The messages (results and refusals alike) shown since SetUp (or the
+  // last Take), then forgotten.
   static std::vector<std::string> TakeMessages();
   // Reads the script page by page to its end as the player does: the
   // reports it made ("" none).

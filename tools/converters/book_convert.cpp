@@ -88,7 +88,7 @@ int BookConvertFile(const char* path) {
   FileClose(ScenarioReader.script);
   ScenarioReader.script = 0;
   if (!ConvertWrite(output, out)) {
-    ConvertMessage("BookConvert 台本ファイルの作成に失敗 %s", output.c_str());
+    ConvertReport("BookConvert 台本ファイルの作成に失敗 %s", output.c_str());
     return 0;
   }
   ConvertMessage("%s@n台本コンバートが完了しました", path);

@@ -136,12 +136,12 @@ void ReadMode(Conversion& c, const char* line) {
   char keyword[SCENARIO_LINE_SIZE];
   int mode = 0;
   if (std::sscanf(line, "%399s %d", keyword, &mode) != 2) {
-    ConvertMessage("convertmode指定が間違っている");
+    ConvertReport("convertmode指定が間違っている");
     return;
   }
   if (mode != 0 && mode != 1) {
     // Only the two layouts have places for the faces: the bottom band stands in.
-    ConvertMessage("convertmode指定が間違っている");
+    ConvertReport("convertmode指定が間違っている");
     mode = 0;
   }
   c.mode = mode;
@@ -150,17 +150,17 @@ void ReadMode(Conversion& c, const char* line) {
 void ReadFace(Conversion& c, const char* line) {
   char keyword[SCENARIO_LINE_SIZE], name[SCENARIO_LINE_SIZE], file[SCENARIO_LINE_SIZE];
   if (std::sscanf(line, "%399s %399s %399s", keyword, name, file) != 3) {
-    ConvertMessage("nameconvert指定が間違っている");
+    ConvertReport("nameconvert指定が間違っている");
     return;
   }
   if (c.faces >= TEXT_FACE_COUNT) {
-    ConvertMessage("nameconvert指定が多すぎる");
+    ConvertReport("nameconvert指定が多すぎる");
     return;
   }
   const std::string path = std::string("scenario\\face\\") + file + ".bmp";
   if (std::strlen(name) >= PAGE_NAME_SIZE || !PathNameIsSafe(file) ||
       path.size() >= PAGE_FACE_PATH_SIZE) {
-    ConvertMessage("nameconvert指定が間違っている");
+    ConvertReport("nameconvert指定が間違っている");
     return;
   }
   TextFace& f = c.face[c.faces++];
@@ -169,7 +169,7 @@ void ReadFace(Conversion& c, const char* line) {
   f.halfW = f.halfH = 0;
   const int image = ImageLoad(f.path);
   if (image == -1) {
-    ConvertMessage("nameconvertで指定されたフェイス画像が見つからない");
+    ConvertReport("nameconvertで指定されたフェイス画像が見つからない");
     return;
   }
   int w = 0, h = 0;
@@ -183,7 +183,7 @@ void ReadBack(Conversion& c, const char* line) {
   char keyword[SCENARIO_LINE_SIZE], name[SCENARIO_LINE_SIZE];
   if (std::sscanf(line, "%399s %399s", keyword, name) != 2 || !PathNameIsSafe(name) ||
       std::strlen(name) + std::strlen("back\\.bmp") >= PAGE_BACK_PATH_SIZE) {
-    ConvertMessage("back指定が間違っている");
+    ConvertReport("back指定が間違っている");
     return;
   }
   c.back = name;
@@ -384,7 +384,7 @@ void TextConvertFile(const char* path) {
   std::string bytes;
   const std::string output = ConvertOutputPath(path, ".sce");
   if (output.empty() || !SourceRead(path, &bytes)) {
-    ConvertMessage("TextConvert 指定されたテキストファイルが見つからない");
+    ConvertReport("TextConvert 指定されたテキストファイルが見つからない");
     return;
   }
   const std::vector<SourceLine> lines = SourceLines(bytes);
@@ -396,7 +396,7 @@ void TextConvertFile(const char* path) {
   Body(c, lines);
   ClosingPage(c);
   if (!ConvertWrite(output, c.out)) {
-    ConvertMessage("TextConvert 出力ファイルの作成に失敗 %s", output.c_str());
+    ConvertReport("TextConvert 出力ファイルの作成に失敗 %s", output.c_str());
   } else {
     ConvertMessage("%s → %s@nテキスト変換が完了しました", path, output.c_str());
   }
