@@ -36,12 +36,16 @@ std::vector<std::string> ConverterTest::TakeMessages() {
   return taken;
 }
 
-std::vector<std::string> ConverterTest::ReadBack(const char* gamePath) {
+std::vector<std::string> ConverterTest::ReadBack(const char* gamePath,
+                                                 std::vector<std::string>* texts) {
   Fresh();
   ErrorLogClear();
   ScenarioReader.script = FileOpen(gamePath);
   if (ScenarioReader.script == 0) return {"not opened"};
-  for (int guard = 0; !ScenarioReader.ended && guard < 1000; guard++) PageLoad(ScenarioCurrentPage);
+  for (int guard = 0; !ScenarioReader.ended && guard < 1000; guard++) {
+    PageLoad(ScenarioCurrentPage);
+    if (texts && !ScenarioReader.ended) texts->push_back(ScenarioCurrentPage.mainText);
+  }
   FileClose(ScenarioReader.script);
   ScenarioReader.script = 0;
   PageFree(ScenarioCurrentPage);

@@ -33,18 +33,24 @@ struct TextFace {
 // One line of the source as the page reader would read it.
 struct SourceLine {
   std::string text;
-  bool cut;  // the line was longer than a read holds; its rest is dropped
+  bool cut;     // the line was longer than a read holds; its rest is dropped
+  bool broken;  // a lead byte without its second byte was left out
 };
 
+// A byte that can stand second in a two-byte character.
+bool SjisIsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
 // The whole source in lines: at most 399 bytes each, never half a two-byte
-// character, carriage returns dropped, a lead byte cut off by the line end
-// dropped.
+// character, carriage returns dropped. A lead byte whose next byte cannot
+// end its character (the line end, a blank, the end of the file) is left
+// out alone: taking the CR would write a line end of three bytes, and the
+// reader would lose the text after it.
 std::vector<SourceLine> SourceLines(std::string_view bytes) {
   constexpr size_t kMax = SCENARIO_LINE_SIZE - 1;
   std::vector<SourceLine> lines;
   size_t i = 0;
   while (i < bytes.size()) {
-    SourceLine line{{}, false};
+    SourceLine line{{}, false, false};
     const size_t lf = bytes.find('\n', i);
     line.text.reserve(std::min((lf == std::string_view::npos ? bytes.size() : lf) - i, kMax));
     while (i < bytes.size()) {
@@ -58,6 +64,12 @@ std::vector<SourceLine> SourceLines(std::string_view bytes) {
         continue;
       }
       const bool lead = SjisIsLead(c);
+      if (lead &&
+          (i + 1 >= bytes.size() || !SjisIsTrail(static_cast<unsigned char>(bytes[i + 1])))) {
+        line.broken = true;
+        i++;
+        continue;
+      }
       if (line.text.size() + (lead ? 2 : 1) > kMax) {
         size_t end = bytes.find('\n', i);
         if (end == std::string_view::npos) end = bytes.size();
@@ -66,10 +78,6 @@ std::vector<SourceLine> SourceLines(std::string_view bytes) {
         break;
       }
       if (lead) {
-        if (i + 1 >= bytes.size() || bytes[i + 1] == '\n') {
-          i++;
-          continue;
-        }
         line.text.append(bytes.substr(i, 2));
         i += 2;
       } else {
@@ -332,6 +340,7 @@ void Body(Conversion& c, const std::vector<SourceLine>& lines) {
     ConvertProgressFrame();
     const std::string& line = lines[i].text;
     const int number = ++ScenarioPlayState.lineNumber;
+    if (lines[i].broken) ErrorReportFormat("TextConvert 2バイト文字が欠けている %d行目", number);
     if (lines[i].cut) ErrorReportFormat("TextConvert 一行が長すぎる %d行目", number);
     if (line.empty() || StartsWith(line, "//")) continue;
     if (StartsWith(line, kOpen)) {
