@@ -8,6 +8,9 @@
 #include "app/game_main.h"
 #include "app/title_screen.h"
 #include "platform/script_driver.h"
+#include "platform/sjis.h"
+#include "shell/error_log.h"
+#include "tools/converters/convert_common.h"
 
 namespace {
 
@@ -24,6 +27,23 @@ constexpr ToolEntry kTools[] = {
      "voices from scenario\\add\\voicename.csv and voicefile.csv into the scripts"},
 };
 
+// The reports of a batch run: printed for the terminal as they come, one
+// line each, and counted.
+int gReports = 0;
+
+void BatchReport(const char* text) {
+  std::string line = SjisToUtf8(text ? text : "");
+  for (size_t at = line.find("@n"); at != std::string::npos; at = line.find("@n", at + 1)) {
+    line.replace(at, 2, " ");
+  }
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  gReports++;
+}
+
 void Help(std::FILE* out) {
   std::fprintf(
       out,
@@ -31,7 +51,8 @@ void Help(std::FILE* out) {
       "       game-tools --help\n"
       "  Starts as the game does (settings, data tables, logo), then runs one tool.\n"
       "  --data DIR  run in the game folder DIR (default: the current folder)\n"
-      "  --batch     no window and no sound; messages go to standard output (converters only)\n"
+      "  --batch     no window and no sound (converters only): what was done goes to standard\n"
+      "              output, every report to standard error; exit 1 when there was any\n"
       "tools:\n");
   for (const ToolEntry& t : kTools) {
     std::fprintf(out, "  %-14s %s%s\n", t.name, t.about, t.batch ? " [--batch]" : "");
@@ -54,9 +75,22 @@ const ToolEntry* ToolFind(std::string_view name) {
   return nullptr;
 }
 
-int ToolRun(const ToolEntry& tool) {
+int ToolRun(const ToolEntry& tool, int* reports) {
   if (!GameStartUp()) return 1;
+  // Only the tool's own reports count: the start-up's belong to the game folder.
+  void (*const listener)(const char*) = ErrorReportListener;
+  void (*const refusal)(const char*) = ConvertReportShow;
+  if (reports) {
+    gReports = 0;
+    ErrorReportListener = BatchReport;
+    ConvertReportShow = BatchReport;
+  }
   TitleDispatch(tool.code);
+  if (reports) {
+    ErrorReportListener = listener;
+    ConvertReportShow = refusal;
+    *reports = gReports;
+  }
   GameShutDown();
   return 0;
 }
@@ -97,7 +131,8 @@ int ToolsMain(int argc, char** argv) {
     o.batchText = true;
     KitSetOptions(o);
   }
-  const int result = ToolRun(*tool);
+  int reports = 0;
+  const int result = ToolRun(*tool, batch ? &reports : nullptr);
   if (result != 0) std::fprintf(stderr, "game-tools: the game could not start\n");
-  return result;
+  return result != 0 || reports > 0 ? 1 : 0;
 }

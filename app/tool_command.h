@@ -18,12 +18,17 @@ std::span<const ToolEntry> ToolList();
 const ToolEntry* ToolFind(std::string_view name);
 
 // The game's start-up, the tool, the game's shutdown, in the current
-// folder. 0, or 1 when the kit could not start.
-int ToolRun(const ToolEntry& tool);
+// folder. 0, or 1 when the kit could not start. With reports, every report
+// the tool makes (its error-log lines and its refused or failed work) is
+// printed to standard error in UTF-8, one line each, instead of being
+// shown, and reports receives how many there were.
+int ToolRun(const ToolEntry& tool, int* reports = nullptr);
 
 // game-tools [--data DIR] [--batch] NAME | --help, argv[0] included.
-// --batch runs a converter with no window and no sound, its messages
-// printed to standard output. Exit codes: 0 the tool ran (or --help);
-// 1 the kit could not start; 2 bad usage, an unknown tool, --batch for an
-// editor, or a folder that cannot be entered.
+// --batch runs a converter with no window and no sound: what it did is
+// printed to standard output, what went wrong to standard error. Exit
+// codes: 0 the tool ran (or --help) and, in a batch run, reported nothing;
+// 1 the kit could not start, or a batch run's tool reported something;
+// 2 bad usage, an unknown tool, --batch for an editor, or a folder that
+// cannot be entered.
 int ToolsMain(int argc, char** argv);

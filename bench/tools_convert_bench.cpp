@@ -46,6 +46,7 @@ void BM_TextConvert1MB(benchmark::State& state) {
     return;
   }
   ConvertMessageShow = NoMessage;
+  ConvertReportShow = NoMessage;
   for (auto _ : state) TextConvertFile("scenario\\text\\big.txt");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (1 << 20));
   KitEnd();

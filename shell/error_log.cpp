@@ -11,9 +11,12 @@
 #include "shell/config.h"
 
 char ErrorLog[ERROR_LOG_LINES][ERROR_LOG_LINE_SIZE];
+void (*ErrorReportListener)(const char* text) = nullptr;
 
 void ErrorReport(const char* text) {
-  if (!GameConfig.debugDisplay || !text) return;
+  if (!text) return;
+  if (ErrorReportListener) ErrorReportListener(text);
+  if (!GameConfig.debugDisplay) return;
   int slot = -1;
   for (int i = 0; i < ERROR_LOG_LINES; i++) {
     if (ErrorLog[i][0] == '\0') {
@@ -32,7 +35,7 @@ void ErrorReport(const char* text) {
 }
 
 void ErrorReportFormat(const char* format, ...) {
-  if (!GameConfig.debugDisplay) return;
+  if (!GameConfig.debugDisplay && !ErrorReportListener) return;
   char line[512];
   va_list args;
   va_start(args, format);

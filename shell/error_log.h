@@ -10,6 +10,10 @@ constexpr int ERROR_LOG_LINE_SIZE = 101;  // at most 100 bytes and the zero
 // Oldest line first; the first empty line ends the log.
 extern char ErrorLog[ERROR_LOG_LINES][ERROR_LOG_LINE_SIZE];
 
+// Also hears every report, whole and whatever debugDisplay says (a batch run
+// of a tool prints them); nobody while null.
+extern void (*ErrorReportListener)(const char* text);
+
 // Adds one line (cut to 100 bytes without splitting a two-byte character);
 // a full log drops its oldest line. Does nothing while debugDisplay is 0.
 void ErrorReport(const char* text);

@@ -1,10 +1,13 @@
 // game-tools: its command line (help, unknown names, misuse), each tool
-// reached through the title's dispatch after the game's start-up, and a
-// batch converter run in a folder without sources.
+// reached through the title's dispatch after the game's start-up, and
+// batch converter runs: every report on standard error and exit 1, a clean
+// run 0.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,9 +109,75 @@ TEST_F(GameTools, ABatchConverterInAFolderWithoutSourcesEndsInOrder) {
   TempGameDir dir;
   TempGameDir elsewhere;  // entered last: --data must take the run back to dir
   std::string out, err;
-  EXPECT_EQ(ToolsRun({"--batch", "--data", dir.path(), "text-convert"}, &out, &err), 0) << err;
+  EXPECT_EQ(ToolsRun({"--batch", "--data", dir.path(), "text-convert"}, &out, &err), 1);
+  EXPECT_EQ(err, U8(u8"TextConvert ディレクトリのオープンに失敗\n"));
   EXPECT_TRUE(dir.Exists("save/saveconfig.dat"));
   EXPECT_FALSE(KitIsStarted());
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+struct BatchCase {
+  const char* tool;
+  std::vector<std::pair<const char*, std::string>> files;  // Shift-JIS bytes
+  std::vector<const char*> folders;
+  std::vector<std::string> reports;  // UTF-8, in order
+};
+
+TEST_F(GameTools, ABatchRunPrintsEveryReportAndFailsWithOne) {
+  const std::string crlf = "\r\n";
+  const BatchCase cases[] = {
+      {"voice-assign",
+       {{"scenario/add/voicefile.csv", "0,scenario\\script\\,s,1,go\r\n"}},
+       {},
+       {U8(u8"VoiceAdd ファイルオープン失敗 scenario\\add\\voicename.csv")}},
+      // A speaker name too long for the table (a report of the CSV scanner),
+      // and an output that cannot be written.
+      {"voice-assign",
+       {{"scenario/add/voicename.csv", "A,_a\r\n" + std::string(40, 'N') + ",_n\r\n"},
+        {"scenario/add/voicefile.csv", "0,scenario\\script\\,s,1,go\r\n"},
+        {"scenario/script/s.sce", "scenariostart \r\nname A\r\nnext page:1\r\nscenarioend \r\n"}},
+       {"scenario/add/s.sce.tmp"},
+       {U8(u8"VoiceNameScan データエラー 2行 1列 ") + std::string(40, 'N'),
+        U8(u8"VoiceAdd セーブファイルの作成に失敗 scenario\\add\\s.sce")}},
+      {"book-convert",
+       {{"scenario/book/a.sce", "scenariostart \r\nmain A\r\nnext page:1\r\nscenarioend \r\n"}},
+       {"scenario/book/b.sce"},
+       {U8(u8"BookConvert シナリオファイルのロードに失敗 scenario\\book\\b.sce")}},
+      {"text-convert",
+       {{"scenario/text/a.txt", "【A】一" + crlf + "【B閉じ忘れ" + crlf + std::string(398, 'x') +
+                                    crlf + "【】" + std::string(448, 'y') + crlf}},
+       {},
+       {U8(u8"TextConvert 「【」に対応する「】」が見つからない 2行目"),
+        U8(u8"TextConvert 本文が長すぎる 3行目"), U8(u8"TextConvert 一行が長すぎる 4行目"),
+        U8(u8"TextConvert 本文が長すぎる 4行目")}},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.reports.front());
+    TempGameDir dir;
+    for (const auto& [path, bytes] : c.files) dir.Write(path, bytes);
+    for (const char* folder : c.folders)
+      std::filesystem::create_directories(std::filesystem::path(dir.path()) / folder);
+    std::string out, err;
+    EXPECT_EQ(ToolsRun({"--batch", "--data", dir.path(), c.tool}, &out, &err), 1);
+    EXPECT_EQ(Lines(err), c.reports);
+  }
+
+  // A clean run: what was done on standard output, nothing on standard error.
+  TempGameDir dir;
+  dir.Write("scenario/text/a.txt", "【A】一" + crlf + "続き" + crlf);
+  std::string out, err;
+  EXPECT_EQ(ToolsRun({"--batch", "--data", dir.path(), "text-convert"}, &out, &err), 0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(Lines(out),
+            (std::vector<std::string>{U8(u8"scenario\\text\\a.txt → scenario\\text\\a.sce"),
+                                      U8(u8"テキスト変換が完了しました")}));
+  EXPECT_TRUE(dir.Exists("scenario/text/a.sce"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The script-book converter: each page one line of its shown name and its
-// letters, the text codes gone; pages that keep their text, named pages
-// without text, pages without a name plate, the set-up and closing pages;
-// a converted text source back to its lines; the folder run and failures.
+// letters, the text codes gone but its icons kept; pages that keep their
+// text, named pages without text, pages without a name plate, the set-up
+// and closing pages; a converted text source back to its lines; the folder
+// run and failures.
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ TEST_F(BookConvertTest, EachPageBecomesOneLineOfItsLetters) {
   EXPECT_EQ(BookConvertFile("scenario\\book\\s.sce"), 1);
   // Page 2 is named without text: its line ends all the same.
   EXPECT_EQ(dir_->Read("scenario/book/s.txt"),
-            Crlf("【A】こんにちは\n【B】\n独り言\n地の文二行目\n地の文二行目\n"));
+            Crlf("【A】こんにちは\n【B】\n独り言@005\n地の文二行目\n地の文二行目\n"));
   EXPECT_EQ(TakeMessages(),
             std::vector<std::string>{"scenario\\book\\s.sce@n台本コンバートが完了しました"});
   EXPECT_EQ(LogLines(), std::vector<std::string>{});

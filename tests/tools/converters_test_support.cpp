@@ -17,6 +17,7 @@ void ConverterTest::SetUp() {
   StoryTest::SetUp();
   gMessages.clear();
   ConvertMessageShow = RecordMessage;
+  ConvertReportShow = RecordMessage;
   WriteImage("scenario/face/kai.bmp", 240, 360);
   WriteImage("scenario/face/yui.bmp", 200, 300);
   WriteImage("back/hangar.bmp", 800, 600);
@@ -24,6 +25,7 @@ void ConverterTest::SetUp() {
 
 void ConverterTest::TearDown() {
   ConvertMessageShow = MessageWindow;
+  ConvertReportShow = MessageWindow;
   gMessages.clear();
   StoryTest::TearDown();
 }
@@ -34,12 +36,16 @@ std::vector<std::string> ConverterTest::TakeMessages() {
   return taken;
 }
 
-std::vector<std::string> ConverterTest::ReadBack(const char* gamePath) {
+std::vector<std::string> ConverterTest::ReadBack(const char* gamePath,
+                                                 std::vector<std::string>* texts) {
   Fresh();
   ErrorLogClear();
   ScenarioReader.script = FileOpen(gamePath);
   if (ScenarioReader.script == 0) return {"not opened"};
-  for (int guard = 0; !ScenarioReader.ended && guard < 1000; guard++) PageLoad(ScenarioCurrentPage);
+  for (int guard = 0; !ScenarioReader.ended && guard < 1000; guard++) {
+    PageLoad(ScenarioCurrentPage);
+    if (texts && !ScenarioReader.ended) texts->push_back(ScenarioCurrentPage.mainText);
+  }
   FileClose(ScenarioReader.script);
   ScenarioReader.script = 0;
   PageFree(ScenarioCurrentPage);

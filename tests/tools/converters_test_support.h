@@ -13,11 +13,13 @@ class ConverterTest : public StoryTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The messages shown since SetUp (or the last Take), then forgotten.
+  // The messages (results and refusals alike) shown since SetUp (or the
+  // last Take), then forgotten.
   static std::vector<std::string> TakeMessages();
   // Reads the script page by page to its end as the player does: the
-  // reports it made ("" none).
-  std::vector<std::string> ReadBack(const char* gamePath);
+  // reports it made ("" none); texts (when given) receives each page's text.
+  std::vector<std::string> ReadBack(const char* gamePath,
+                                    std::vector<std::string>* texts = nullptr);
   // "\n" to CR LF.
   static std::string Crlf(const std::string& text) { return CrLf(text); }
 };

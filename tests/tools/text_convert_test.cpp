@@ -205,6 +205,38 @@ TEST_F(TextConvertTest, SourcesBecomeTheirScriptsByteForByte) {
   }
 }
 
+TEST_F(TextConvertTest, ALeadByteWithoutItsSecondByteIsReportedAndLeftOut) {
+  // Cut off by the line's end, by a blank and by the file's end (no CR LF).
+  const std::string lead = "\x81";
+  dir_->Write("scenario/text/a.txt",
+              "【A】x" + lead + "\r\n【B】y" + lead + " z\r\n続き" + lead + "\r\n【C】end" + lead);
+  TextConvertFile("scenario\\text\\a.txt");
+  EXPECT_EQ(dir_->Read("scenario/text/a.sce"), Crlf("K.T.R.V ver 2.0 \n"
+                                                    "scenariostart \n"
+                                                    "effect 1\n"
+                                                    "next page:1\n"
+                                                    "name A\n"
+                                                    "main x\n"
+                                                    "next page:2\n"
+                                                    "name B\n"
+                                                    "main y　z@n続き\n"
+                                                    "next page:3\n"
+                                                    "name C\n"
+                                                    "main end\n"
+                                                    "next page:4\n"
+                                                    "effect 2\n"
+                                                    "next page:5\n"
+                                                    "scenarioend \n"
+                                                    "total page;5  total size;14byte\n"));
+  const std::vector<std::string> reports = {
+      "TextConvert 2バイト文字が欠けている 1行目", "TextConvert 2バイト文字が欠けている 2行目",
+      "TextConvert 2バイト文字が欠けている 3行目", "TextConvert 2バイト文字が欠けている 4行目"};
+  EXPECT_EQ(LogLines(), reports);
+  std::vector<std::string> texts;
+  EXPECT_EQ(ReadBack("scenario\\text\\a.sce", &texts), std::vector<std::string>{});
+  EXPECT_EQ(texts, (std::vector<std::string>{"", "x", "y　z@n続き", "end"}));
+}
+
 TEST_F(TextConvertTest, WrongHeaderLinesAreShownAndLeftOut) {
   std::string source =
       "convertmode x\nback \nback ..\\secret\nnameconvert カイ\nnameconvert カイ ..\\kai\n";

@@ -15,14 +15,14 @@ bool StartsWith(const char* line, const char* prefix) {
   return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
-// The letters of a laid-out text, joined: colours, sizes, line breaks and
-// icons leave nothing behind.
+// The letter cells of a laid-out text, joined: colours, sizes and line
+// breaks leave nothing behind; an icon stays as its cell holds it, "@" and
+// its three characters.
 bool Letters(const RichString& rs, std::string* out) {
   bool any = false;
   for (int k = 0; k <= rs.lastIndex && k < RICH_CELL_COUNT; k++) {
     const char* letter = rs.cell[k].text;
     if (letter[0] == '\0') break;
-    if (letter[0] == '@') continue;
     out->append(letter);
     any = true;
   }
@@ -88,7 +88,7 @@ int BookConvertFile(const char* path) {
   FileClose(ScenarioReader.script);
   ScenarioReader.script = 0;
   if (!ConvertWrite(output, out)) {
-    ConvertMessage("BookConvert 台本ファイルの作成に失敗 %s", output.c_str());
+    ConvertReport("BookConvert 台本ファイルの作成に失敗 %s", output.c_str());
     return 0;
   }
   ConvertMessage("%s@n台本コンバートが完了しました", path);

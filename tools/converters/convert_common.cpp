@@ -14,15 +14,32 @@
 #include "shell/ui/dialogs.h"
 
 void (*ConvertMessageShow)(const char* text) = MessageWindow;
+void (*ConvertReportShow)(const char* text) = MessageWindow;
+
+namespace {
+
+__attribute__((format(printf, 2, 0))) void Show(void (*show)(const char*), const char* format,
+                                                va_list args) {
+  char text[1024];
+  std::vsnprintf(text, sizeof text, format, args);
+  text[SjisCutLength(text, sizeof text - 1)] = '\0';
+  show(text);
+}
+
+}  // namespace
 
 void ConvertMessage(const char* format, ...) {
-  char text[1024];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  Show(ConvertMessageShow, format, args);
   va_end(args);
-  text[SjisCutLength(text, sizeof text - 1)] = '\0';
-  ConvertMessageShow(text);
+}
+
+void ConvertReport(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  Show(ConvertReportShow, format, args);
+  va_end(args);
 }
 
 void ConvertProgressFrame() {
@@ -63,7 +80,7 @@ void ConvertFolder(const char* folder, const char* extension, const char* owner,
                    void (*convert)(const char* path)) {
   GameDir* dir = GameOpenDir(folder);
   if (!dir) {
-    ConvertMessage("%s ディレクトリのオープンに失敗", owner);
+    ConvertReport("%s ディレクトリのオープンに失敗", owner);
     return;
   }
   std::vector<std::string> paths;

@@ -6,10 +6,14 @@
 #include <cstddef>
 #include <string>
 
-// Shows one result or refusal: a modal MessageWindow unless something else
-// was put here (the tests record the texts instead).
+// Shows one result: a modal MessageWindow unless something else was put
+// here (the tests record the texts instead).
 extern void (*ConvertMessageShow)(const char* text);
 void ConvertMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Shows one refusal or failure the same way; a batch run puts its own
+// reporter here, so that what went wrong is told apart from what was done.
+extern void (*ConvertReportShow)(const char* text);
+void ConvertReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Presents one frame (the log overlay shows the progress), at most one per
 // display frame of the clock, so that a long source is not held to 60
@@ -31,7 +35,7 @@ bool ConvertFirstValue(const char* values, char* field, size_t size);
 bool ConvertWrite(const std::string& path, const std::string& text);
 
 // Converts every "folder\name" that ends in the extension (exact case), in
-// name order; a folder that does not open is shown as "OWNER ディレクトリの
+// name order; a folder that does not open is reported as "OWNER ディレクトリの
 // オープンに失敗".
 void ConvertFolder(const char* folder, const char* extension, const char* owner,
                    void (*convert)(const char* path));

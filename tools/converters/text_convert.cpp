@@ -33,18 +33,24 @@ struct TextFace {
 // One line of the source as the page reader would read it.
 struct SourceLine {
   std::string text;
-  bool cut;  // the line was longer than a read holds; its rest is dropped
+  bool cut;     // the line was longer than a read holds; its rest is dropped
+  bool broken;  // a lead byte without its second byte was left out
 };
 
+// A byte that can stand second in a two-byte character.
+bool SjisIsTrail(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
 // The whole source in lines: at most 399 bytes each, never half a two-byte
-// character, carriage returns dropped, a lead byte cut off by the line end
-// dropped.
+// character, carriage returns dropped. A lead byte whose next byte cannot
+// end its character (the line end, a blank, the end of the file) is left
+// out alone: taking the CR would write a line end of three bytes, and the
+// reader would lose the text after it.
 std::vector<SourceLine> SourceLines(std::string_view bytes) {
   constexpr size_t kMax = SCENARIO_LINE_SIZE - 1;
   std::vector<SourceLine> lines;
   size_t i = 0;
   while (i < bytes.size()) {
-    SourceLine line{{}, false};
+    SourceLine line{{}, false, false};
     const size_t lf = bytes.find('\n', i);
     line.text.reserve(std::min((lf == std::string_view::npos ? bytes.size() : lf) - i, kMax));
     while (i < bytes.size()) {
@@ -58,6 +64,12 @@ std::vector<SourceLine> SourceLines(std::string_view bytes) {
         continue;
       }
       const bool lead = SjisIsLead(c);
+      if (lead &&
+          (i + 1 >= bytes.size() || !SjisIsTrail(static_cast<unsigned char>(bytes[i + 1])))) {
+        line.broken = true;
+        i++;
+        continue;
+      }
       if (line.text.size() + (lead ? 2 : 1) > kMax) {
         size_t end = bytes.find('\n', i);
         if (end == std::string_view::npos) end = bytes.size();
@@ -66,10 +78,6 @@ std::vector<SourceLine> SourceLines(std::string_view bytes) {
         break;
       }
       if (lead) {
-        if (i + 1 >= bytes.size() || bytes[i + 1] == '\n') {
-          i++;
-          continue;
-        }
         line.text.append(bytes.substr(i, 2));
         i += 2;
       } else {
@@ -136,12 +144,12 @@ void ReadMode(Conversion& c, const char* line) {
   char keyword[SCENARIO_LINE_SIZE];
   int mode = 0;
   if (std::sscanf(line, "%399s %d", keyword, &mode) != 2) {
-    ConvertMessage("convertmode指定が間違っている");
+    ConvertReport("convertmode指定が間違っている");
     return;
   }
   if (mode != 0 && mode != 1) {
     // Only the two layouts have places for the faces: the bottom band stands in.
-    ConvertMessage("convertmode指定が間違っている");
+    ConvertReport("convertmode指定が間違っている");
     mode = 0;
   }
   c.mode = mode;
@@ -150,17 +158,17 @@ void ReadMode(Conversion& c, const char* line) {
 void ReadFace(Conversion& c, const char* line) {
   char keyword[SCENARIO_LINE_SIZE], name[SCENARIO_LINE_SIZE], file[SCENARIO_LINE_SIZE];
   if (std::sscanf(line, "%399s %399s %399s", keyword, name, file) != 3) {
-    ConvertMessage("nameconvert指定が間違っている");
+    ConvertReport("nameconvert指定が間違っている");
     return;
   }
   if (c.faces >= TEXT_FACE_COUNT) {
-    ConvertMessage("nameconvert指定が多すぎる");
+    ConvertReport("nameconvert指定が多すぎる");
     return;
   }
   const std::string path = std::string("scenario\\face\\") + file + ".bmp";
   if (std::strlen(name) >= PAGE_NAME_SIZE || !PathNameIsSafe(file) ||
       path.size() >= PAGE_FACE_PATH_SIZE) {
-    ConvertMessage("nameconvert指定が間違っている");
+    ConvertReport("nameconvert指定が間違っている");
     return;
   }
   TextFace& f = c.face[c.faces++];
@@ -169,7 +177,7 @@ void ReadFace(Conversion& c, const char* line) {
   f.halfW = f.halfH = 0;
   const int image = ImageLoad(f.path);
   if (image == -1) {
-    ConvertMessage("nameconvertで指定されたフェイス画像が見つからない");
+    ConvertReport("nameconvertで指定されたフェイス画像が見つからない");
     return;
   }
   int w = 0, h = 0;
@@ -183,7 +191,7 @@ void ReadBack(Conversion& c, const char* line) {
   char keyword[SCENARIO_LINE_SIZE], name[SCENARIO_LINE_SIZE];
   if (std::sscanf(line, "%399s %399s", keyword, name) != 2 || !PathNameIsSafe(name) ||
       std::strlen(name) + std::strlen("back\\.bmp") >= PAGE_BACK_PATH_SIZE) {
-    ConvertMessage("back指定が間違っている");
+    ConvertReport("back指定が間違っている");
     return;
   }
   c.back = name;
@@ -332,6 +340,7 @@ void Body(Conversion& c, const std::vector<SourceLine>& lines) {
     ConvertProgressFrame();
     const std::string& line = lines[i].text;
     const int number = ++ScenarioPlayState.lineNumber;
+    if (lines[i].broken) ErrorReportFormat("TextConvert 2バイト文字が欠けている %d行目", number);
     if (lines[i].cut) ErrorReportFormat("TextConvert 一行が長すぎる %d行目", number);
     if (line.empty() || StartsWith(line, "//")) continue;
     if (StartsWith(line, kOpen)) {
@@ -384,7 +393,7 @@ void TextConvertFile(const char* path) {
   std::string bytes;
   const std::string output = ConvertOutputPath(path, ".sce");
   if (output.empty() || !SourceRead(path, &bytes)) {
-    ConvertMessage("TextConvert 指定されたテキストファイルが見つからない");
+    ConvertReport("TextConvert 指定されたテキストファイルが見つからない");
     return;
   }
   const std::vector<SourceLine> lines = SourceLines(bytes);
@@ -396,7 +405,7 @@ void TextConvertFile(const char* path) {
   Body(c, lines);
   ClosingPage(c);
   if (!ConvertWrite(output, c.out)) {
-    ConvertMessage("TextConvert 出力ファイルの作成に失敗 %s", output.c_str());
+    ConvertReport("TextConvert 出力ファイルの作成に失敗 %s", output.c_str());
   } else {
     ConvertMessage("%s → %s@nテキスト変換が完了しました", path, output.c_str());
   }

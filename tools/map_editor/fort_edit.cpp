@@ -68,6 +68,16 @@ constexpr const char* kHelp =
 constexpr int kKeyU = 22;
 constexpr float kExitBack = 600.0f;
 
+// The number entered in the box, or false when it was cancelled. The box
+// opens on a value it cannot give, so that a value decided equal to the
+// shown one still counts: a stored value outside the range shows clamped.
+bool Decided(const EditBtn& over, int minimum, int maximum, int* value) {
+  const int entered = PropEditNumber(over, minimum, maximum, minimum - 1);
+  if (entered < minimum) return false;
+  *value = entered;
+  return true;
+}
+
 int Column(float v, int highest) {
   return static_cast<int>(
       ClampValue(0.0f, v / 200.0f, static_cast<float>(highest < 0 ? 0 : highest)));
@@ -96,9 +106,8 @@ bool FortEditButton(FortEditState& st, EditBtn* b, int i) {
       break;
     }
     case kHp: {
-      const int current = static_cast<int>(ClampValue(100.0f, f->hpMax, 100000.0f));
-      const int hp = PropEditNumber(b[i], 100, 100000, current);
-      if (hp != current) f->hp = f->hpMax = static_cast<float>(hp);
+      int hp = 0;
+      if (Decided(b[i], 100, 100000, &hp)) f->hp = f->hpMax = static_cast<float>(hp);
       break;
     }
     case kDocks: f->lastDock = WrapNext(f->lastDock, FORT_DOCKS - 1); break;
@@ -114,11 +123,8 @@ bool FortEditButton(FortEditState& st, EditBtn* b, int i) {
       break;
     case kReinforceLevel: f->reinforceLevel = PropEditNumber(b[i], 1, 3, f->reinforceLevel); break;
     case kSpeed: {
-      const float percent = f->reinforceSpeed * 100.0f;
-      const int current =
-          static_cast<int>(ClampValue(1.0f, percent == percent ? percent + 0.5f : 100.0f, 300.0f));
-      const int value = PropEditNumber(b[i], 1, 300, current);
-      if (value != current) f->reinforceSpeed = static_cast<float>(value) * 0.01f;
+      int percent = 0;
+      if (Decided(b[i], 1, 300, &percent)) f->reinforceSpeed = static_cast<float>(percent) * 0.01f;
       break;
     }
     case kLeave: return true;

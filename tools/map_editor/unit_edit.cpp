@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle/infantry/infantry.h"
 #include "battle/mission/pointed_thing.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_order.h"
@@ -62,12 +63,9 @@ constexpr const char* kHelp =
 
 const char* const kAiNames[4] = {"%d;遊撃型", "%d;待伏型", "%d;侵略型", "%d;逃走型"};
 
-// The highest squad slot the unit's type allows, within the eight slots.
-int SlotMax(const UnitDataRecord* unit) {
-  if (unit->statusRow < 0 || unit->statusRow >= UNIT_STATUS_COUNT) return -1;
-  const int max = UnitStatus[unit->statusRow].infantryMax;
-  return max < -1 ? -1 : (max >= UNIT_SQUADS ? UNIT_SQUADS - 1 : max);
-}
+// The highest squad slot the unit's type allows: the battle's own rule, so
+// that every squad laid out here is one the battle gives the unit.
+int SlotMax(const UnitDataRecord* unit) { return InfantrySlotMax(unit); }
 
 void SquadRowsAboveClear(UnitDataRecord* unit) {
   for (int s = SlotMax(unit) + 1; s < UNIT_SQUADS; s++) unit->infantry[s].statusRow = -1;

@@ -256,6 +256,43 @@ TEST_F(FortEditTest, ButtonsAndLabels) {
   EXPECT_TRUE(FortEditButton(st, b_, 17));
 }
 
+TEST_F(FortEditTest, DecidedHpAndSpeedAreSetEvenWhenTheyEqualTheShownValue) {
+  FortRecord* f = MapEditFortPlace(5, 0, 5);
+  ASSERT_NE(f, nullptr);
+  FortEditState st{f, 0};
+  struct Case {
+    float hp, hpMax, speed;  // as a map file left them
+    int hpAnswer, speedAnswer;
+    float hpWant, speedWant;
+  };
+  // A value outside the box's range shows clamped; deciding that shown
+  // value must still store it.
+  const Case cases[] = {
+      {50, 50, 5.0f, 100, 300, 100, 3.0f},
+      {30, 500, 1.0f, 500, 100, 500, 1.0f},
+      {200000, 200000, 0.004f, 100000, 1, 100000, 0.01f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hpMax);
+    f->hp = c.hp;
+    f->hpMax = c.hpMax;
+    f->reinforceSpeed = c.speed;
+    ToolFake.number = {c.hpAnswer, c.speedAnswer};
+    FortEditButton(st, b_, kHp);
+    FortEditButton(st, b_, kSpeed);
+    EXPECT_FLOAT_EQ(f->hp, c.hpWant);
+    EXPECT_FLOAT_EQ(f->hpMax, c.hpWant);
+    EXPECT_NEAR(f->reinforceSpeed, c.speedWant, 1e-6);
+  }
+  // Cancelled, they stay as the file had them.
+  f->hp = f->hpMax = 50;
+  f->reinforceSpeed = 5.0f;
+  FortEditButton(st, b_, kHp);
+  FortEditButton(st, b_, kSpeed);
+  EXPECT_FLOAT_EQ(f->hpMax, 50);
+  EXPECT_FLOAT_EQ(f->reinforceSpeed, 5.0f);
+}
+
 TEST_F(FortEditTest, NamesAndIds) {
   EXPECT_TRUE(EditIdIsToken("ft_01"));
   EXPECT_TRUE(EditIdIsToken("拠点"));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "battle/infantry/infantry.h"
 #include "battle/units/unit.h"
 #include "battle/units/unit_file.h"
 #include "battle/units/unit_order.h"
@@ -154,6 +155,46 @@ TEST_F(UnitEditTest, TypeChangeKeepsPlaceAndOrdersAndDropsSlotsBeyondTheType) {
   Button(u, kBtnSlot0 + 1);
   EXPECT_EQ(u->infantry[1].statusRow, 7);
   EXPECT_EQ(Messages("歩兵最大数以上の場所に@n歩兵を随伴させようとしています"), 1);
+}
+
+TEST_F(UnitEditTest, TheSlotsOfferedAreTheOnesTheBattleFillsForTheTablesTypes) {
+  // unitstatus.csv counts the squads of a type: 迅雷 carries two, 疾風 one.
+  WriteLines(
+      "status/unitstatus.csv",
+      {"0,ソウマ・カイ,0,迅雷,0,0,二足,400,14,6,12,10,10,12,10,100,100,100,150,80,100,100,"
+       "60,80,80,キャノン,交互,2,0_3_4,0_1_-1_-1,1_1_1,0_-65_0,60_65_60,0.83,0.65,-1,30",
+       "1,ミナセ・ユイ,1,疾風,1,0,精密,300,10,4,16,10,14,16,8,120,100,90,100,60,110,100,"
+       "70,90,90,マシンガン,単発,1,1_5_20,-1_-1_-1_-1,1_1_1,0_-30_0,58_30_66,0.8,0.7,-1,30"});
+  ASSERT_EQ(UnitStatusInit(), 1);
+  UnitDataRecord* full = Place(3000, 3000, 2, "full");
+  ASSERT_NE(full, nullptr);
+  for (InfantryData& squad : full->infantry) squad.statusRow = 4;
+  const std::pair<int, int> types[] = {{0, 2}, {1, 1}};  // row, squads
+  for (const auto& [type, squads] : types) {
+    SCOPED_TRACE(UnitStatus[type].unitName);
+    UnitDataRecord* u = Place(1000, 1000 + 600 * type);
+    ASSERT_NE(u, nullptr);
+    ASSERT_TRUE(UnitEditTypeSet(u, type));
+    for (int s = 0; s < UNIT_SQUADS; s++) {
+      ToolFakeTrace.clear();
+      ToolFake.number = {3};
+      Button(u, kBtnSlot0 + s);
+      EXPECT_EQ(u->infantry[s].statusRow, s < squads ? 3 : -1) << s;
+      EXPECT_EQ(Messages("歩兵最大数以上の場所に@n歩兵を随伴させようとしています"),
+                s < squads ? 0 : 1)
+          << s;
+    }
+    UnitEditCopy(u, full);
+    for (int s = 0; s < UNIT_SQUADS; s++)
+      EXPECT_EQ(u->infantry[s].statusRow, s < squads ? 4 : -1) << s;
+    // The battle gives a unit of the type as many squads, in the same slots.
+    InfantryDeleteAll(u);
+    int taken = 0;
+    for (int k = 0; k < UNIT_SQUADS; k++) taken += InfantrySet(u, kSquad) >= 0;
+    EXPECT_EQ(taken, squads);
+    for (int s = 0; s < UNIT_SQUADS; s++)
+      EXPECT_EQ(u->infantry[s].state != SQUAD_FREE, s < squads) << s;
+  }
 }
 
 TEST_F(UnitEditTest, CancelledEntriesKeepTheValues) {
