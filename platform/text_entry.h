@@ -6,8 +6,15 @@
 // Edits a line of at most maxBytes Shift-JIS bytes at (x, y) into buffer
 // (which holds maxBytes + 1 bytes). 1 confirmed, 2 cancelled (only when
 // cancelAllowed), -1 the window is closing. The buffer keeps its old text
-// unless the entry was confirmed.
+// unless the entry was confirmed. The line starts empty: text typed before
+// the editor opened is dropped.
 int TextEntryString(int x, int y, int maxBytes, char* buffer, int cancelAllowed);
+// The same, but the line starts with the text the buffer holds, the caret
+// after it, as if it had been typed: for a caller whose letter keys open the
+// editor, so that the letters that opened it (taken with InputTakeText in
+// the frame they were typed) are the first of the line. Text typed before is
+// dropped all the same.
+int TextEntryStringFrom(int x, int y, int maxBytes, char* buffer, int cancelAllowed);
 // Enters a number min..max at (x, y): the value when confirmed, max + 1 when
 // cancelled, min - 1 when the window is closing.
 int TextEntryNumber(int x, int y, int max, int min, int cancelAllowed);

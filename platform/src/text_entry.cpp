@@ -2,7 +2,8 @@
 // enter Japanese) into a field limited in Shift-JIS bytes, drawn over a
 // frozen copy of the screen. Enter confirms, Escape cancels when allowed,
 // Backspace, Delete, the arrows, Home and End edit, Ctrl+C and Ctrl+V copy
-// and paste. Text typed before the editor opened is dropped.
+// and paste. Text typed before the editor opened is dropped; a caller that
+// opens it on a typed letter hands that letter over as the line's start.
 
 #include <SDL2/SDL.h>
 
@@ -64,6 +65,7 @@ void Type(Field& f, const std::string& typed) {
     std::string ch = typed.substr(i, n);
     i += n;
     if (static_cast<unsigned char>(ch[0]) < 0x20) continue;
+    if (n == 1 && SjisIsLead(static_cast<unsigned char>(ch[0]))) continue;  // half a character
     if (f.text.size() + ch.size() > f.maxBytes || !Accepts(f, ch, f.caret)) continue;
     f.text.insert(f.caret, ch);
     f.caret += ch.size();
@@ -182,17 +184,27 @@ Result Run(Field& f, int x, int y, bool cancelAllowed) {
   return result;
 }
 
-}  // namespace
-
-int TextEntryString(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
+int EntryString(int x, int y, int maxBytes, char* buffer, int cancelAllowed, bool fromBuffer) {
   if (!buffer || !KitIsStarted()) return -1;
   Field f;
   f.maxBytes = maxBytes > 0 ? static_cast<size_t>(maxBytes) : 0;
+  // Through the typing rules, so that the start holds what typing could.
+  if (fromBuffer) Type(f, std::string(buffer, strnlen(buffer, f.maxBytes + 1)));
   switch (Run(f, x, y, cancelAllowed != 0)) {
     case Result::Confirmed: std::memcpy(buffer, f.text.c_str(), f.text.size() + 1); return 1;
     case Result::Cancelled: return 2;
     default: return -1;
   }
+}
+
+}  // namespace
+
+int TextEntryString(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
+  return EntryString(x, y, maxBytes, buffer, cancelAllowed, false);
+}
+
+int TextEntryStringFrom(int x, int y, int maxBytes, char* buffer, int cancelAllowed) {
+  return EntryString(x, y, maxBytes, buffer, cancelAllowed, true);
 }
 
 int TextEntryNumber(int x, int y, int max, int min, int cancelAllowed) {

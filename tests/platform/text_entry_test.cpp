@@ -89,6 +89,23 @@ TEST_F(TextEntry, AKeyHeldWhenTheEditorOpensDoesNotCountAndEarlierTypingIsDroppe
   EXPECT_EQ(text, "ok");
 }
 
+// A caller that opened the editor on a typed letter hands the letter over:
+// the line starts with it (through the typing rules), earlier typing is
+// still dropped, and a cancel keeps the buffer as it was.
+TEST_F(TextEntry, TheLineCanStartWithWhatTheCallerHandsOver) {
+  Start("0 text zz\n3 text bc\n" + Press(28, 5));
+  ScreenPresent();
+  ScreenPresent();
+  char buf[16] = "a\tあい";
+  EXPECT_EQ(TextEntryStringFrom(100, 100, 4, buf, 1), 1);
+  EXPECT_EQ(std::string(buf), "aあb");  // the tab is no letter; c would be the fifth byte
+  KitEnd();
+  Start(Press(1, 2));
+  std::strcpy(buf, "a");
+  EXPECT_EQ(TextEntryStringFrom(100, 100, 4, buf, 1), 2);
+  EXPECT_EQ(std::string(buf), "a");
+}
+
 struct NumberCase {
   const char* typed;
   int max, min;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ struct ToolFakeAnswers {
   // closing); cancelled when empty.
   std::deque<int> number;
   // TextEntryString: the result (1 confirmed, 2 cancelled, -1 closing) and
-  // the typed text (cut to the field as the kit does); cancelled when empty.
+  // the typed text, after the text the buffer starts the line with (cut to
+  // the field as the kit does); cancelled when empty.
   struct Text {
     int result;
     std::string typed;  // Shift-JIS
@@ -25,6 +27,9 @@ struct ToolFakeAnswers {
   std::string clipboard;
   bool clipboardHasText = false;
   bool clipboardRefuses = false;  // every write fails
+  // Called with each trace line as it is recorded, before the call answers:
+  // a test changes the world at a given moment (e.g. when a dialog opens).
+  std::function<void(const std::string&)> onCall;
 };
 
 extern ToolFakeAnswers ToolFake;

@@ -6,8 +6,8 @@
 namespace {
 
 constexpr EditIoTable kReal = {
-    TextEntryString,  TextEntryNumber, ClipboardSetUtf8,
-    ClipboardGetUtf8, ConfirmDialog,   MessageWindow,
+    TextEntryStringFrom, TextEntryNumber, ClipboardSetUtf8,
+    ClipboardGetUtf8,    ConfirmDialog,   MessageWindow,
 };
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 
 struct EditIoTable {
-  // The platform's line editors (platform/text_entry.h).
+  // The platform's line editors (platform/text_entry.h). The string's line
+  // starts with the text the buffer holds (TextEntryStringFrom): callers
+  // that want an empty line hand over an empty buffer.
   int (*textEntryString)(int x, int y, int maxBytes, char* buffer, int cancelAllowed);
   int (*textEntryNumber)(int x, int y, int max, int min, int cancelAllowed);
   // The host's clipboard text in UTF-8: 0, or -1 (refused, or no text).

@@ -70,7 +70,7 @@ int InputStr(int x, int y, int width, int height, int size, char* result, const 
   if (!result) return 0;
   EntryBox(x, y, width, height, prefix, suffix, "（ＥＳＣキーでキャンセル）");
   const int room = size - fixed - 1;
-  char name[kNameRoomLimit + 1] = {};
+  char name[kNameRoomLimit + 1] = {};  // the line starts empty
   if (EditIo.textEntryString(x + Width(prefix), y, room, name, 1) != 1) return 0;
   // Whatever answered, the joined text must fit.
   name[kNameRoomLimit] = '\0';

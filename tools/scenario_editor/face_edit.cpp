@@ -104,7 +104,7 @@ bool FaceEditPress(int slot, int b, const SubEditorRect& r) {
     char path[PAGE_FACE_PATH_SIZE];
     std::memcpy(path, f.path, sizeof path);
     if (InputStr(r.x, r.y, r.w, r.h, PAGE_FACE_PATH_SIZE, path, "scenario\\face\\", ".bmp") == 1 &&
-        SubEditorPathIsSafe(path)) {
+        SubEditorPathIsSafe(path, "scenario\\face\\", ".bmp")) {
       std::memcpy(f.path, path, sizeof path);
       PageReload(ScenarioCurrentPage);
     }

@@ -1,5 +1,6 @@
 #include "tools/scenario_editor/main_text_edit.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -58,6 +59,8 @@ void CellOpen(int p) {
 }
 
 void ReportFull() { ErrorReport("MainCellInsert 文字数が多すぎる"); }
+
+unsigned char U(char c) { return static_cast<unsigned char>(c); }
 
 }  // namespace
 
@@ -168,7 +171,7 @@ int MainCellDelete(int first, int last) {
   return count;
 }
 
-int MainCellInsert(int position, const char* text, int size, int colour) {
+int MainCellInsert(int position, const char* text, int size, int colour, bool iconCodes) {
   if (!text) return 0;
   RichString& rs = Layout();
   int p = static_cast<int>(ClampValue(0, position, MainLetterCount()));
@@ -185,12 +188,18 @@ int MainCellInsert(int position, const char* text, int size, int colour) {
       lineBreak = true;
       continue;
     }
+    const bool icon = iconCodes && c == '@' && i + 3 <= len && std::isdigit(U(text[i])) &&
+                      std::isdigit(U(text[i + 1])) && std::isdigit(U(text[i + 2]));
+    if (icon) {
+      letterLen = 4;
+      i += 3;
+    }
     if (step == 1 && c < 0x20) continue;
     if (step == 1 && SjisIsLead(c)) continue;  // a lead byte at the very end
     if (c == ' ') {
       letter = kWideBlank;
       letterLen = 2;
-    } else if (c == '@') {
+    } else if (c == '@' && !icon) {
       letter = kWideAt;
       letterLen = 2;
     }
@@ -199,7 +208,8 @@ int MainCellInsert(int position, const char* text, int size, int colour) {
       break;
     }
     CellOpen(p);
-    CellSet(rs.cell[p], letter, letterLen, size, colour);
+    CellSet(rs.cell[p], letter, letterLen, size,
+            icon ? 0 : colour);  // icons have their own colours
     rs.cell[p].lineBreak = lineBreak ? 1 : 0;
     lineBreak = false;
     p++;
@@ -310,6 +320,7 @@ struct MainEditState {
   int colour = 0;
   int blink = 0;
   bool done = false;
+  std::string typing;  // text typed this frame by the key that starts the typing
 
   bool HasSelection() const { return select != SELECT_NONE; }
   int Low() const { return anchor < end ? anchor : end; }
@@ -333,6 +344,14 @@ bool TypingKeyHeld() {
   return false;
 }
 
+// Everything typed since the last take.
+std::string TypedTake() {
+  std::string all;
+  char piece[256];
+  while (InputTakeText(piece, sizeof piece) > 0) all += piece;
+  return all;
+}
+
 // Deletes the selection (its lower end becomes the insertion point) or
 // leaves the cursor: where the next letters go.
 int MakeRoom(MainEditState& s) {
@@ -341,9 +360,9 @@ int MakeRoom(MainEditState& s) {
   return s.Low();
 }
 
-void InsertText(MainEditState& s, const char* text) {
+void InsertText(MainEditState& s, const char* text, bool iconCodes = false) {
   const int at = MakeRoom(s);
-  s.cursor = at + MainCellInsert(at, text, s.size, s.colour);
+  s.cursor = at + MainCellInsert(at, text, s.size, s.colour, iconCodes);
 }
 
 void CursorLine(MainEditState& s, int n, bool up) {
@@ -374,7 +393,9 @@ void Act(MainEditState& s, int b, int n) {
     MainReload();
     s.done = true;
   } else if (b == BTN_TYPE) {
+    // The letters of the key that started the typing are the first ones.
     char typed[kEntryBytes + 1] = {};
+    std::memcpy(typed, s.typing.data(), SjisCutLength(s.typing, kEntryBytes));
     if (EditIo.textEntryString(kEntryX, kEntryY, kEntryBytes, typed, 1) == 1) {
       typed[kEntryBytes] = '\0';
       InsertText(s, typed);
@@ -422,8 +443,9 @@ void Act(MainEditState& s, int b, int n) {
   } else if (b == BTN_COPY) {
     if (s.HasSelection()) {
       std::string joined;
+      // An icon goes as its cell's text ('@' and its number), which a
+      // paste makes an icon again.
       for (int k = s.Low(); k <= s.High() && k < n; k++) {
-        if (IsIcon(rs.cell[k])) continue;  // an icon has no text of its own
         if (joined.size() + std::strlen(rs.cell[k].text) > kClipBytes) break;
         joined += rs.cell[k].text;
       }
@@ -433,7 +455,7 @@ void Act(MainEditState& s, int b, int n) {
     MainReload();
   } else if (b == BTN_PASTE) {
     char pasted[kClipBytes] = {};
-    if (ClipBoardPaste(pasted, kClipBytes) == 1) InsertText(s, pasted);
+    if (ClipBoardPaste(pasted, kClipBytes) == 1) InsertText(s, pasted, true);
     s.select = SELECT_NONE;
     MainReload();
   } else if (b == BTN_NORMAL || b == BTN_BIG || b == BTN_SMALL) {
@@ -545,8 +567,11 @@ void MainTextEdit() {
     s.button[i].modifier = row.modifier;
     EditBtnHelpSet(s.button[i], row.help);
   }
+  TypedTake();  // typed before the editor opened: not for its text
   while (!s.done) {
     if (MessageStep() != 0) break;
+    // Only this frame's typing can belong to a letter key that is down now.
+    const std::string typed = TypedTake();
     const int n = MainLetterCount();
     s.cursor = static_cast<int>(ClampValue(0, s.cursor, n));
     EditKeyUpdate();
@@ -555,7 +580,11 @@ void MainTextEdit() {
       EditBtnUpdate(s.button[i], -1);
       if (b < 0 && s.button[i].fired) b = i;
     }
-    if (TypingKeyHeld()) b = BTN_TYPE;
+    s.typing.clear();
+    if (TypingKeyHeld()) {
+      b = BTN_TYPE;
+      s.typing = typed;
+    }
     Act(s, b, n);
     const int after = MainLetterCount();
     s.cursor = static_cast<int>(ClampValue(0, s.cursor, after));

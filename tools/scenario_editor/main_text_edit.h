@@ -35,9 +35,11 @@ int MainCellDelete(int first, int last);
 // the size and the colour index; a blank becomes the full-width blank and
 // '@' the full-width one (the script keeps text as one token, and '@' starts
 // a text code), a line end sets the line break of the letter after it and
-// other control bytes are left out. Letters that find no free cell are
-// refused with "MainCellInsert 文字数が多すぎる". The number inserted.
-int MainCellInsert(int position, const char* text, int size, int colour);
+// other control bytes are left out. With iconCodes, '@' and three digits
+// (an icon cell's text, as a copy puts it on the clipboard) become that icon
+// cell instead. Letters that find no free cell are refused with
+// "MainCellInsert 文字数が多すぎる". The number inserted.
+int MainCellInsert(int position, const char* text, int size, int colour, bool iconCodes = false);
 // Inserts one icon cell ("@" and three digits): 1, or 0 when no cell is
 // free (reported as above).
 int MainIconInsert(int position, int icon, int size, int colour);

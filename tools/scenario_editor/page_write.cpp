@@ -38,7 +38,7 @@ void Token(char (&text)[N], size_t maxBytes) {
   ScriptTextToken(text, N, maxBytes);
 }
 
-void WriteTexts(std::FILE* file, ScenarioPage& p, const ScenarioPage& q) {
+void WriteTexts(std::FILE* file, ScenarioPage& p, const ScenarioPage& q, PageWriteReport& report) {
   Token(p.name, SCENARIO_LINE_SIZE - 1 - std::strlen("name "));
   Token(p.mainText, SCRIPT_MAIN_TEXT_MAX);
   if (std::strcmp(p.name, q.name) != 0) {
@@ -46,6 +46,7 @@ void WriteTexts(std::FILE* file, ScenarioPage& p, const ScenarioPage& q) {
     else Line(file, "namedelete ");
   }
   if (std::strcmp(p.mainText, q.mainText) != 0) {
+    report.mainChanged = true;
     if (p.mainText[0] != '\0') Line(file, "main %s", p.mainText);
     else Line(file, "maindelete ");
   }
@@ -115,22 +116,27 @@ void WriteFaces(std::FILE* file, ScenarioPage& p, const ScenarioPage& q) {
 }
 
 // An answer without a text would be refused by the reader and shown as an
-// empty button by the player: such a choice is not written at all.
-void WriteChoice(std::FILE* file, ScenarioPage& p) {
+// empty button by the player: the answers that have one are written,
+// numbered again in their order, and the choice is left out when fewer
+// than two of them remain.
+void WriteChoice(std::FILE* file, ScenarioPage& p, PageWriteReport& report) {
   PageChoice& c = p.choice;
   if (c.lastIndex > 0 && c.lastIndex < PAGE_CHOICE_COUNT) {
-    bool whole = true;
+    int kept[PAGE_CHOICE_COUNT];
+    int count = 0;
     for (int i = 0; i <= c.lastIndex; i++) {
       char head[40];
       std::snprintf(head, sizeof head, "choicedata %d %d ", i, c.target[i]);
       Token(c.text[i], SCENARIO_LINE_SIZE - 1 - std::strlen(head));
-      if (c.text[i][0] == '\0') whole = false;
+      if (c.text[i][0] != '\0') kept[count++] = i;
     }
-    if (whole) {
+    report.choiceAnswers = c.lastIndex + 1;
+    if (count >= 2) {
+      report.choiceWritten = count;
       const int slot = InRange(c.resultSlot, -1, SCENARIO_RESULT_SLOT_MAX) ? c.resultSlot : -1;
-      Line(file, "choice %d %d", c.lastIndex, slot);
-      for (int i = 0; i <= c.lastIndex; i++)
-        Line(file, "choicedata %d %d %s", i, c.target[i], c.text[i]);
+      Line(file, "choice %d %d", count - 1, slot);
+      for (int j = 0; j < count; j++)
+        Line(file, "choicedata %d %d %s", j, c.target[kept[j]], c.text[kept[j]]);
     }
   }
   ChoiceClear(c);
@@ -226,13 +232,14 @@ void ScriptHeaderWrite(std::FILE* file) {
   Line(file, "scenariostart ");
 }
 
-void PageWrite(std::FILE* file) {
+PageWriteReport PageWrite(std::FILE* file) {
+  PageWriteReport report;
   ScenarioPage& p = ScenarioCurrentPage;
   const ScenarioPage& q = ScenarioPreviousPage;
-  WriteTexts(file, p, q);
+  WriteTexts(file, p, q, report);
   WriteBackAndSounds(file, p, q);
   WriteFaces(file, p, q);
-  WriteChoice(file, p);
+  WriteChoice(file, p, report);
   WriteSkipAndMorale(file, p);
   WriteCameraAndAction(file, p, q);
   if (p.autoclickFrames > 0) Line(file, "autoclick %d", p.autoclickFrames);
@@ -240,6 +247,7 @@ void PageWrite(std::FILE* file) {
   Line(file, "next page:%d", ScenarioPlayState.pageIndex + 1);
   CopyToPrevious(p, ScenarioPreviousPage);
   ScenarioPlayState.totalSize += static_cast<int>(std::strlen(p.mainText));
+  return report;
 }
 
 void ScriptTrailerWrite(std::FILE* file) {

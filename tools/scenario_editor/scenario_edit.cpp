@@ -1,12 +1,16 @@
 // The scenario editor: the script is copied aside and read page by page
 // from the copy, each page shown as the player draws it under the editor's
 // buttons, and written again through the script writer as the author moves
-// on. What is written goes to a temporary file, which takes the script's
-// place only when the author saves; closing the window keeps the script as
-// it was.
+// on. What is written is kept in memory; a save writes it into a temporary
+// file, which then takes the script's place. Closing the window keeps the
+// script as it was; a save that fails keeps the pages and the temporary
+// file, and the editor stays open so that the author can save again.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "battle/driver/battle_main.h"
@@ -30,6 +34,7 @@
 #include "tools/scenario_editor/page_write.h"
 #include "tools/scenario_editor/scenario_edit_buttons.h"
 #include "tools/scenario_editor/scenario_edit_state.h"
+#include "tools/scenario_editor/sub_editor_frame.h"
 
 ScenarioEditState ScenarioEditor;
 
@@ -58,35 +63,77 @@ bool CopyScript(const char* scriptPath) {
   return true;
 }
 
-// The written pages take the script's place; false (the script kept) when
-// any of the writing failed.
+// The system's own words for the last failure, when it left any.
+std::string Reason() {
+  const int code = errno;
+  return code != 0 ? std::string("（") + std::strerror(code) + "）" : std::string();
+}
+
+// The written pages into the temporary file, which then takes the script's
+// place. On a failure the author is told which step failed and where the
+// pages are; the temporary file stays and the pages stay in memory.
 bool OutputCommit(ScenarioEditState& e) {
-  std::FILE* out = e.output;
-  e.output = nullptr;
-  bool ok = std::fflush(out) == 0 && std::ferror(out) == 0;
-  ok = std::fclose(out) == 0 && ok;
-  ok = ok && GameFileRename(e.outputPath, e.scriptPath) == 0;
-  if (!ok) {
-    GameFileRemove(e.outputPath);
-    Message("%sを保存できませんでした", e.scriptPath);
+  std::fflush(e.output);
+  errno = 0;
+  std::FILE* out = GameFileOpen(e.outputPath, "wb");
+  bool written = out != nullptr;
+  if (out) {
+    written = std::fwrite(e.outputBytes, 1, e.outputSize, out) == e.outputSize;
+    written = std::fflush(out) == 0 && std::ferror(out) == 0 && written;
+    written = std::fclose(out) == 0 && written;
   }
-  return ok;
+  char text[512];
+  if (!written) {
+    std::snprintf(text, sizeof text,
+                  "%sに書き込めませんでした%s@n%sはまだ保存されていません@n"
+                  "編集したページは残っています（保存ボタンでもう一度保存できます）",
+                  e.outputPath, Reason().c_str(), e.scriptPath);
+  } else {
+    errno = 0;
+    if (GameFileRename(e.outputPath, e.scriptPath) == 0) return true;
+    std::snprintf(text, sizeof text,
+                  "%sを置き換えられませんでした%s@n全ページを%sに残しました@n"
+                  "（保存ボタンでもう一度保存できます）",
+                  e.scriptPath, Reason().c_str(), e.outputPath);
+  }
+  ErrorReport(text);
+  EditIo.messageWindow(text);
+  return false;
 }
 
 void OutputDrop(ScenarioEditState& e) {
-  if (!e.output) return;
-  std::fclose(e.output);
+  if (e.output) std::fclose(e.output);
   e.output = nullptr;
+  std::free(e.outputBytes);
+  e.outputBytes = nullptr;
+  e.outputSize = 0;
+}
+
+// The script name, asked again while it is one that cannot be used.
+bool AskScript(ScenarioEditState& e) {
+  for (;;) {
+    if (InputStr(100, 100, 300, 20, SCENARIO_EDIT_PATH_SIZE, e.scriptPath, kScriptFolder,
+                 kScriptSuffix) != 1) {
+      return false;
+    }
+    if (SubEditorPathIsSafe(e.scriptPath, kScriptFolder, kScriptSuffix)) return true;
+  }
+}
+
+// Whether a save will be able to write beside the script: tried once at
+// the start, so that nothing is edited that could not be kept.
+bool OutputCanBeMade(const ScenarioEditState& e) {
+  std::FILE* probe = GameFileOpen(e.outputPath, "wb");
+  if (!probe) return false;
+  std::fclose(probe);
   GameFileRemove(e.outputPath);
+  return true;
 }
 
 bool Start(ScenarioEditState& e) {
   e = ScenarioEditState{};
-  if (InputStr(100, 100, 300, 20, SCENARIO_EDIT_PATH_SIZE, e.scriptPath, kScriptFolder,
-               kScriptSuffix) != 1) {
-    return false;
-  }
-  if (!ScenarioEditNameIsSafe(e.scriptPath, kScriptFolder, kScriptSuffix)) return false;
+  e.unplayedPage = -1;
+  if (!AskScript(e)) return false;
   std::snprintf(e.outputPath, sizeof e.outputPath, "%s.tmp", e.scriptPath);
 
   ScenarioReset();
@@ -101,7 +148,7 @@ bool Start(ScenarioEditState& e) {
     return false;
   }
   e.copy = FileOpen(SCENARIO_EDIT_COPY);
-  e.output = GameFileOpen(e.outputPath, "wb");
+  if (e.copy != 0 && OutputCanBeMade(e)) e.output = open_memstream(&e.outputBytes, &e.outputSize);
   if (e.copy == 0 || !e.output) {
     EditIo.messageWindow("ScenarioEdit 保存ファイルオープンエラー");
     if (e.copy != 0) FileClose(e.copy);
@@ -132,6 +179,70 @@ void End(ScenarioEditState& e) {
   e.page = nullptr;
 }
 
+void Note(std::string& notes, const std::string& line) {
+  if (!notes.empty()) notes += "@n";
+  notes += line;
+}
+
+// A main text is played on a page between the set-up page 0 and the
+// closing page; one that is replaced, or reaches the closing page, before
+// such a page showed it is never seen in play.
+void TextLost(ScenarioEditState& e) {
+  if (e.unplayedPage < 0) return;
+  char line[160];
+  if (e.unplayedPage == 0) {
+    std::snprintf(line, sizeof line, "0ページ（準備のページ）の本文はプレイ中に表示されません");
+  } else {
+    std::snprintf(line, sizeof line, "%dページ（最後のページ）の本文はプレイ中に表示されません",
+                  e.unplayedPage);
+  }
+  Note(e.lostTexts, line);
+  e.unplayedPage = -1;
+}
+
+// The page shown, through the script writer; `closing`: no page follows it.
+void WritePage(ScenarioEditState& e, bool closing) {
+  const int index = ScenarioPlayState.pageIndex;
+  const PageWriteReport r = PageWrite(e.output);
+  if (r.mainChanged) {
+    TextLost(e);
+    e.unplayedPage = e.page->mainText[0] != '\0' ? index : -1;
+  }
+  if (index >= 1 && !closing) e.unplayedPage = -1;
+  if (closing) TextLost(e);
+  if (r.choiceWritten < r.choiceAnswers) {
+    char line[200];
+    if (r.choiceWritten == 0) {
+      std::snprintf(line, sizeof line,
+                    "%dページの選択肢は文章のある答えが２つに満たないため保存しません", index);
+    } else {
+      std::snprintf(line, sizeof line, "%dページの選択肢は文章のない答えを除いて%d択で保存します",
+                    index, r.choiceWritten);
+    }
+    Note(e.notes, line);
+  }
+}
+
+// The end lines, once: what the pages came to is told before the save.
+void Finish(ScenarioEditState& e) {
+  ScriptTrailerWrite(e.output);
+  e.written = true;
+  if (!e.lostTexts.empty()) {
+    Note(e.notes, e.lostTexts);
+    Note(e.notes, "本文を表示するにはその後ろにページを追加してください");
+    e.lostTexts.clear();
+  }
+}
+
+void Save(ScenarioEditState& e) {
+  if (!e.notes.empty()) {
+    EditIo.messageWindow(e.notes.c_str());
+    e.notes.clear();
+  }
+  e.saved = OutputCommit(e);
+  e.quit = e.saved;
+}
+
 // A page made after the script's end (or inserted) starts as the page
 // before it without its texts.
 void EmptyTexts(ScenarioPage& p) {
@@ -140,45 +251,60 @@ void EmptyTexts(ScenarioPage& p) {
   PageReload(p);
 }
 
+const char kSaveAll[] = "シナリオを保存して終了します@nよろしいですか？";
+
 // The page-stepping and saving buttons; false for any other.
 bool ScriptAct(ScenarioEditState& e, int n) {
   ScenarioPage& p = *e.page;
   switch (n) {
     case SCENARIO_BTN_SAVE:
-      if (EditIo.confirmDialog("シナリオを保存して終了します@nよろしいですか？", 0) == 1) {
-        while (!ScenarioReader.ended) {
-          PageWrite(e.output);
-          PageLoad(p);
+      if (EditIo.confirmDialog(kSaveAll, 0) == 1) {
+        if (!e.written) {
+          while (!ScenarioReader.ended) {
+            WritePage(e, false);
+            PageLoad(p);
+          }
+          WritePage(e, true);
+          Finish(e);
         }
-        PageWrite(e.output);
-        ScriptTrailerWrite(e.output);
-        e.saved = OutputCommit(e);
-        e.quit = true;
+        Save(e);
       }
       return true;
     case SCENARIO_BTN_END:
-      if (EditIo.confirmDialog("現在地点までのシナリオを保存して終了します@n"
-                               "現在地点より先のシナリオがあった場合はすべて削除されます@n"
-                               "よろしいですか？",
+      // Once the pages are written, both buttons save them again.
+      if (EditIo.confirmDialog(e.written
+                                   ? kSaveAll
+                                   : "現在地点までのシナリオを保存して終了します@n"
+                                     "現在地点より先のシナリオがあった場合はすべて削除されます@n"
+                                     "よろしいですか？",
                                0) == 1) {
-        PageWrite(e.output);
-        ScriptTrailerWrite(e.output);
-        e.saved = OutputCommit(e);
-        e.quit = true;
+        if (!e.written) {
+          WritePage(e, true);
+          Finish(e);
+        }
+        Save(e);
       }
       return true;
+    case SCENARIO_BTN_HIDE:
+      e.buttonsHidden = WrapNext(e.buttonsHidden ? 1 : 0, 1) != 0;
+      return true;
+    default: break;
+  }
+  // The pages are written up to the end lines: nothing more can go in.
+  if (e.written) return true;
+  switch (n) {
     case SCENARIO_BTN_NEXT: {
       // The reader is ended once it has read the closing page: only a
       // step beyond that page makes a new one, and the closing page keeps
       // the texts it was read with.
       const bool beyond = ScenarioReader.ended;
-      PageWrite(e.output);
+      WritePage(e, false);
       PageLoad(p);
       if (beyond) EmptyTexts(p);
       return true;
     }
     case SCENARIO_BTN_INSERT:
-      PageWrite(e.output);
+      WritePage(e, false);
       EmptyTexts(p);
       ScenarioPlayState.pageIndex++;
       return true;
@@ -188,9 +314,6 @@ bool ScriptAct(ScenarioEditState& e, int n) {
         ScenarioPlayState.pageIndex--;
       }
       return true;
-    case SCENARIO_BTN_HIDE:
-      e.buttonsHidden = WrapNext(e.buttonsHidden ? 1 : 0, 1) != 0;
-      return true;
     default: return false;
   }
 }
@@ -199,6 +322,11 @@ void Act(ScenarioEditState& e) {
   for (int n = 0; n < SCENARIO_EDIT_BUTTON_COUNT; n++) {
     if (!e.button[n].fired) continue;
     if (!ScriptAct(e, n)) ScenarioEditFieldAct(e, n);
+    // What the writer could not keep as it stood, told as the page is left.
+    if (!e.quit && !e.notes.empty()) {
+      EditIo.messageWindow(e.notes.c_str());
+      e.notes.clear();
+    }
     return;
   }
 }
@@ -217,10 +345,14 @@ void Draw(ScenarioEditState& e) {
     }
     if (p.speaker >= 0 && p.speaker < PAGE_FACE_COUNT)
       EditBtnFrame(e.button[SCENARIO_BTN_SPEAKER + p.speaker], green);
+    const EditBtn& hide = e.button[SCENARIO_BTN_HIDE];
     if (ScenarioReader.ended) {
-      const EditBtn& hide = e.button[SCENARIO_BTN_HIDE];
       TextDrawFont(hide.x + 40, hide.y, "FileEnd", ColorToScreen(255, 255, 255),
                    GameConfig.fontMain);
+    }
+    if (e.written) {
+      TextDrawFont(hide.x + 40, hide.y + 20, "未保存：保存ボタンでもう一度保存",
+                   ColorToScreen(255, 100, 100), GameConfig.fontMain);
     }
     for (const EditBtn& b : e.button) {
       if (!b.hover || b.help[0] == '\0') continue;

@@ -8,14 +8,13 @@
 #include "battle/units/unit_file.h"
 #include "battle_ui/minimap/minimap.h"
 #include "platform/input.h"
-#include "shell/error_log.h"
 #include "shell/math_util.h"
-#include "shell/path_check.h"
 #include "story/page_reader.h"
 #include "tools/kit/edit_io.h"
 #include "tools/kit/input_entry.h"
 #include "tools/scenario_editor/page_editors.h"
 #include "tools/scenario_editor/page_write.h"
+#include "tools/scenario_editor/sub_editor_frame.h"
 
 namespace {
 
@@ -82,11 +81,12 @@ void RowSet(EditBtn& b, const ButtonRow& row) {
 float RestDepth(int slot) { return 2.0f + static_cast<float>(slot) * 0.01f; }
 
 // A file name entered over the button for a page field of `size` bytes:
-// true with the whole path in `path` once confirmed and safe.
+// true with the whole path in `path` once confirmed and safe (an unsafe one
+// is shown to the author and changes nothing).
 bool EntryPath(const EditBtn& b, char* path, int size, const char* prefix, const char* suffix) {
   char result[PAGE_SOUND_PATH_SIZE + 8] = {};
   if (InputStr(b.x, b.y, b.width, b.height, size, result, prefix, suffix) != 1) return false;
-  if (!ScenarioEditNameIsSafe(result, prefix, suffix)) return false;
+  if (!SubEditorPathIsSafe(result, prefix, suffix)) return false;
   std::snprintf(path, static_cast<size_t>(size), "%s", result);
   return true;
 }
@@ -103,18 +103,6 @@ const char* const kEffectLabels[] = {
     "%d:画面揺れ（連続）", "%d:半透明黒"};
 
 }  // namespace
-
-bool ScenarioEditNameIsSafe(const char* result, const char* prefix, const char* suffix) {
-  const size_t n = std::strlen(result), a = std::strlen(prefix), z = std::strlen(suffix);
-  const std::string name = n >= a + z ? std::string(result + a, n - a - z) : std::string();
-  bool blank = false;
-  for (unsigned char c : name) blank = blank || c <= ' ';
-  if (blank || !PathNameIsSafe(name.c_str())) {
-    ErrorReportFormat("ScenarioEdit 不正なファイル名 %s", result);
-    return false;
-  }
-  return true;
-}
 
 void ScenarioEditButtonsSet(ScenarioEditState& editor) {
   EditBtn* b = editor.button;

@@ -14,7 +14,3 @@ void ScenarioEditLabelsSet(ScenarioEditState& editor);
 // The act of one of the buttons that change the page (7 to 50, the page
 // editors included); false for any other button.
 bool ScenarioEditFieldAct(ScenarioEditState& editor, int n);
-
-// A name typed between a folder and an extension: false (reported) when it
-// holds a blank or could name a file outside the folder.
-bool ScenarioEditNameIsSafe(const char* result, const char* prefix, const char* suffix);

@@ -3,11 +3,15 @@
 // edited is the player's current page: the editor draws it as the player
 // does, and the page editors change it in place and call PageReload after a
 // change that names a file. The script being edited is never touched until
-// the author saves: the pages are written into a temporary file beside it,
-// which replaces it on save (all, or up to the page shown).
+// the author saves: the pages are written into memory as the author moves
+// on, and on save (all, or up to the page shown) into a temporary file
+// beside the script, which then takes its place. A save that fails keeps
+// the pages and the temporary file, and the editor open to save again.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "story/scenario_page.h"
 #include "tools/kit/edit_btn.h"
@@ -57,14 +61,20 @@ enum : int {
 
 struct ScenarioEditState {
   char scriptPath[SCENARIO_EDIT_PATH_SIZE];      // "scenario\script\" + name + ".sce"
-  char outputPath[SCENARIO_EDIT_PATH_SIZE + 8];  // the temporary file the pages go to
-  std::FILE* output;                             // open while the editor runs, else null
-  int copy;                                      // the copy being read (a kit file handle), 0 none
-  ScenarioPage* page;                            // the page being edited: &ScenarioCurrentPage
+  char outputPath[SCENARIO_EDIT_PATH_SIZE + 8];  // the temporary file a save writes
+  std::FILE* output;  // the pages written so far, in memory; open while the editor runs
+  char* outputBytes;  // what output holds (after a flush)
+  size_t outputSize;
+  int copy;            // the copy being read (a kit file handle), 0 none
+  ScenarioPage* page;  // the page being edited: &ScenarioCurrentPage
   EditBtn button[SCENARIO_EDIT_BUTTON_COUNT];
   bool buttonsHidden;
   bool quit;
-  bool saved;  // the script was replaced by what was written
+  bool saved;             // the script was replaced by what was written
+  bool written;           // the end lines are written: only saving is left (a save failed)
+  int unplayedPage;       // the page whose main text no page has played yet, -1 none
+  std::string notes;      // what the author is told after the pages were written
+  std::string lostTexts;  // pages whose main text is never played, told on save
 };
 
 // The editor that runs now (page is null while none runs).

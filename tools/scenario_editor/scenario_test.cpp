@@ -8,15 +8,19 @@
 #include "story/scenario_player.h"
 #include "tools/kit/input_entry.h"
 #include "tools/scenario_editor.h"
-#include "tools/scenario_editor/scenario_edit_buttons.h"
 #include "tools/scenario_editor/scenario_edit_state.h"
+#include "tools/scenario_editor/sub_editor_frame.h"
 
 namespace {
 
-// A name entered after the prompt between folder and extension.
+// A name entered after the prompt between folder and extension; a name
+// that cannot be used is shown to the author, who is asked again.
 bool Entry(char* path, const char* folder, const char* suffix) {
-  return InputStr(100, 100, 300, 20, SCENARIO_EDIT_PATH_SIZE, path, folder, suffix) == 1 &&
-         ScenarioEditNameIsSafe(path, folder, suffix);
+  for (;;) {
+    if (InputStr(100, 100, 300, 20, SCENARIO_EDIT_PATH_SIZE, path, folder, suffix) != 1)
+      return false;
+    if (SubEditorPathIsSafe(path, folder, suffix)) return true;
+  }
 }
 
 }  // namespace

@@ -38,39 +38,46 @@ SubEditorRect SubEditorRectOf(const EditBtn& button) {
 
 namespace {
 
-bool NameIsSafe(std::string_view name) {
-  if (name.find("..") != std::string_view::npos) return false;
-  for (size_t i = 0; i < name.size(); i++) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (SjisIsLead(c)) {
-      i++;  // a trail byte may be 0x5C without being a folder mark
-      continue;
-    }
-    if (c == ' ' || c == '\\' || c == '/' || c == ':' || c < 0x20) return false;
+// '.' and ':' are never the second byte of a two-byte character, so the
+// byte search for them is sound; the folder marks are looked for letter by
+// letter, as a backslash can be a second byte.
+bool TypedPathIsSafe(std::string_view typed) {
+  if (typed.empty() || typed.find("..") != std::string_view::npos ||
+      typed.find(':') != std::string_view::npos) {
+    return false;
   }
-  return true;
+  size_t partLength = 0;
+  for (size_t i = 0; i < typed.size(); i++) {
+    const unsigned char c = static_cast<unsigned char>(typed[i]);
+    if (SjisIsLead(c)) {
+      // A lead byte without its second byte would join what follows it.
+      if (i + 1 >= typed.size() || static_cast<unsigned char>(typed[i + 1]) < 0x40) return false;
+      i++;
+      partLength += 2;
+    } else if (c == '\\' || c == '/') {
+      if (partLength == 0) return false;  // a leading or doubled folder mark
+      partLength = 0;
+    } else if (c <= ' ' || c == 0x7F) {
+      return false;  // the reader ends a value at a blank; control bytes read back as blanks
+    } else {
+      partLength++;
+    }
+  }
+  return partLength > 0;  // the path names a file, not a folder
 }
 
 }  // namespace
 
-bool SubEditorPathIsSafe(const char* path) {
-  // The folder part of the path is the program's own: only the last name counts.
-  std::string_view p(path ? path : "");
-  size_t start = 0;
-  for (size_t i = 0; i < p.size(); i++) {
-    const unsigned char c = static_cast<unsigned char>(p[i]);
-    if (SjisIsLead(c)) {
-      i++;
-      continue;
-    }
-    if (c == '\\') start = i + 1;
-  }
-  // The prefix ends at its last '\'; whatever was typed follows it.
-  // An empty name leaves the suffix alone (".bmp").
-  const std::string_view name = p.substr(start);
-  if (NameIsSafe(name) && !name.empty() && name[0] != '.') return true;
-  char text[160];
-  std::snprintf(text, sizeof text, "%sは使えない名前です", path ? path : "");
+bool SubEditorPathIsSafe(const char* result, const char* prefix, const char* suffix) {
+  const std::string_view r(result ? result : ""), a(prefix ? prefix : ""), z(suffix ? suffix : "");
+  const bool framed = r.size() >= a.size() + z.size() && r.substr(0, a.size()) == a &&
+                      r.substr(r.size() - z.size()) == z;
+  if (framed && TypedPathIsSafe(r.substr(a.size(), r.size() - a.size() - z.size()))) return true;
+  char text[256];
+  std::snprintf(
+      text, sizeof text,
+      "%sは使えない名前です@n（空白・制御文字・「:」・「..」・空のフォルダ名は使えません）",
+      result ? result : "");
   ErrorReport(text);
   EditIo.messageWindow(text);
   return false;

@@ -1,4 +1,4 @@
-// Pieces the page editors of the scenario editor share in their frames.
+// Pieces the scenario editor and its page editors share.
 #pragma once
 
 struct EditBtn;
@@ -16,7 +16,10 @@ struct SubEditorRect {
 };
 SubEditorRect SubEditorRectOf(const EditBtn& button);
 
-// Whether a name entered between a prefix and a suffix stays one token in
-// its folder: no blank, no '\', '/' or ':' and no "..". An unsafe one is
-// shown to the author ("%sは使えない名前です") and false comes back.
-bool SubEditorPathIsSafe(const char* path);
+// Whether a path typed between a prefix and a suffix (result holds all
+// three, as InputStr gives it) is written into a script line as one token
+// that the reader takes back as the same file: the typed part may name
+// folders, and every part of it must be non-empty, without blanks, control
+// bytes or ':', and no ".." may stand anywhere. A refused one is shown to
+// the author in a message window (and the error log) and false comes back.
+bool SubEditorPathIsSafe(const char* result, const char* prefix, const char* suffix);

@@ -1,6 +1,7 @@
 // The face editor: what each button does to a face slot (placements, the
-// mirror, the effects), the refusal of a slot without a picture file, and
-// the mouse placement with its right click, headless under the driver.
+// mirror, the effects), the refusal of a slot without a picture file and of
+// a picture path that a script line cannot carry, and the mouse placement
+// with its right click, headless under the driver.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,20 @@ TEST_F(FaceEditTest, EffectsWithoutAPictureFileAreRefused) {
     EXPECT_EQ(ToolFakeTrace[0], "message フェイス画像がロードされていません");
     EXPECT_EQ(std::memcmp(&before, &f, sizeof f), 0);
   }
+}
+
+// The whole typed path counts, folders included: one that the script line
+// would not carry back is shown and keeps the picture.
+TEST_F(FaceEditTest, APicturePathIsCheckedWhole) {
+  PageFace& f = Face();
+  ToolFake.text = {{1, "a b\\..\\kai"}, {1, "sub\\kai"}};
+  FaceEditPress(3, FACE_BTN_PICTURE, kRect);
+  EXPECT_STREQ(f.path, "scenario\\face\\f.bmp");
+  EXPECT_EQ(
+      ToolFakeTrace.back().rfind("message scenario\\face\\a b\\..\\kai.bmpは使えない名前です", 0),
+      0u);
+  FaceEditPress(3, FACE_BTN_PICTURE, kRect);
+  EXPECT_STREQ(f.path, "scenario\\face\\sub\\kai.bmp");
 }
 
 TEST_F(FaceEditTest, TrembleStartsAtOnceAndTheEndClearsIt) {

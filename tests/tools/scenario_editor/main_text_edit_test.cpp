@@ -90,6 +90,9 @@ TEST_F(MainText, CellsRebuildTheMarkup) {
        [] { MainCellInsert(0, "a b@n", RICH_SIZE_NORMAL, 0); }, "a　b＠n"},
       {"a pasted line end breaks before the next letter", "",
        [] { MainCellInsert(0, "ab\r\ncd", RICH_SIZE_NORMAL, 0); }, "ab@ncd"},
+      {"a pasted icon code is the icon again, a short one a letter", "",
+       [] { MainCellInsert(0, "@005x@12\n@011", RICH_SIZE_NORMAL, 1, true); },
+       "@s005@crx＠12@n@s011"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -159,6 +162,18 @@ TEST_F(MainText, TypingGoesInAtTheCursor) {
        Line(6, "key up 30") + Line(9, "key down 28"));
   EXPECT_EQ(Main(), "あいxうえ");
   EXPECT_EQ(ToolFakeTrace.front(), "text 30 280 100");
+}
+
+// With the kit's own entry: the letter whose key starts the typing is the
+// first one typed, and what was typed before the editor opened is not.
+TEST_F(MainText, TheKeyThatStartsTypingIsTheFirstLetter) {
+  EditIoReset();
+  Text("x");
+  Edit(Line(0, "text zz") + Line(1, "key down 30") + Line(1, "text a") + Line(2, "key up 30") +
+       Line(4, "key down 48") + Line(4, "text b") + Line(5, "key up 48") + Line(7, "key down 46") +
+       Line(7, "text c") + Line(8, "key up 46") + Line(10, "key down 28") + Line(11, "key up 28") +
+       Line(14, "key down 28"));
+  EXPECT_EQ(Main(), "abcx");
 }
 
 TEST_F(MainText, DragThenTypeReplacesTheSelection) {
@@ -238,6 +253,19 @@ TEST_F(MainText, CopyAndPasteThroughTheClipboard) {
        Line(18, "key down 28"));
   EXPECT_EQ(ToolFake.clipboard, "bc");
   EXPECT_EQ(Main(), "abcbcd");
+}
+
+TEST_F(MainText, CopyAndPasteKeepIcons) {
+  Text("a@s005bc");
+  // The icon is 16 wide at x 10, b at x 28: select them, copy, paste before c.
+  Edit(Line(1, "mouse 48 309 0") + Line(2, "mouse 48 309 1") + Line(3, "mouse 62 309 1") +
+       Line(4, "mouse 62 309 0") + Line(6, "key down 29") + Line(7, "key down 46") +
+       Line(8, "key up 46") + Line(9, "key up 29") + Line(10, OverLetter(4, 0)) +
+       Line(11, "mouse 74 309 1") + Line(12, "mouse 74 309 0") + Line(13, "key down 29") +
+       Line(14, "key down 47") + Line(15, "key up 47") + Line(16, "key up 29") +
+       Line(18, "key down 28"));
+  EXPECT_EQ(ToolFake.clipboard, "@005b");
+  EXPECT_EQ(Main(), "a@s005b@s005bc");
 }
 
 TEST_F(MainText, RightClickFinishes) {

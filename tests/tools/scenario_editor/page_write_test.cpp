@@ -1,7 +1,7 @@
 // The script writer on page records: pages written and read back by the
 // page reader give the same fields, one-shot items stay on their page, each
 // page holds only its differences in the reader's order, and no line the
-// reader would refuse is written (blanks, long texts, choices without
+// reader would refuse is written (blanks, long texts, answers without
 // texts, cameras without an id, values out of range, numbers that are not
 // finite).
 
@@ -263,11 +263,20 @@ TEST_F(PageWriter, APageHoldsOnlyReadableDifferencesInTheReadersOrder) {
       {"a long text is cut to what one line carries, on a character boundary", nothing,
        [long399](ScenarioPage& p) { Set(p.mainText, long399); },
        "main " + long399.substr(0, 393) + "\n"},
-      {"a choice with an answer lacking its text is left out", nothing,
+      {"a choice keeps the answers that have a text, numbered again", nothing,
        [](ScenarioPage& p) {
-         p.choice.lastIndex = 2;
+         p.choice.lastIndex = 3;
+         p.choice.resultSlot = 2;
          Set(p.choice.text[0], "はい");
          Set(p.choice.text[2], "いいえ");
+         p.choice.target[0] = 4;
+         p.choice.target[2] = 6;
+       },
+       "choice 1 2\nchoicedata 0 4 はい\nchoicedata 1 6 いいえ\n"},
+      {"a choice left with one answer that has a text is left out", nothing,
+       [](ScenarioPage& p) {
+         p.choice.lastIndex = 1;
+         Set(p.choice.text[1], "いいえ");
        },
        ""},
       {"a choice's result slot outside the game's slots is not stored", nothing,

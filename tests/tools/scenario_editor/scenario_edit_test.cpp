@@ -22,6 +22,7 @@
 #include "tools/scenario_editor.h"
 #include "tools/scenario_editor/scenario_edit_buttons.h"
 #include "tools/scenario_editor/scenario_edit_state.h"
+#include "tools/scenario_editor/sub_editor_frame.h"
 
 namespace {
 
@@ -207,7 +208,12 @@ TEST_F(EditorRun, SaveUpToHereKeepsThePagesUpToTheOneShown) {
   std::vector<std::string> first4 = ReadPages("scenario\\original.sce", true);
   first4.resize(4);
   EXPECT_EQ(ReadPages("scenario\\script\\s.sce", true), first4);
-  EXPECT_EQ(ToolFakeTrace.back().substr(0, 8), "confirm ");
+  // Page 3 brought a text of its own and closes the script now; page 0's
+  // text was replaced on page 1.
+  EXPECT_EQ(ToolFakeTrace.back(),
+            "message 0ページ（準備のページ）の本文はプレイ中に表示されません@n"
+            "3ページ（最後のページ）の本文はプレイ中に表示されません@n"
+            "本文を表示するにはその後ろにページを追加してください");
 }
 
 TEST_F(EditorRun, AClosedWindowKeepsTheOriginal) {
@@ -249,6 +255,223 @@ TEST_F(EditorRun, AFileThatCannotBeMadeEndsTheEditorAndKeepsTheScript) {
     EXPECT_EQ(Script(), script);
     EXPECT_EQ(ScenarioReader.script, 0);
     std::filesystem::remove_all((std::filesystem::path(dir_->path()) / c.blocked).parent_path());
+  }
+}
+
+// The messages shown after the one that the script was loaded or is new,
+// in order.
+std::vector<std::string> MessagesAfterLoad() {
+  std::vector<std::string> out;
+  for (const std::string& t : ToolFakeTrace) {
+    if (t.rfind("message ", 0) == 0 && t.find("をロードしました") == std::string::npos &&
+        t.find("新しいシナリオデータを作成します") == std::string::npos)
+      out.push_back(t.substr(8));
+  }
+  return out;
+}
+
+// An answer without a text cannot be written: the choice keeps the answers
+// that have one, numbered again, or is left out when fewer than two do, and
+// the author is told which page's choice was cut: as the page is left, or
+// on save for the pages the save writes.
+TEST_F(EditorRun, AChoiceWithAnswersLackingTextsIsCutAndTheAuthorTold) {
+  ToolFake.confirm = {1};
+  Edit(ScriptText("next page:1\nmain a\nchoice 2 3\nchoicedata 0 2 右\nchoicedata 2 3 左\n"
+                  "next page:2\nmain b\nchoice 1 -1\nchoicedata 1 3 上\nnext page:3\n"
+                  "maindelete \nnext page:4\n"),
+       Key(20, 205) + Key(30, 205) + kSave);
+  EXPECT_EQ(Script(), CrLf("K.T.R.V ver 2.0 \nscenariostart \nnext page:1\nmain a\nchoice 1 3\n"
+                           "choicedata 0 2 右\nchoicedata 1 3 左\nnext page:2\nmain b\n"
+                           "next page:3\nmaindelete \nnext page:4\nscenarioend \n"
+                           "total page;3  total size;2byte\n"));
+  EXPECT_EQ(MessagesAfterLoad(),
+            (std::vector<std::string>{
+                "1ページの選択肢は文章のない答えを除いて2択で保存します",
+                "2ページの選択肢は文章のある答えが２つに満たないため保存しません"}));
+  EXPECT_EQ(ToolFakeTrace.back().substr(0, 8), "message ") << "told after the save was asked";
+}
+
+// Page 0 is never shown and the closing page shows no message window: a
+// text that only they hold is named on save.
+TEST_F(EditorRun, OnSaveTheAuthorIsToldOfMainTextsThatNoPagePlays) {
+  const std::string add = "本文を表示するにはその後ろにページを追加してください";
+  const std::string page0 = "0ページ（準備のページ）の本文はプレイ中に表示されません";
+  const struct {
+    const char* what;
+    const char* body;
+    std::vector<std::string> told;
+  } cases[] = {
+      {"page 0's text replaced on page 1",
+       "main zero\nnext page:1\nmain one\nnext page:2\nmaindelete \nnext page:3\n",
+       {page0 + "@n" + add}},
+      {"page 0's text that page 1 shows",
+       "main zero\nnext page:1\nnext page:2\nmaindelete \n"
+       "next page:3\n",
+       {}},
+      {"the closing page's own text",
+       "next page:1\nmain a\nnext page:2\nmain b\nnext page:3\n",
+       {"2ページ（最後のページ）の本文はプレイ中に表示されません@n" + add}},
+      {"the closing page keeping the text the page before showed",
+       "next page:1\nmain a\nnext page:2\nnext page:3\n",
+       {}},
+      {"page 0 alone, and page 0 with the closing page",
+       "main zero\nnext page:1\n",
+       {page0 + "@n" + add}},
+      {"both",
+       "main zero\nnext page:1\nmain a\nnext page:2\nmain b\nnext page:3\n",
+       {page0 + "@n2ページ（最後のページ）の本文はプレイ中に表示されません@n" + add}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolFakesInstall();
+    ToolFake.confirm = {1};
+    Edit(ScriptText(c.body), kSave);
+    EXPECT_TRUE(ToolFake.confirm.empty()) << "not saved";
+    EXPECT_EQ(MessagesAfterLoad(), c.told);
+  }
+}
+
+// A save that fails keeps the pages: the author is told what failed and
+// where the pages are, the editor stays open (its page buttons no longer
+// act, the pages being written to the end), and a later save writes them.
+TEST_F(EditorRun, ASaveThatFailsKeepsThePagesToSaveAgain) {
+  const std::string written = CrLf(
+      "K.T.R.V ver 2.0 \nscenariostart \nnext page:1\nnext page:2\nscenarioend \n"
+      "total page;1  total size;0byte\n");
+  const std::string place = dir_->path() + "/scenario/script/s.sce";
+  const struct {
+    const char* what;
+    bool cleared;  // the folder in the script's place goes once the failure is told
+  } cases[] = {{"saved again once the script's place is free", true},
+               {"the window closed after the failure", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ToolFakesInstall();
+    dir_->Write("scenario/script/s.sce/x", "");  // a folder where the script goes
+    std::string held;                            // the temporary file when the failure is told
+    ToolFake.onCall = [&](const std::string& call) {
+      if (call.find("を置き換えられませんでした") == std::string::npos) return;
+      held = dir_->Read("scenario/script/s.sce.tmp");
+      if (c.cleared) std::filesystem::remove_all(place);
+    };
+    ToolFake.confirm = {1, 1};
+    // Past the new page, save; after the failure the right arrow and save.
+    Edit("", Key(20, 205) + Click(40, 330, 5) + Key(60, 205) + Click(80, 330, 5), 150);
+    EXPECT_EQ(held, written);
+    const std::vector<std::string> told = MessagesAfterLoad();
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0].rfind("scenario\\script\\s.sceを置き換えられませんでした", 0), 0u) << told[0];
+    EXPECT_NE(told[0].find("全ページをscenario\\script\\s.sce.tmpに残しました"), std::string::npos);
+    EXPECT_TRUE(ToolFake.confirm.empty()) << "the second save was not offered";
+    if (c.cleared) {
+      EXPECT_EQ(told.size(), 1u);
+      EXPECT_EQ(Script(), written);
+      EXPECT_FALSE(dir_->Exists("scenario/script/s.sce.tmp"));
+      EXPECT_LT(KitFrameCount(), 149) << "the editor did not leave";
+      GameFileRemove("scenario\\script\\s.sce");
+    } else {
+      EXPECT_EQ(told.size(), 2u);
+      EXPECT_EQ(dir_->Read("scenario/script/s.sce.tmp"), written);
+      std::filesystem::remove_all(place);
+      GameFileRemove("scenario\\script\\s.sce.tmp");
+    }
+    ErrorLogClear();
+  }
+
+  // The temporary file cannot be written at the save: the script stays as
+  // it was until the save again.
+  ToolFakesInstall();
+  const std::string script =
+      ScriptText("next page:1\nmain a\nnext page:2\nmaindelete \nnext page:3\n");
+  dir_->Write("scenario/original.sce", script);
+  ToolFake.onCall = [&](const std::string& call) {
+    if (call.rfind("confirm ", 0) == 0 && ToolFake.confirm.size() == 2)
+      dir_->Write("scenario/script/s.sce.tmp/x", "");
+    if (call.find("に書き込めませんでした") != std::string::npos) {
+      EXPECT_EQ(Script(), script);
+      std::filesystem::remove_all(place + ".tmp");
+    }
+  };
+  ToolFake.confirm = {1, 1};
+  Edit(script, Click(40, 330, 5) + Click(80, 330, 5), 150);
+  const std::vector<std::string> told = MessagesAfterLoad();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("scenario\\script\\s.sce.tmpに書き込めませんでした", 0), 0u) << told[0];
+  EXPECT_EQ(ReadPages("scenario\\script\\s.sce", true), ReadPages("scenario\\original.sce", true));
+}
+
+// Every name the editor and its test run are given is checked whole and a
+// refused one is shown; the editor asks again for the script, and a page
+// field or test load keeps what it had.
+TEST_F(EditorRun, RefusedNamesAreShownAndChangeNothing) {
+  const std::string script =
+      ScriptText("next page:1\nmain a\nnext page:2\nmaindelete \nnext page:3\n");
+  const struct {
+    const char* what;
+    int y;  // the button's row (at x 5)
+    const char* shown;
+  } fields[] = {
+      {"background", 45, "back\\a b\\..\\x.bmp"},
+      {"BGM", 65, "bgm\\a b\\..\\x.ogg"},
+      {"loop sound", 85, "scenario\\sound\\a b\\..\\x.wav"},
+      {"sound effect", 105, "scenario\\sound\\a b\\..\\x.wav"},
+      {"voice", 125, "scenario\\voice\\a b\\..\\x.ogg"},
+      {"test map", 305, "battle\\map\\a b\\..\\x.blo"},
+      {"test units", 325, "battle\\map\\a b\\..\\x.uni"},
+  };
+  const std::string why =
+      "は使えない名前です@n（空白・制御文字・「:」・「..」・空のフォルダ名は使えません）";
+  dir_->Write("scenario/original.sce", script);
+  const std::vector<std::string> pages = ReadPages("scenario\\original.sce", true);
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.what);
+    ToolFakesInstall();
+    ToolFake.text = {{1, "a b\\..\\x"}};
+    ToolFake.confirm = {1};
+    Edit(script, Click(30, 5, f.y) + kSave);
+    EXPECT_EQ(MessagesAfterLoad(), std::vector<std::string>{f.shown + why});
+    EXPECT_TRUE(ToolFake.confirm.empty()) << "not saved";
+    EXPECT_EQ(ReadPages("scenario\\script\\s.sce", true), pages);
+    ErrorLogClear();
+  }
+
+  // The script's name: asked again.
+  ToolFakesInstall();
+  ToolFake.text = {{1, "a b"}, {1, "s"}};
+  ToolFake.confirm = {1};
+  Restart(kSave);
+  ScenarioEdit();
+  EXPECT_EQ(ToolFakeTrace[1], "message scenario\\script\\a b.sce" + why);
+  EXPECT_TRUE(ToolFake.confirm.empty()) << "the editor did not open on the second name";
+
+  // The test run: the script asked again, then left.
+  ToolFakesInstall();
+  ToolFake.text = {{1, "..\\text\\ridge_talk"}};
+  Restart("", 50);
+  ScenarioTest();
+  ASSERT_EQ(ToolFakeTrace.size(), 3u);
+  EXPECT_EQ(ToolFakeTrace[1], "message scenario\\script\\..\\text\\ridge_talk.sce" + why);
+  EXPECT_EQ(ToolFakeTrace[2], ToolFakeTrace[0]);
+}
+
+TEST_F(EditorRun, TypedPathsAreCheckedWhole) {
+  const struct {
+    const char* typed;
+    bool safe;
+  } cases[] = {
+      {"kai", true},           {"sub\\kai", true}, {"sub/kai", true},
+      {"カイ\\表", true},  // the second byte of 表 is a backslash's
+      {"a b\\..\\kai", false}, {"..\\kai", false}, {"sub\\..", false},
+      {"a..b", false},         {"c:kai", false},   {"\\kai", false},
+      {"sub\\\\kai", false},   {"sub\\", false},   {"", false},
+      {"a\tb", false},         {"a\x7f", false},   {"\x95", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ToolFakesInstall();
+    const std::string path = std::string("scenario\\face\\") + c.typed + ".bmp";
+    EXPECT_EQ(SubEditorPathIsSafe(path.c_str(), "scenario\\face\\", ".bmp"), c.safe);
+    EXPECT_EQ(ToolFakeTrace.size(), c.safe ? 0u : 1u);
   }
 }
 
