@@ -19,9 +19,13 @@ int BattleOperation(int unit) {
   UnitDataRecord* u = &UnitData[unit];
   PendingCommand.operation.index = unit;
   PointedThing.kind = POINTED_GROUND;
+  // Held from the turn it is decided: a button's press lasts one turn, and a
+  // turn whose frame is skipped does not leave.
+  bool done = false;
   BattleViewLoop(MODE_OPERATION, [&] {
+    if (done) return true;
     // A row freed meanwhile (a scene or an event may have run) is no unit to steer.
-    if (u->state == UNIT_FREE) return true;
+    if (u->state == UNIT_FREE) return done = true;
     const int row = u->statusRow;
     for (int k = 0; k < 3 && row >= 0 && row < UNIT_STATUS_COUNT; k++) {
       const int special = UnitStatus[row].specials[k];
@@ -30,15 +34,16 @@ int BattleOperation(int unit) {
         UnitSpecial(u);
         // The cut-in left its own mode; the rest of this turn is direct control again.
         BattleState.mode = MODE_OPERATION;
-        if (u->state == UNIT_FREE) return true;
+        if (u->state == UNIT_FREE) return done = true;
       }
     }
     if (OperationBtn[OP_END].pressed) {
       InputConsume(ACTION_MENU);
       SSEPlay(3);
-      return true;
+      return done = true;
     }
-    return u->hp <= 0.0f || PendingCommand.operation.on != 0 || EventDeferred.on != 0;
+    done = u->hp <= 0.0f || PendingCommand.operation.on != 0 || EventDeferred.on != 0;
+    return done;
   });
   return 0;
 }

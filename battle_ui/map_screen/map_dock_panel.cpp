@@ -42,8 +42,9 @@ void DockPanelDisp(const TargetRef& pointed) {
     DispFrameSetTitleColor(frame, kDockTitles[i], ColorToScreen(0, 200, 255));
     DispFrameDraw(frame);
     if (f.dockUnitType[i] >= 0) {
-      MapScreenProductionTime(20, 80 + 130 * i - 5, f.dockUnitType[i], f.side,
-                              static_cast<int>(f.dockProgress[i]));
+      // Lowered into the frame, below its title, as fort command draws it.
+      MapScreenProductionTime(static_cast<int>(frame.x), static_cast<int>(frame.y) + 5,
+                              f.dockUnitType[i], f.side, static_cast<int>(f.dockProgress[i]));
     } else if (f.side == 1) {
       static RichString text;  // a laid-out text is large; one is enough
       StringInit(text);

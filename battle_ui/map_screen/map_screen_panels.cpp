@@ -11,9 +11,10 @@
 #include "battle_ui/panels/status_panels.h"
 
 void MapScreenMiniCorners(float corner[4][2]) {
-  // World size of the map in use: columns of 200.
-  const float x = static_cast<float>(BlockMap.maxX) * 200.0f,
-              z = static_cast<float>(BlockMap.maxZ) * 200.0f;
+  // The map's full extent, as the minimap draws it: the last column and
+  // row reach one cell past their index.
+  const float x = static_cast<float>(BlockMap.maxX) * MAP_CELL_X + MAP_CELL_X,
+              z = static_cast<float>(BlockMap.maxZ) * MAP_CELL_Z + MAP_CELL_Z;
   const float world[4][2] = {{0, z}, {x, z}, {x, 0}, {0, 0}};
   for (int k = 0; k < 4; k++)
     MiniMapFromWorld(world[k][0], 0.0f, world[k][1], &corner[k][0], &corner[k][1]);

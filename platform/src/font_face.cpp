@@ -7,6 +7,7 @@
 #include FT_SIZES_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -121,10 +122,11 @@ namespace {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
 
-bool LoadGlyph(FontRasterizer* r, char32_t c, bool forDrawing) {
+bool LoadGlyph(FontRasterizer* r, char32_t c, bool forDrawing, bool unhinted = false) {
   FT_Activate_Size(r->size);
   FT_UInt index = FT_Get_Char_Index(r->face, c);
-  if (FT_Load_Glyph(r->face, index, kLoadFlags) != 0) return false;
+  if (FT_Load_Glyph(r->face, index, unhinted ? kLoadFlags | FT_LOAD_NO_HINTING : kLoadFlags) != 0)
+    return false;
   FT_GlyphSlot slot = r->face->glyph;
   if (!forDrawing || slot->format != FT_GLYPH_FORMAT_OUTLINE) return true;
   if (r->bold) FT_Outline_EmboldenXY(&slot->outline, r->bold, r->bold);
@@ -133,6 +135,33 @@ bool LoadGlyph(FontRasterizer* r, char32_t c, bool forDrawing) {
     FT_Outline_Transform(&slot->outline, &shear);
   }
   return true;
+}
+
+// The glyph in the slot rendered; false when it leaves no ink.
+bool RenderedWithInk(FT_GlyphSlot slot) {
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return false;
+  for (unsigned y = 0; y < bm.rows; y++) {
+    const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * std::abs(bm.pitch);
+    if (std::any_of(row, row + bm.width, [](unsigned char v) { return v != 0; })) return true;
+  }
+  return false;
+}
+
+// A stroke under a pixel and a half high, stretched over the one whole row
+// its middle falls in, so that it is drawn solid rather than as a faint
+// smear over two rows.
+void FitToOneRow(FT_Outline* outline) {
+  FT_BBox box;
+  FT_Outline_Get_CBox(outline, &box);
+  const FT_Pos h = box.yMax - box.yMin;
+  if (h <= 0 || h >= 96) return;
+  const FT_Matrix stretch = {0x10000, 0, 0, FT_DivFix(64, h)};
+  FT_Outline_Transform(outline, &stretch);
+  const FT_Pos row = ((box.yMin + box.yMax) / 2) & ~static_cast<FT_Pos>(63);  // floor, 26.6
+  FT_Outline_Get_CBox(outline, &box);
+  FT_Outline_Translate(outline, 0, row - box.yMin);
 }
 
 }  // namespace
@@ -199,9 +228,17 @@ bool FontRasterizerRender(FontRasterizer* r, char32_t c, GlyphCoverage* out) {
   *out = GlyphCoverage{};
   if (!r || c <= 0x20 || !LoadGlyph(r, c, true)) return false;
   FT_GlyphSlot slot = r->face->glyph;
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+  if (!RenderedWithInk(slot)) {
+    // A face's hinting may flatten a stroke thinner than a pixel to nothing
+    // (IPA Gothic's underscore at 12, 16 or 20 pixels): such a letter is
+    // drawn from its outline as designed, on a whole row. A blank stays blank.
+    if (!LoadGlyph(r, c, true, true) || slot->format != FT_GLYPH_FORMAT_OUTLINE ||
+        slot->outline.n_contours <= 0)
+      return false;
+    FitToOneRow(&slot->outline);
+    if (!RenderedWithInk(slot)) return false;
+  }
   const FT_Bitmap& bm = slot->bitmap;
-  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return false;
   out->w = static_cast<int>(bm.width);
   out->h = static_cast<int>(bm.rows);
   out->left = slot->bitmap_left;

@@ -369,7 +369,7 @@ int IntermissionConfirm(int layout, const char* caption, int captionX, const cha
     if (Fresh(ACTION_DECIDE)) {
       InputConsume(ACTION_DECIDE);
       if (IsButton(current, "yes")) {
-        SSEPlay(SSE_DECIDE);
+        // No sound of its own: the message window of the change follows at once.
         if (onYes) onYes();
         result = 1;
         open = false;

@@ -111,10 +111,10 @@ struct IntermissionPanels {
   const DispFrame* panel[2];  // none where the layout has no panel
 };
 
-// The question under the caption until it is answered: yes plays sound 2
-// and runs onYes (the state change and its message) before the frames
-// close, 1; no (sound 2), cancel or the menu action (sound 3) and a closed
-// window, 0. extra() draws the panels' contents and the resources.
+// The question under the caption until it is answered: yes runs onYes (the
+// state change and its message) without a sound of its own before the
+// frames close, 1; no (sound 2), cancel or the menu action (sound 3) and a
+// closed window, 0. extra() draws the panels' contents and the resources.
 int IntermissionConfirm(int layout, const char* caption, int captionX, const char* question,
                         const std::function<void(const IntermissionPanels&)>& extra,
                         const std::function<void()>& onYes);

@@ -1,6 +1,7 @@
 // Direct control as the battle driver opens it: the player drives a unit
 // with the buttons' keys, fires, fires a special weapon with its cut-in and
-// ends the control; and the other ways it ends.
+// ends the control, also when the press falls in a turn whose frame is
+// skipped; and the other ways it ends.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "battle/units/unit.h"
 #include "battle_ui/commands/battle_operation.h"
 #include "platform/kit.h"
+#include "platform/script_driver.h"
 #include "shell/battle_tables.h"
 #include "shell/bgm_sound.h"
 #include "shell/input_action.h"
@@ -129,6 +131,36 @@ TEST_F(BattleOperationTest, ThePlayerDrivesFiresFiresASpecialAndEndsTheControl) 
   EXPECT_EQ(gUnit->morale, 60);
   EXPECT_EQ(gUnit->effectTimers[EFFECT_MOVE_UP],
             600 - 50);  // counted down over the last 50 frames of control
+  EXPECT_EQ(Lines("SSEPlay ロードされていないシステム効果音 ssenum:3"), 1);
+}
+
+TEST_F(BattleOperationTest, AnEndTapInATurnWhoseFrameIsSkippedStillEndsTheControl) {
+  Start("");
+  // A slow frame, then a tap of action 15 (the end button) that is down for
+  // one turn only, as real keys come between frames: the turn that sees it
+  // skips its frame, and so does the next, which sees the key up.
+  int pressTurn = -1;
+  auto key = [](ScriptEvent::Kind kind) {
+    ScriptEvent e;
+    e.frame = KitFrameCount();
+    e.kind = kind;
+    e.a = 54;
+    ScriptDriverAdd(e);
+  };
+  gAtTurn = [&](int turn) {
+    if (turn == 20) {
+      TimeWait(50);
+      key(ScriptEvent::KeyDown);
+      pressTurn = turn + 1;
+    } else if (turn == pressTurn) {
+      key(ScriptEvent::KeyUp);
+    }
+    if (turn > 300) EventDeferred.on = 1;  // where a lost tap would end it
+  };
+  EXPECT_EQ(BattleOperation(gUnit->index), 0);
+  ASSERT_GT(gLooks.size(), 22u);
+  EXPECT_EQ(gLooks[21].frame, gLooks[22].frame) << "the turn of the tap drew no frame";
+  EXPECT_LT(gLooks.size(), 30u) << "ended with the first frame drawn after the tap";
   EXPECT_EQ(Lines("SSEPlay ロードされていないシステム効果音 ssenum:3"), 1);
 }
 

@@ -1,15 +1,17 @@
 // The screens over a frozen battle: the overall menu and its questions, the
 // condition window's rows, the mission cards' phases, and the map screen's
-// picking, orders and freeze.
+// picking, orders and freeze, the corners it grows from and its dock panel.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/battle_wiring.h"
 #include "battle/core/battle_hooks.h"
+#include "battle/core/battle_panels.h"
 #include "battle/core/battle_state.h"
 #include "battle/driver/battle_main.h"
 #include "battle/forts/fort.h"
@@ -19,8 +21,11 @@
 #include "battle/units/unit_order.h"
 #include "battle_ui/cards/card_run.h"
 #include "battle_ui/map_screen/map_screen.h"
+#include "battle_ui/map_screen/map_screen_panels.h"
 #include "battle_ui/menus/overall_command.h"
+#include "battle_ui/minimap/minimap.h"
 #include "battle_ui/mission_cards.h"
+#include "battle_ui/panels/status_panels.h"
 #include "platform/kit.h"
 #include "shell/bgm_sound.h"
 #include "shell/input_action.h"
@@ -28,6 +33,7 @@
 #include "tests/battle/support/battle_harness.h"
 #include "tests/battle/support/battle_world_fixture.h"
 #include "tests/battle/support/map_builder.h"
+#include "tests/battle_ui/support/panel_test_support.h"
 
 namespace {
 
@@ -384,6 +390,53 @@ TEST_F(MapScreen, PickOrderAndCancel) {
   MapScreenCancel(map);
   EXPECT_EQ(map.leave, 1);
   EXPECT_EQ(Sounds(SSE_CANCEL), 1);
+}
+
+TEST_F(MapScreen, TheMapGrowsOutOfTheQuadTheMinimapDraws) {
+  // Not square, so that a corner taken from the wrong axis shows.
+  MapBuilder(40, 4, 16).Floor();
+  MiniMapState.image = 4242;  // a handle the record sees; nothing is drawn
+  MiniMapState.shown = 1;
+  MiniMapState.anchorX = 780;
+  MiniMapState.anchorY = 590;
+  BattleState.mode = MODE_FREE;
+  const std::vector<DrawCall> quads = CallsNamed(DrawnBy([] { MiniMapDraw(); }), "ImageDrawQuadF");
+  ASSERT_EQ(quads.size(), 1u);
+  ASSERT_EQ(quads[0].handle, 4242);
+  float corner[4][2];
+  MapScreenMiniCorners(corner);
+  for (int k = 0; k < 4; k++) {
+    EXPECT_NEAR(corner[k][0], quads[0].args[2 * k], 1e-3) << k;
+    EXPECT_NEAR(corner[k][1], quads[0].args[2 * k + 1], 1e-3) << k;
+  }
+  MiniMapState.image = -1;
+}
+
+TEST_F(MapScreen, EachDocksProductionLineIsLoweredIntoItsFrameAsInFortCommand) {
+  UnitStatusRecord t = UnitStatus[kType];
+  t.buildTime = 36000;
+  h_->SetUnitType(kType, t);
+  FortRecord* fort = h_->PutFort(2, 1, Vec3{2000, 100, 2000});
+  fort->lastDock = 1;
+  for (int i = 0; i < 2; i++) {
+    fort->dockUnitType[i] = kType;
+    fort->dockProgress[i] = 9000.0f * (i + 1);
+  }
+  TargetRef pointed{};
+  TargetSetFort(&pointed, fort->index);
+  const std::vector<DrawCall> panel = DrawnBy([&] { DockPanelDisp(pointed); });
+  auto same = [](const DrawCall& a, const DrawCall& b) {
+    return a.name == b.name && a.handle == b.handle && a.args == b.args && a.text == b.text;
+  };
+  for (int i = 0; i < 2; i++) {
+    // The frame's corner is (20, 80 + 130 i); its line is drawn 5 below it.
+    const std::vector<DrawCall> line = DrawnBy([&] {
+      ProductionTimeDisp(20, 80 + 130 * i + 5, kType, 1, static_cast<int>(fort->dockProgress[i]));
+    });
+    ASSERT_FALSE(line.empty());
+    const auto at = std::search(panel.begin(), panel.end(), line.begin(), line.end(), same);
+    EXPECT_TRUE(at != panel.end()) << "dock " << i << "'s line is not where its frame puts it";
+  }
 }
 
 TEST_F(MapScreen, TheWorldStandsStillWhileItIsOpen) {

@@ -1,6 +1,6 @@
 // Text on a real context: an outlined Japanese line against its golden, the
-// drawn ink within the measured width, the screen-log overlay and the line
-// editor over its frozen screen.
+// drawn ink within the measured width, every ASCII letter inked inside its
+// line, the screen-log overlay and the line editor over its frozen screen.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,56 @@ TEST_F(TextFrame, InkStaysWithinTheMeasuredWidthForEverySize) {
       EXPECT_LE(ink.right, 10 + width + 2);
       EXPECT_GT(ink.right, 10 + width - size);
     }
+    FontDelete(font);
+  }
+}
+
+TEST_F(TextFrame, EveryAsciiLetterIsInkedInsideItsLine) {
+  // The game's small, main and large fonts and the screen log's, each
+  // printable ASCII letter alone, white on its black edge over blue: the
+  // letter's own ink (red comes from nothing else) must be there, inside the
+  // box from the corner to its advance plus the edge and the line's height
+  // plus the edge, and nowhere around it.
+  const uint32_t blue = ColorToScreen(0, 60, 160);
+  struct Kind {
+    int size, thickness;
+  } kinds[] = {{12, 1}, {14, 1}, {16, 6}, {32, 6}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE("size " + std::to_string(k.size));
+    const int font = FontCreate("IPAGothic", k.size, k.thickness, FONT_TYPE_EDGE);
+    ASSERT_NE(font, -1);
+    BoxDraw(0, 0, 800, 600, blue, 1);
+    const int pitch = k.size * 3 / 2 + 8, perRow = 780 / pitch;
+    auto corner = [&](int c, int* x, int* y) {
+      *x = 10 + (c - 0x21) % perRow * pitch;
+      *y = 10 + (c - 0x21) / perRow * pitch;
+    };
+    for (int c = 0x21; c < 0x7F; c++) {
+      const char letter[2] = {static_cast<char>(c), 0};
+      int x, y;
+      corner(c, &x, &y);
+      TextDrawFont(x, y, letter, ColorToScreen(255, 255, 255), font, 0);
+    }
+    const std::vector<uint32_t> px = ScreenPixels();
+    std::string missing, strayed;
+    for (int c = 0x21; c < 0x7F; c++) {
+      const char letter[2] = {static_cast<char>(c), 0};
+      int x, y;
+      corner(c, &x, &y);
+      const int right = x + TextWidthFont(letter, 1, font) + 2, bottom = y + k.size + 2;
+      int in = 0, out = 0;
+      for (int py = y - 4; py < y + pitch - 4; py++) {
+        for (int px0 = x - 4; px0 < x + pitch - 4; px0++) {
+          const bool ink = ((px[static_cast<size_t>(py) * 800 + px0] >> 16) & 0xFF) >= 0x60;
+          if (!ink) continue;
+          (px0 >= x && px0 < right && py >= y && py < bottom ? in : out)++;
+        }
+      }
+      if (in == 0) missing += letter;
+      if (out > 0) strayed += letter;
+    }
+    EXPECT_EQ(missing, "") << "letters without ink";
+    EXPECT_EQ(strayed, "") << "letters inked outside their line";
     FontDelete(font);
   }
 }

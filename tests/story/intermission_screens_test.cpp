@@ -1,7 +1,7 @@
 // The intermission's screens under the scripted driver in a fresh game
 // folder: the main menu's ways out (a refused or a cancelled load, a
-// sortie, a mission with no row), a conversation chosen, and the reference
-// texts as the room reads them.
+// sortie, a mission with no row), a conversation chosen, the sounds of a
+// question's answers, and the reference texts as the room reads them.
 //
 // The main screen fades in for 32 frames before its loop; its buttons have
 // no pictures here, so each is the 20 x 20 box at its place and the mouse
@@ -18,6 +18,7 @@
 #include "shell/campaign_tables.h"
 #include "shell/error_log.h"
 #include "shell/game_state.h"
+#include "story/intermission/intermission_kit.h"
 #include "story/intermission/intermission_screens.h"
 #include "story/intermission_menu.h"
 #include "tests/shell/screens/screens_test_support.h"
@@ -110,6 +111,25 @@ TEST_F(IntermissionScreens, AChosenConversationIsSeenBeforeItPlaysAndASeenOneIsR
   Start(Presses(40, 10, 10, KEY_RETURN), kLimit);
   EXPECT_EQ(SpeekSelectScreen(path), 0);
   EXPECT_TRUE(Shown("会話可能な相手がいません"));
+}
+
+TEST_F(IntermissionScreens, OnlyNoAnswersAQuestionWithTheDecideSound) {
+  // The question alone: yes centred at (260, 330), no at (460, 330).
+  struct Case {
+    int x, answer, yesRuns, decideSounds;
+  } cases[] = {{260, 1, 1, 0}, {460, 0, 0, 1}};
+  for (const Case& c : cases) {
+    Start(Click(60, c.x, 330), kLimit);
+    int ran = 0;
+    EXPECT_EQ(
+        IntermissionConfirm(CONFIRM_NO_PANEL, "test", 336, "question", nullptr, [&ran] { ran++; }),
+        c.answer)
+        << c.x;
+    EXPECT_LT(KitFrameCount(), kLimit) << c.x;
+    EXPECT_EQ(ran, c.yesRuns) << c.x;
+    EXPECT_EQ(SoundsPlayed(2), c.decideSounds) << c.x;
+    EXPECT_EQ(SoundsPlayed(3), 0) << c.x;
+  }
 }
 
 // --- reference texts ---------------------------------------------------------------------
