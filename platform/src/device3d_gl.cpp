@@ -6,6 +6,9 @@
 // back here).
 
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <cstring>
@@ -404,6 +407,23 @@ void DrawInstances(const DeviceGlDraw& d, GLuint program, const void* first) {
   glActiveTexture(GL_TEXTURE0);
 }
 
+// Mesa's software renderer bins a frame's triangles in its own memory, in
+// blocks of 64 KiB that it frees once the frame is drawn: some 35 MiB for
+// two hundred models of 2,000 triangles. Left to itself the C library gives
+// that top of the heap back to the kernel at the present (unless some live
+// block happens to sit above it), and the next frame faults every page in
+// again, cleared: a third of the main thread's time. So freed memory stays
+// with us, up to the largest frame drawn. Setting a threshold turns off the
+// library's own rule for large blocks, so the mapping threshold is set to
+// where that rule would take it: the driver's copies of our large vertex
+// batches keep coming from the heap rather than from fresh mappings.
+void KeepFrameMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
 }  // namespace
 
 bool DeviceGlReady() { return gGl.ready && Kit().hasGl; }
@@ -458,7 +478,10 @@ void DeviceGlStart() {
   // probes the draw allows (two for models) and looks all but the same as
   // one: there the filter is plain bilinear.
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (renderer && std::strstr(renderer, "llvmpipe")) gGl.hasAnisotropy = false;
+  if (renderer && std::strstr(renderer, "llvmpipe")) {
+    gGl.hasAnisotropy = false;
+    KeepFrameMemory();
+  }
   gGl.hasMirrorClamp =
       epoxy_gl_version() >= 44 || epoxy_has_gl_extension("GL_ARB_texture_mirror_clamp_to_edge");
   gGl.ready = true;
