@@ -15,7 +15,7 @@ rm -rf "$out"
 mkdir -p "$out"
 cp -r "$data" "$out/game"
 rm -rf "$out/game/save"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 cd "$out"
 folder=game/scenario/script
 
