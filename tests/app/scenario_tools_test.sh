@@ -5,16 +5,7 @@
 # the map m01 to its end. The captures stay in OUT to be looked at.
 #   scenario_tools_test.sh GAME_REPLAY GAMEDATA_DIR SCRIPT_DIR OUT
 set -euo pipefail
-replay=$1
-data=$2
-scripts=$3
-out=$4
-rm -rf "$out"
-mkdir -p "$out"
-cp -r "$data" "$out/game"
-rm -rf "$out/game/save"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-cd "$out"
+source "$(dirname "$0")/tool_replay_folder.sh"
 script=game/scenario/script/m01_start.sce
 before=$(cat "$script")
 
