@@ -84,6 +84,9 @@ bool ScriptParse(const std::string& text, std::vector<ScriptEvent>* events, std:
   while (std::getline(in, line)) {
     lineNo++;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A line that starts with '#' is a comment, whatever words follow it.
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
     size_t hash = line.find('#');
     std::string body = line;
     // A '#' inside the text of "text" and "capture" lines is data, not a comment.

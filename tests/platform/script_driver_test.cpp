@@ -108,13 +108,50 @@ TEST(ScriptDriver, RejectsBadLines) {
     EXPECT_FALSE(ScriptParse(line, &events, &error)) << line;
     EXPECT_NE(error.find("line 1"), std::string::npos) << line;
   }
-  std::vector<ScriptEvent> events;
-  std::string error;
-  ASSERT_TRUE(ScriptParse("2 text 日本語 #1\n3 capture out dir/a#b.png\n", &events, &error))
-      << error;
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_EQ(events[0].text, "日本語 #1");
-  EXPECT_EQ(events[1].text, "out dir/a#b.png");
+}
+
+// One event as text: frame, kind, numbers and text.
+std::string Describe(const ScriptEvent& e) {
+  const char* kinds[] = {"keydown", "keyup", "mouse", "wheel", "pad", "text", "capture", "close"};
+  std::string out = std::to_string(e.frame) + " " + kinds[e.kind];
+  if (e.kind == ScriptEvent::Text || e.kind == ScriptEvent::Capture)
+    return out + " [" + e.text + "]";
+  if (e.kind == ScriptEvent::Close) return out;
+  return out + " " + std::to_string(e.a) + " " + std::to_string(e.b) + " " + std::to_string(e.c);
+}
+
+// A line whose first word starts with '#' is a comment whatever its next
+// word is; after an event's words a '#' starts a comment, but inside the
+// text of a text or capture event it is data.
+TEST(ScriptDriver, CommentsAndHashesInData) {
+  const struct {
+    const char* line;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"# text here", {}},
+      {"# capture x.png", {}},
+      {"  # key down 28", {}},
+      {"\t#close", {}},
+      {"#text here", {}},
+      {"# other here", {}},
+      {"#", {}},
+      {"# text here\r", {}},
+      {"5 close # closes", {"5 close"}},
+      {"3 key down 28   # Enter", {"3 keydown 28 0 0"}},
+      {"4 mouse 1 2 1#left", {"4 mouse 1 2 1"}},
+      {"2 text 日本語 #1", {"2 text [日本語 #1]"}},
+      {"2 text # not a comment", {"2 text [# not a comment]"}},
+      {"3 capture out dir/a#b.png", {"3 capture [out dir/a#b.png]"}},
+      {"3 capture #1.png  ", {"3 capture [#1.png]"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ScriptParse(c.line, &events, &error)) << c.line << ": " << error;
+    std::vector<std::string> got;
+    for (const ScriptEvent& e : events) got.push_back(Describe(e));
+    EXPECT_EQ(got, c.events) << c.line;
+  }
 }
 
 TEST(Kit, FailingStartAndStickyClose) {
