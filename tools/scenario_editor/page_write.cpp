@@ -155,7 +155,8 @@ bool SameAngles(const PageCameraAction& a, const PageCameraAction& b) {
   return a.yaw == b.yaw && a.pitch == b.pitch && a.roll == b.roll && a.distance == b.distance;
 }
 
-void WriteCameraAndAction(std::FILE* file, ScenarioPage& p, const ScenarioPage& q) {
+void WriteCameraAndAction(std::FILE* file, ScenarioPage& p, const ScenarioPage& q,
+                          PageWriteReport& report) {
   PageCameraAction& c = p.camera;
   const PageCameraAction& d = q.camera;
   if (c.cameraType == CAMERA_FIXED) {
@@ -165,11 +166,15 @@ void WriteCameraAndAction(std::FILE* file, ScenarioPage& p, const ScenarioPage& 
       Line(file, "fixedcamera %d %d %d %f %f %f %f", c.cellX, c.cellY, c.cellZ, F(c.yaw),
            F(c.pitch), F(c.roll), F(c.distance));
     }
-  } else if (c.cameraType == CAMERA_FOLLOW && c.followId[0] != '\0') {
+  } else if (c.cameraType == CAMERA_FOLLOW) {
     Token(c.followId, PAGE_ID_SIZE - 1);
     const bool same = d.cameraType == CAMERA_FOLLOW && std::strcmp(c.followId, d.followId) == 0 &&
                       SameAngles(c, d);
-    if (!same) {
+    // Without an id the line would not read back: the camera is left out,
+    // once, on the page that set it.
+    if (!same && c.followId[0] == '\0') {
+      report.cameraDropped = true;
+    } else if (!same) {
       Line(file, "idcamera %s %f %f %f %f", c.followId, F(c.yaw), F(c.pitch), F(c.roll),
            F(c.distance));
     }
@@ -241,7 +246,7 @@ PageWriteReport PageWrite(std::FILE* file) {
   WriteFaces(file, p, q);
   WriteChoice(file, p, report);
   WriteSkipAndMorale(file, p);
-  WriteCameraAndAction(file, p, q);
+  WriteCameraAndAction(file, p, q, report);
   if (p.autoclickFrames > 0) Line(file, "autoclick %d", p.autoclickFrames);
   p.autoclickFrames = p.autoclickCounter = 0;
   Line(file, "next page:%d", ScenarioPlayState.pageIndex + 1);

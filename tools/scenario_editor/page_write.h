@@ -24,9 +24,10 @@ void ScriptHeaderWrite(std::FILE* file);
 // What a page's lines came to, for the editor to tell the author of what
 // could not be written as it stood and of texts that play nowhere.
 struct PageWriteReport {
-  bool mainChanged = false;  // a "main" or "maindelete" line was written
-  int choiceAnswers = 0;     // answers of the page's choice (0: no choice)
-  int choiceWritten = 0;     // of them written: those with a text, 0 when under two
+  bool mainChanged = false;    // a "main" or "maindelete" line was written
+  int choiceAnswers = 0;       // answers of the page's choice (0: no choice)
+  int choiceWritten = 0;       // of them written: those with a text, 0 when under two
+  bool cameraDropped = false;  // a camera following an id had no id and was left out
 };
 
 // Writes the current page against the previous-page copy, clears the

@@ -46,11 +46,12 @@ class PageWriter : public ScenarioEditTest {
     if (!f) return {};
     ScriptHeaderWrite(f);
     std::vector<std::string> fields;
+    reports_.clear();
     for (size_t i = 0; i < pages.size(); i++) {
       ScenarioPlayState.pageIndex = static_cast<int>(i);
       pages[i](ScenarioCurrentPage);
       fields.push_back(PageFields(ScenarioCurrentPage));
-      PageWrite(f);
+      reports_.push_back(PageWrite(f));
     }
     ScriptTrailerWrite(f);
     EXPECT_EQ(std::fclose(f), 0);
@@ -64,6 +65,7 @@ class PageWriter : public ScenarioEditTest {
     if (a == std::string::npos || z == std::string::npos) return "no start or end: " + text;
     return text.substr(a + start.size(), z - a - start.size());
   }
+  std::vector<PageWriteReport> reports_;  // of the pages the last Write wrote
 };
 
 struct RoundTripCase {
@@ -315,6 +317,22 @@ TEST_F(PageWriter, APageHoldsOnlyReadableDifferencesInTheReadersOrder) {
     EXPECT_EQ(LogLines(), std::vector<std::string>{}) << "a line the reader refused";
     ErrorLogClear();
   }
+}
+
+// A camera following an id that has no id (or none left once made one
+// token) is left out and reported on the page that sets it; a page that
+// keeps it as it was neither writes nor reports it again.
+TEST_F(PageWriter, ACameraWithoutAnIdIsReportedOnThePagesThatSetIt) {
+  const Edit follow = [](ScenarioPage& p) { p.camera.cameraType = CAMERA_FOLLOW; };
+  Write({[](ScenarioPage&) {}, follow, [](ScenarioPage&) {},
+         [](ScenarioPage& p) { p.camera.yaw = 1; },
+         [](ScenarioPage& p) { Set(p.camera.followId, "\x81"); },
+         [](ScenarioPage& p) { Set(p.camera.followId, "fp"); }});
+  std::vector<bool> dropped;
+  for (const PageWriteReport& r : reports_) dropped.push_back(r.cameraDropped);
+  EXPECT_EQ(dropped, (std::vector<bool>{false, true, false, true, false, false}));
+  EXPECT_EQ(Body(), CrLf("next page:1\nnext page:2\nnext page:3\nnext page:4\nnext page:5\n"
+                         "idcamera fp 1.000000 0.000000 0.000000 0.000000\nnext page:6\n"));
 }
 
 TEST_F(PageWriter, HeaderAndTrailerCountThePagesAndTheTextBytes) {
