@@ -4,7 +4,8 @@
 # started the typing, and a choice with an empty answer is saved with the
 # answers that have a text; then a new script whose place is taken by a
 # folder cannot be saved, and its pages stay in the temporary file that the
-# editor names. The captures stay in OUT to be looked at.
+# editor names, and they stay as they are when the editor is opened on that
+# script again and closed. The captures stay in OUT to be looked at.
 #   scenario_save_test.sh GAME_REPLAY GAMEDATA_DIR SCRIPT_DIR OUT
 set -euo pipefail
 source "$(dirname "$0")/tool_replay_folder.sh"
@@ -28,5 +29,13 @@ kept=$(tr -d '\r' <"$folder/blocked.sce.tmp")
 want=$(printf '%s\n' "K.T.R.V ver 2.0 " "scenariostart " "next page:1" "main test" "next page:2" \
   "maindelete " "next page:3" "scenarioend " "total page;2  total size;4byte")
 [ "$kept" = "$want" ] || { echo "the temporary file holds: $kept"; exit 1; }
+# Opened again and closed, twice: the kept pages are told of and stay byte
+# for byte.
+cp "$folder/blocked.sce.tmp" blocked.kept
+for opening in 1 2; do
+  "$replay" --tool scenario-edit game "$scripts/scenario_edit_reopen.replay"
+  cmp -s blocked.kept "$folder/blocked.sce.tmp" ||
+    { echo "opening $opening changed or removed the kept pages"; exit 1; }
+done
 rm -rf "$out/game"
 echo "scenario saves: ok"

@@ -4,7 +4,9 @@
 // on. What is written is kept in memory; a save writes it into a temporary
 // file, which then takes the script's place. Closing the window keeps the
 // script as it was; a save that fails keeps the pages and the temporary
-// file, and the editor stays open so that the author can save again.
+// file, and the editor stays open so that the author can save again. A
+// temporary file kept that way is told of when the editor opens the script
+// again and stays as it is until the next save replaces it.
 
 #include <algorithm>
 #include <cerrno>
@@ -44,7 +46,7 @@ const char kScriptFolder[] = "scenario\\script\\";
 const char kScriptSuffix[] = ".sce";
 
 void Message(const char* format, const char* value) {
-  char text[256];
+  char text[512];
   std::snprintf(text, sizeof text, format, value);
   EditIo.messageWindow(text);
 }
@@ -70,8 +72,9 @@ std::string Reason() {
 }
 
 // The written pages into the temporary file, which then takes the script's
-// place. On a failure the author is told which step failed and where the
-// pages are; the temporary file stays and the pages stay in memory.
+// place. On a failure the author is told which step failed and what is on
+// disk: a temporary file that could not be written whole is removed, one
+// written whole stays with every page; the pages stay in memory.
 bool OutputCommit(ScenarioEditState& e) {
   std::fflush(e.output);
   errno = 0;
@@ -84,10 +87,20 @@ bool OutputCommit(ScenarioEditState& e) {
   }
   char text[512];
   if (!written) {
+    const std::string reason = Reason();
+    // Opened and cut, then not written whole: what is left is no script.
+    char left[160] = "";
+    if (out) {
+      std::snprintf(left, sizeof left,
+                    GameFileRemove(e.outputPath) == 0
+                        ? "@n書きかけの%sは削除しました"
+                        : "@n書きかけの%sが残っています（不完全です）",
+                    e.outputPath);
+    }
     std::snprintf(text, sizeof text,
-                  "%sに書き込めませんでした%s@n%sはまだ保存されていません@n"
+                  "%sに書き込めませんでした%s%s@n%sはまだ保存されていません@n"
                   "編集したページは残っています（保存ボタンでもう一度保存できます）",
-                  e.outputPath, Reason().c_str(), e.scriptPath);
+                  e.outputPath, reason.c_str(), left, e.scriptPath);
   } else {
     errno = 0;
     if (GameFileRename(e.outputPath, e.scriptPath) == 0) return true;
@@ -121,12 +134,17 @@ bool AskScript(ScenarioEditState& e) {
 }
 
 // Whether a save will be able to write beside the script: tried once at
-// the start, so that nothing is edited that could not be kept.
-bool OutputCanBeMade(const ScenarioEditState& e) {
-  std::FILE* probe = GameFileOpen(e.outputPath, "wb");
+// the start, so that nothing is edited that could not be kept. A file in
+// the temporary file's place (`kept`: the pages of a save that did not
+// finish) is opened to add to, which neither cuts nor changes it; else the
+// temporary file is made afresh, failing rather than opening one made
+// meanwhile, and removed again.
+bool OutputCanBeMade(const ScenarioEditState& e, bool* kept) {
+  *kept = GameFileExists(e.outputPath);
+  std::FILE* probe = GameFileOpen(e.outputPath, *kept ? "ab" : "wbx");
   if (!probe) return false;
   std::fclose(probe);
-  GameFileRemove(e.outputPath);
+  if (!*kept) GameFileRemove(e.outputPath);
   return true;
 }
 
@@ -148,7 +166,9 @@ bool Start(ScenarioEditState& e) {
     return false;
   }
   e.copy = FileOpen(SCENARIO_EDIT_COPY);
-  if (e.copy != 0 && OutputCanBeMade(e)) e.output = open_memstream(&e.outputBytes, &e.outputSize);
+  bool kept = false;
+  if (e.copy != 0 && OutputCanBeMade(e, &kept))
+    e.output = open_memstream(&e.outputBytes, &e.outputSize);
   if (e.copy == 0 || !e.output) {
     EditIo.messageWindow("ScenarioEdit 保存ファイルオープンエラー");
     if (e.copy != 0) FileClose(e.copy);
@@ -157,6 +177,13 @@ bool Start(ScenarioEditState& e) {
     BattleTearDown();
     ScenarioPlayState.editorMode = false;
     return false;
+  }
+  if (kept) {
+    Message(
+        "保存が終わらなかったときの全ページが@n%sに残っています@n"
+        "次に保存するとこのファイルは置き換えられます@n"
+        "（残しておくには別の場所へ移してください）",
+        e.outputPath);
   }
   ScenarioReader.script = e.copy;
   e.page = &ScenarioCurrentPage;
@@ -210,6 +237,11 @@ void WritePage(ScenarioEditState& e, bool closing) {
   }
   if (index >= 1 && !closing) e.unplayedPage = -1;
   if (closing) TextLost(e);
+  if (r.cameraDropped) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%dページのID追跡カメラは追跡IDがないため保存しません", index);
+    Note(e.lostCameras, line);
+  }
   if (r.choiceWritten < r.choiceAnswers) {
     char line[200];
     if (r.choiceWritten == 0) {
@@ -231,6 +263,11 @@ void Finish(ScenarioEditState& e) {
     Note(e.notes, e.lostTexts);
     Note(e.notes, "本文を表示するにはその後ろにページを追加してください");
     e.lostTexts.clear();
+  }
+  if (!e.lostCameras.empty()) {
+    Note(e.notes, e.lostCameras);
+    Note(e.notes, "カメラを残すには「アクション編集」でカメラの追跡IDを指定してください");
+    e.lostCameras.clear();
   }
 }
 

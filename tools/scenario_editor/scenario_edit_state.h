@@ -6,7 +6,8 @@
 // the author saves: the pages are written into memory as the author moves
 // on, and on save (all, or up to the page shown) into a temporary file
 // beside the script, which then takes its place. A save that fails keeps
-// the pages and the temporary file, and the editor open to save again.
+// the pages and the temporary file, and the editor open to save again; the
+// next start on that script tells of the kept file and leaves it alone.
 #pragma once
 
 #include <cstddef>
@@ -70,11 +71,12 @@ struct ScenarioEditState {
   EditBtn button[SCENARIO_EDIT_BUTTON_COUNT];
   bool buttonsHidden;
   bool quit;
-  bool saved;             // the script was replaced by what was written
-  bool written;           // the end lines are written: only saving is left (a save failed)
-  int unplayedPage;       // the page whose main text no page has played yet, -1 none
-  std::string notes;      // what the author is told after the pages were written
-  std::string lostTexts;  // pages whose main text is never played, told on save
+  bool saved;               // the script was replaced by what was written
+  bool written;             // the end lines are written: only saving is left (a save failed)
+  int unplayedPage;         // the page whose main text no page has played yet, -1 none
+  std::string notes;        // what the author is told after the pages were written
+  std::string lostTexts;    // pages whose main text is never played, told on save
+  std::string lostCameras;  // pages whose id camera had no id and was left out, told on save
 };
 
 // The editor that runs now (page is null while none runs).

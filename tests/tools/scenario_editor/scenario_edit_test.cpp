@@ -397,7 +397,77 @@ TEST_F(EditorRun, ASaveThatFailsKeepsThePagesToSaveAgain) {
   const std::vector<std::string> told = MessagesAfterLoad();
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].rfind("scenario\\script\\s.sce.tmpに書き込めませんでした", 0), 0u) << told[0];
+  EXPECT_EQ(told[0].find("書きかけ"), std::string::npos) << "nothing was begun: " << told[0];
   EXPECT_EQ(ReadPages("scenario\\script\\s.sce", true), ReadPages("scenario\\original.sce", true));
+}
+
+// The temporary file opens but cannot be written whole (the disk is full):
+// what was begun of it is removed, and the author is told so.
+TEST_F(EditorRun, ASaveCutShortRemovesWhatItBeganAndSaysSo) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  const std::string script =
+      ScriptText("next page:1\nmain a\nnext page:2\nmaindelete \nnext page:3\n");
+  const std::filesystem::path tmp = dir_->path() + "/scenario/script/s.sce.tmp";
+  ToolFake.onCall = [&](const std::string& call) {
+    if (call.rfind("confirm ", 0) == 0) std::filesystem::create_symlink("/dev/full", tmp);
+  };
+  ToolFake.confirm = {1};
+  Edit(script, Click(40, 330, 5), 100);
+  const std::vector<std::string> told = MessagesAfterLoad();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("scenario\\script\\s.sce.tmpに書き込めませんでした", 0), 0u) << told[0];
+  EXPECT_NE(told[0].find("@n書きかけのscenario\\script\\s.sce.tmpは削除しました@n"),
+            std::string::npos)
+      << told[0];
+  EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(tmp)));
+  EXPECT_EQ(Script(), script);
+}
+
+// The pages a failed save kept are told of, with where they are, at every
+// start on that script, and stay byte for byte until a save replaces them.
+TEST_F(EditorRun, ThePagesAFailedSaveKeptSurviveReopening) {
+  const std::string place = dir_->path() + "/scenario/script/s.sce";
+  dir_->Write("scenario/script/s.sce/x", "");  // a folder where the script goes
+  ToolFake.confirm = {1};
+  Edit("", Key(20, 205) + Click(40, 330, 5), 100);
+  ASSERT_TRUE(ToolFake.confirm.empty()) << "not saved";
+  const std::string kept = dir_->Read("scenario/script/s.sce.tmp");
+  ASSERT_NE(kept.find("scenarioend"), std::string::npos) << kept;
+  const std::vector<std::string> told{
+      "保存が終わらなかったときの全ページが@nscenario\\script\\s.sce.tmpに残っています@n"
+      "次に保存するとこのファイルは置き換えられます@n"
+      "（残しておくには別の場所へ移してください）"};
+  for (int opening = 1; opening <= 2; opening++) {
+    SCOPED_TRACE(opening);
+    ToolFakesInstall();
+    Edit("", Key(20, 205), 40);
+    EXPECT_EQ(MessagesAfterLoad(), told);
+    EXPECT_EQ(dir_->Read("scenario/script/s.sce.tmp"), kept);
+  }
+  std::filesystem::remove_all(place);
+  ToolFakesInstall();
+  ToolFake.confirm = {1};
+  Edit("", Key(20, 205) + Click(40, 330, 5), 100);
+  EXPECT_EQ(MessagesAfterLoad(), told);
+  EXPECT_EQ(Script(), kept);
+  EXPECT_FALSE(dir_->Exists("scenario/script/s.sce.tmp"));
+}
+
+// A camera set to follow an id with no id given is left out of the script,
+// and the save names its page.
+TEST_F(EditorRun, OnSaveTheAuthorIsToldOfIdCamerasWithoutAnId) {
+  ToolFake.onCall = [&](const std::string& call) {
+    if (call.rfind("confirm ", 0) == 0) ScenarioCurrentPage.camera.cameraType = CAMERA_FOLLOW;
+  };
+  ToolFake.confirm = {1};
+  Edit(ScriptText("next page:1\nmain a\nnext page:2\nmain b\nnext page:3\n"
+                  "next page:4\n"),
+       Key(20, 205) + Key(30, 205) + kSave);
+  EXPECT_EQ(MessagesAfterLoad(),
+            (std::vector<std::string>{
+                "2ページのID追跡カメラは追跡IDがないため保存しません@n"
+                "カメラを残すには「アクション編集」でカメラの追跡IDを指定してください"}));
+  EXPECT_EQ(Script().find("idcamera"), std::string::npos);
 }
 
 // Every name the editor and its test run are given is checked whole and a
