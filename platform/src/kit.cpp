@@ -168,6 +168,16 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libgallium\n"
          "leak:libLLVM\n";
 }
+
+// The runtime's hook on __tls_get_addr guesses a dynamic TLS block's
+// bounds from a header glibc no longer writes; a block the driver's
+// threads get at the wrong offset in a page hands the leak check a bogus
+// range, and its thread-stopping tracer dies on it at exit ("Tracer caught
+// signal 11") after every test passed. The blocks are heap chunks that
+// glibc's own tables point to, so without the hook the check still reaches
+// what they hold.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the sanitizer runtime looks up.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 KitCore& Kit() { return gCore; }
